@@ -1,0 +1,17 @@
+#pragma once
+
+#include "db/Connection.h"
+
+class QSettings;
+
+// Where the connection settings live: application "Vollmark", section "DBConfig".
+ConnectionSettings ReadConnectionSettings(QSettings& store);
+ConnectionSettings ReadConnectionSettings();
+
+// Opens gConnection. On failure shows "错误信息：" with the driver's description (title
+// "信息文本") and returns false.
+bool OpenConnection(const QString& login, const QString& password, const QString& database, const QString& server);
+
+// The program's start: reads the settings, opens the connection and shows the main
+// window. Returns false when the program must end (the user has been told why).
+bool Main();

@@ -1,0 +1,171 @@
+#include "db/Decimal.h"
+
+#include <limits>
+
+namespace {
+
+// Parses [blanks][sign]digits[.digits][e[sign]digits][blanks] into a digit string and a
+// decimal exponent; rounds to `places` decimals with halves away from zero.
+std::optional<std::int64_t> parseUnits(QStringView text, int places)
+{
+    text = text.trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    qsizetype i = 0;
+    bool negative = false;
+    if (text[i] == u'+' || text[i] == u'-') {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    QString digits;
+    int fractionDigits = 0;
+    bool seenPoint = false;
+    bool anyDigit = false;
+    for (; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c >= u'0' && c <= u'9') {
+            anyDigit = true;
+            if (!(digits.isEmpty() && c == u'0'))
+                digits.append(c);
+            if (seenPoint)
+                ++fractionDigits;
+        } else if (c == u'.' && !seenPoint) {
+            seenPoint = true;
+        } else {
+            break;
+        }
+    }
+    if (!anyDigit)
+        return std::nullopt;
+    int exponent = 0;
+    if (i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
+        ++i;
+        bool expNegative = false;
+        if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
+            expNegative = text[i] == u'-';
+            ++i;
+        }
+        bool anyExp = false;
+        for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+            anyExp = true;
+            exponent = std::min(exponent * 10 + (text[i].unicode() - u'0'), 100000);
+        }
+        if (!anyExp)
+            return std::nullopt;
+        if (expNegative)
+            exponent = -exponent;
+    }
+    if (i != text.size())
+        return std::nullopt;
+
+    // value = digits * 10^(exponent - fractionDigits); we want units = value * 10^places.
+    const int shift = exponent - fractionDigits + places;
+    if (digits.isEmpty())
+        return 0;
+    std::int64_t units = 0;
+    constexpr std::int64_t limit = std::numeric_limits<std::int64_t>::max() / 10;
+    if (shift >= 0) {
+        if (digits.size() + shift > 18)
+            return std::nullopt;
+        for (QChar c : digits)
+            units = units * 10 + (c.unicode() - u'0');
+        for (int k = 0; k < shift; ++k)
+            units *= 10;
+    } else {
+        const qsizetype keep = digits.size() + shift; // digits left of the rounding point
+        if (keep > 18)
+            return std::nullopt;
+        for (qsizetype k = 0; k < keep; ++k) {
+            if (units > limit)
+                return std::nullopt;
+            units = units * 10 + (digits[k].unicode() - u'0');
+        }
+        // The first dropped digit decides: 5 or more rounds away from zero.
+        const qsizetype first = keep;
+        const int dropped = first >= 0 ? digits[first].unicode() - u'0' : 0;
+        if (dropped >= 5)
+            ++units;
+    }
+    return negative ? -units : units;
+}
+
+} // namespace
+
+template <int Places>
+std::optional<FixedDecimal<Places>> FixedDecimal<Places>::parse(QStringView text)
+{
+    if (auto units = parseUnits(text, Places))
+        return fromUnits(*units);
+    return std::nullopt;
+}
+
+template <int Places>
+FixedDecimal<Places> FixedDecimal<Places>::fromDouble(double value)
+{
+    if (value != value || value == std::numeric_limits<double>::infinity() || value == -std::numeric_limits<double>::infinity())
+        return {};
+    return parse(QString::number(value, 'g', 15)).value_or(FixedDecimal{});
+}
+
+template <int Places>
+FixedDecimal<Places> FixedDecimal<Places>::fromVariant(const QVariant& value)
+{
+    if (value.isNull() || !value.isValid())
+        return {};
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return fromDouble(value.toDouble());
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return fromWhole(value.toLongLong());
+    default:
+        return parse(value.toString()).value_or(FixedDecimal{});
+    }
+}
+
+template <int Places>
+QString FixedDecimal<Places>::toString() const
+{
+    const bool negative = mUnits < 0;
+    const std::uint64_t magnitude = negative ? std::uint64_t(0) - std::uint64_t(mUnits) : std::uint64_t(mUnits);
+    const std::uint64_t whole = magnitude / std::uint64_t(scale());
+    const std::uint64_t fraction = magnitude % std::uint64_t(scale());
+    QString text = negative ? QStringLiteral("-") : QString();
+    text += QString::number(whole);
+    if constexpr (Places > 0) {
+        text += u'.';
+        text += QStringLiteral("%1").arg(fraction, Places, 10, QLatin1Char('0'));
+    }
+    return text;
+}
+
+template <int Places>
+QString FixedDecimal<Places>::toPlainString() const
+{
+    QString text = toString();
+    if constexpr (Places > 0) {
+        while (text.endsWith(u'0'))
+            text.chop(1);
+        if (text.endsWith(u'.'))
+            text.chop(1);
+    }
+    return text;
+}
+
+template <int Places>
+FixedDecimal<Places> FixedDecimal<Places>::rounded(int digits) const
+{
+    if (digits >= Places)
+        return *this;
+    std::int64_t step = 1;
+    for (int i = digits; i < Places; ++i)
+        step *= 10;
+    return fromUnits(roundedDivision(mUnits, step) * step);
+}
+
+template class FixedDecimal<2>;
+template class FixedDecimal<4>;
+template class FixedDecimal<6>;

@@ -1,0 +1,63 @@
+#include "db/Query.h"
+
+int countParameterMarkers(const QString& sql)
+{
+    int count = 0;
+    QChar quote;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (!quote.isNull()) {
+            if (c == quote) {
+                // A doubled quote inside a literal stays inside it.
+                if (i + 1 < sql.size() && sql[i + 1] == quote)
+                    ++i;
+                else
+                    quote = QChar();
+            }
+            continue;
+        }
+        if (c == u'\'' || c == u'"')
+            quote = c;
+        else if (c == u'[')
+            quote = QChar(u']');
+        else if (c == u'?')
+            ++count;
+    }
+    return count;
+}
+
+QueryBuilder& QueryBuilder::sql(const QString& piece)
+{
+    mQuery.text += piece;
+    return *this;
+}
+
+QueryBuilder& QueryBuilder::value(const QVariant& v)
+{
+    mQuery.text += u'?';
+    mQuery.values.append(v);
+    return *this;
+}
+
+QueryBuilder& QueryBuilder::day(const QDate& date)
+{
+    return value(dayString(date));
+}
+
+QueryBuilder& QueryBuilder::month(int year, int month)
+{
+    return value(QStringLiteral("%1%2").arg(year, 4, 10, QLatin1Char('0')).arg(month, 2, 10, QLatin1Char('0')));
+}
+
+QueryBuilder& QueryBuilder::inList(const QString& expression, const QStringList& values)
+{
+    if (values.isEmpty())
+        return sql(QStringLiteral("1=0"));
+    sql(expression + QStringLiteral(" In ("));
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        if (i > 0)
+            sql(QStringLiteral(","));
+        value(values[i]);
+    }
+    return sql(QStringLiteral(")"));
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "db/SqlDialect.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+// One statement: its text with `?` markers and the values bound to them, in order.
+struct Query {
+    QString text;
+    QVariantList values;
+};
+
+// Counts the `?` markers of a statement, outside quoted literals and identifiers.
+int countParameterMarkers(const QString& sql);
+
+// Composes a statement from fixed pieces. Every value goes in as a bound parameter; a list
+// of values becomes one marker per element, and an empty list a condition that is false.
+class QueryBuilder {
+public:
+    explicit QueryBuilder(SqlDialect dialect) : mDialect(dialect) {}
+
+    const SqlDialect& dialect() const { return mDialect; }
+
+    // Appends fixed SQL text (never text that came from outside the program).
+    QueryBuilder& sql(const QString& piece);
+    QueryBuilder& operator<<(const QString& piece) { return sql(piece); }
+
+    // Appends one `?` and binds the value.
+    QueryBuilder& value(const QVariant& v);
+    // Appends one `?` and binds the date as eight characters yyyymmdd.
+    QueryBuilder& day(const QDate& date);
+    // Appends one `?` and binds year and month as six characters yyyymm.
+    QueryBuilder& month(int year, int month);
+
+    // "<expression> In (?,?,…)" with one marker per element, or "1=0" for an empty list.
+    QueryBuilder& inList(const QString& expression, const QStringList& values);
+
+    // The dialect's day/month text of a date column.
+    QueryBuilder& dayOf(const QString& column) { return sql(mDialect.dayText(column)); }
+    QueryBuilder& monthOf(const QString& column) { return sql(mDialect.monthText(column)); }
+
+    const QString& text() const { return mQuery.text; }
+    int valueCount() const { return int(mQuery.values.size()); }
+    Query build() const { return mQuery; }
+
+    static QString dayString(const QDate& date) { return date.toString(QStringLiteral("yyyyMMdd")); }
+
+private:
+    SqlDialect mDialect;
+    Query mQuery;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+// The few SQL constructs that differ between SQL Server and SQLite. Queries are composed
+// from fixed pieces and ask the dialect for these, never by rewriting finished SQL text.
+class SqlDialect {
+public:
+    enum class Kind { SqlServer, Sqlite };
+
+    constexpr explicit SqlDialect(Kind kind = Kind::SqlServer) : mKind(kind) {}
+    static constexpr SqlDialect sqlServer() { return SqlDialect(Kind::SqlServer); }
+    static constexpr SqlDialect sqlite() { return SqlDialect(Kind::Sqlite); }
+
+    constexpr Kind kind() const { return mKind; }
+    constexpr bool isSqlServer() const { return mKind == Kind::SqlServer; }
+
+    // The day of a date column as eight characters yyyymmdd.
+    QString dayText(const QString& column) const;
+    // The month of a date column as six characters yyyymm.
+    QString monthText(const QString& column) const;
+    // Length of a text without trailing blanks.
+    QString length(const QString& expression) const;
+    // Concatenation of two text expressions.
+    QString concat(const QString& left, const QString& right) const;
+
+    friend constexpr bool operator==(SqlDialect, SqlDialect) = default;
+
+private:
+    Kind mKind;
+};

@@ -1,0 +1,79 @@
+#include "db/Decimal.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ParseCase {
+    const char16_t* text;
+    std::int64_t cents;
+};
+
+class MoneyParse : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(MoneyParse, RoundsHalvesAwayFromZero)
+{
+    const auto parsed = Money::parse(QString::fromUtf16(GetParam().text));
+    ASSERT_TRUE(parsed.has_value());
+    EXPECT_EQ(parsed->units(), GetParam().cents);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, MoneyParse,
+                         ::testing::Values(ParseCase{u"12.345", 1235}, ParseCase{u"-12.345", -1235},
+                                           ParseCase{u"12.344", 1234}, ParseCase{u"0.005", 1},
+                                           ParseCase{u"-0.005", -1}, ParseCase{u"-0.004", 0},
+                                           ParseCase{u" 7 ", 700}, ParseCase{u"1e-5", 0},
+                                           ParseCase{u"1.5E3", 150000}, ParseCase{u"0.0001", 0},
+                                           ParseCase{u"+3.10", 310}, ParseCase{u".5", 50},
+                                           ParseCase{u"99999999999.995", 10000000000000}));
+
+TEST(Money, RejectsTextThatIsNotANumber)
+{
+    for (const char16_t* text : {u"", u"abc", u"1.2.3", u"12x", u"-", u"e5"})
+        EXPECT_FALSE(Money::parse(QString::fromUtf16(text)).has_value()) << QString::fromUtf16(text).toStdString();
+}
+
+TEST(Money, DatabaseValues)
+{
+    EXPECT_EQ(Money::fromVariant(QVariant()).units(), 0);
+    EXPECT_EQ(Money::fromVariant(QVariant(QMetaType::fromType<double>())).units(), 0);
+    // A REAL stored from 1.005 is 1.00499999999999989…; written with 15 digits it is 1.005.
+    EXPECT_EQ(Money::fromVariant(1.005).units(), 101);
+    EXPECT_EQ(Money::fromVariant(2.675).units(), 268);
+    EXPECT_EQ(Money::fromVariant(-2.675).units(), -268);
+    EXPECT_EQ(Money::fromVariant(QStringLiteral("123.456")).units(), 12346);
+    EXPECT_EQ(Money::fromVariant(42).units(), 4200);
+    EXPECT_EQ(Money::fromVariant(QStringLiteral("n/a")).units(), 0);
+}
+
+TEST(Money, SumsThatCancelAreZeroAndPrintWithoutSign)
+{
+    // In doubles 10.10 + 20.20 - 30.30 is -3.55e-15, which prints "-0.00".
+    const Money sum = Money::fromVariant(10.10) + Money::fromVariant(20.20) - Money::fromVariant(30.30);
+    EXPECT_TRUE(sum.isZero());
+    EXPECT_EQ(sum.toString(), QStringLiteral("0.00"));
+    EXPECT_EQ(Money::fromUnits(-5).toString(), QStringLiteral("-0.05"));
+    EXPECT_EQ(Money::fromUnits(-123456).toString(), QStringLiteral("-1234.56"));
+    EXPECT_EQ(Money::fromUnits(7).toString(), QStringLiteral("0.07"));
+}
+
+TEST(Rate, PlainTextAndRounding)
+{
+    const Rate r = Rate::fromVariant(0.07);
+    EXPECT_EQ(r.units(), 70000);
+    EXPECT_EQ(r.toPlainString(), QStringLiteral("0.07"));
+    EXPECT_EQ(Rate::fromVariant(0.065).rounded(2).toPlainString(), QStringLiteral("0.07"));
+    EXPECT_EQ(Rate::fromVariant(0.0649).rounded(2).toPlainString(), QStringLiteral("0.06"));
+    EXPECT_EQ(Rate::fromWhole(6).toPlainString(), QStringLiteral("6"));
+    EXPECT_EQ(Rate::fromVariant(QStringLiteral("0.30")).toPlainString(), QStringLiteral("0.3"));
+}
+
+TEST(Money, MultipliedByAFraction)
+{
+    // 10.60 at 30 % is 3.18; 0.05 at 30 % is 0.015, rounded away from zero to 0.02.
+    EXPECT_EQ(Money::fromUnits(1060).multipliedBy(Rate::fromVariant(0.3)).units(), 318);
+    EXPECT_EQ(Money::fromUnits(5).multipliedBy(Rate::fromVariant(0.3)).units(), 2);
+    EXPECT_EQ(Money::fromUnits(-5).multipliedBy(Rate::fromVariant(0.3)).units(), -2);
+}
+
+} // namespace

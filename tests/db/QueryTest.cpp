@@ -1,0 +1,63 @@
+#include "db/Query.h"
+#include "db/Schema.h"
+#include "support/TsqlCheck.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(QueryBuilder, EmptyListMatchesNothingAndBindsNothing)
+{
+    QueryBuilder q(SqlDialect::sqlServer());
+    q << QStringLiteral("Select 1 From 票据 Where ");
+    q.inList(schema::票据::票据编号, {});
+    EXPECT_EQ(q.text(), QStringLiteral("Select 1 From 票据 Where 1=0"));
+    EXPECT_EQ(q.valueCount(), 0);
+}
+
+TEST(QueryBuilder, ListBindsOneMarkerPerValue)
+{
+    QueryBuilder q(SqlDialect::sqlite());
+    q.inList(schema::票据类型::票据类型代号, {QStringLiteral("01"), QStringLiteral("x'); Drop Table 票据;--")});
+    EXPECT_EQ(q.text(), QStringLiteral("票据类型.票据类型代号 In (?,?)"));
+    ASSERT_EQ(q.valueCount(), 2);
+    EXPECT_EQ(q.build().values[1].toString(), QStringLiteral("x'); Drop Table 票据;--"));
+}
+
+TEST(QueryBuilder, DatesAreBoundAsText)
+{
+    QueryBuilder q(SqlDialect::sqlServer());
+    q.dayOf(schema::票据::开票日期) << QStringLiteral(" Between ");
+    q.day(QDate(2023, 5, 1)) << QStringLiteral(" And ");
+    q.day(QDate(2023, 5, 31));
+    q << QStringLiteral(" And ");
+    q.monthOf(schema::票据::收款日期) << QStringLiteral("=");
+    q.month(2023, 7);
+    EXPECT_EQ(q.text(), QStringLiteral("Convert(Char(8),票据.开票日期,112) Between ? And ? And Convert(Char(6),票据.收款日期,112)=?"));
+    EXPECT_EQ(q.build().values, (QVariantList{QStringLiteral("20230501"), QStringLiteral("20230531"), QStringLiteral("202307")}));
+}
+
+TEST(SqlDialect, RendersTheConstructsThatDiffer)
+{
+    const auto sqlite = SqlDialect::sqlite();
+    EXPECT_EQ(sqlite.dayText(QStringLiteral("t.d")), QStringLiteral("strftime('%Y%m%d',t.d)"));
+    EXPECT_EQ(sqlite.monthText(QStringLiteral("t.d")), QStringLiteral("strftime('%Y%m',t.d)"));
+    EXPECT_EQ(sqlite.length(QStringLiteral("t.c")), QStringLiteral("length(rtrim(t.c))"));
+    const auto server = SqlDialect::sqlServer();
+    EXPECT_EQ(server.length(QStringLiteral("t.c")), QStringLiteral("len(t.c)"));
+    EXPECT_EQ(server.concat(QStringLiteral("a"), QStringLiteral("b")), QStringLiteral("(a+b)"));
+}
+
+TEST(ParameterMarkers, CountsOnlyMarkersOutsideLiterals)
+{
+    EXPECT_EQ(countParameterMarkers(QStringLiteral("a=? And b='?' And [c?]=? And d=\"?\" And e='it''s ?'")), 2);
+    EXPECT_EQ(withNamedParameters(QStringLiteral("a=? And b='?' And c=?")), QStringLiteral("a=@p1 And b='?' And c=@p2"));
+}
+
+TEST(TsqlCheck, AcceptsTsqlAndRejectsBrokenText)
+{
+    EXPECT_EQ(tsqlParseError(QStringLiteral("Select 票据.票据编号 From 票据 Where Convert(Char(8),票据.开票日期,112) >= ?")), QString());
+    EXPECT_NE(tsqlParseError(QStringLiteral("Select From (Select 1")), QString());
+}
+
+} // namespace

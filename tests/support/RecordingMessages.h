@@ -1,0 +1,44 @@
+#pragma once
+
+#include "ports/Messages.h"
+
+#include <QList>
+#include <QString>
+
+// Records every message box instead of showing it; questions get the answers queued in
+// `answers` (No once they run out). Installed for its lifetime.
+class RecordingMessages final : public MessagePort {
+public:
+    struct Box {
+        QString title;
+        QString text;
+        bool question = false;
+    };
+
+    RecordingMessages() { mPrevious = setMessagePort(this); }
+    ~RecordingMessages() override { setMessagePort(mPrevious); }
+
+    void information(QWidget*, const QString& title, const QString& text) override
+    {
+        boxes.append({title, text, false});
+    }
+    bool question(QWidget*, const QString& title, const QString& text) override
+    {
+        boxes.append({title, text, true});
+        return answers.isEmpty() ? false : answers.takeFirst();
+    }
+
+    QStringList texts() const
+    {
+        QStringList all;
+        for (const Box& b : boxes)
+            all << b.text;
+        return all;
+    }
+
+    QList<Box> boxes;
+    QList<bool> answers;
+
+private:
+    MessagePort* mPrevious = nullptr;
+};

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+// Checks that a statement parses as T-SQL (node-sql-parser, TransactSQL mode), with each
+// `?` replaced by a variable @p1, @p2 …. Returns an empty text when it parses, the parser's
+// message otherwise.
+QString tsqlParseError(const QString& sql);
+
+// Replaces the `?` markers (outside literals) with @p1, @p2 ….
+QString withNamedParameters(const QString& sql);
