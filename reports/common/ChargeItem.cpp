@@ -1,0 +1,18 @@
+#include "reports/common/ChargeItem.h"
+
+QString CleanItemName(const QString& name)
+{
+    QString cleaned;
+    cleaned.reserve(name.size());
+    for (QChar c : name) {
+        if (c == u'(' || c == u')' || c == u'（' || c == u'）' || c == u'%')
+            continue;
+        cleaned.append(c);
+    }
+    return cleaned;
+}
+
+bool IsParkingItem(const ChargeItem& item)
+{
+    return item.Category.contains(QStringLiteral("停车"));
+}

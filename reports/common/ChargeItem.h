@@ -1,0 +1,28 @@
+#pragma once
+
+#include "db/Decimal.h"
+
+#include <QList>
+#include <QString>
+
+// One charge item of a report period: one column group of a detail report.
+struct ChargeItem {
+    QString Code;          // 收费项目代号; bound as a text parameter, never written into SQL
+    QString Name;          // setupsfxm.XM after CleanItemName; the caption of the item's columns
+    Rate TaxRate;          // setupsfxm.税率 as a fraction, rounded to two decimals
+    QString Category;      // setupsfxm.收费类别
+    QString TaxColumnName; // Name + "税额", empty when Name is empty
+};
+
+// A window's charge items in extraction order. Item k of the reports (1-based) is
+// mItems[k - 1].
+using ChargeItemList = QList<ChargeItem>;
+
+// The name without "(", ")", "（", "）" and "%".
+QString CleanItemName(const QString& name);
+
+// A parking item is one whose category contains "停车".
+bool IsParkingItem(const ChargeItem& item);
+
+// The kind of invoice a bill counts as; it decides the column of the bill's number.
+enum class InvoiceKind { Special, Ordinary, Electronic, Receipt };

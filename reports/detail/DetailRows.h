@@ -1,0 +1,57 @@
+#pragma once
+
+#include "db/Decimal.h"
+
+#include <QList>
+#include <QString>
+
+// The row records of the three detail reports. A window keeps a run's rows in `mRows`
+// (bill rows, the totals row, then payment-method rows where the report has them); the
+// page display and the workbook export read them. Row k of a report (1-based, as shown in
+// the serial column) is mRows[k - 1]. `Amounts` holds one value per charge-item column of
+// the grid, in column order (mItemColumnCount values).
+
+// VAT invoicing detail. A row whose DateText is "其中" or empty is a payment-method row
+// and has no amounts; every other row (bills and "合  计") is shown as a bill row.
+struct DetailRow {
+    QString DateText;     // yyyy-MM-dd; "合  计" on the totals row; "其中"/empty on method rows
+    QString BillNo;       // 票据编号 (not shown)
+    QString SpecialNo;
+    QString OrdinaryNo;
+    QString ReceiptNo;
+    QString ElectronicNo;
+    QList<Money> Amounts; // empty on payment-method rows
+    QString PayMethod;    // 收款方式, the status word of a classified bill, or the method's name
+    QString Payer;
+    bool IsVoid = false;
+    Money Total;
+    bool IsExchanged = false;
+
+    bool isPaymentMethodRow() const { return DateText.isEmpty() || DateText == QStringLiteral("其中"); }
+};
+
+// Pre-issued VAT invoice detail. Every row, "合  计" included, is shown the same way.
+struct PreIssuedRow {
+    QString DateText;
+    QString SpecialNo;
+    QString OrdinaryNo;
+    QList<Money> Amounts;
+    QString PayMethod;
+    QString Payer;
+    Money Total;
+};
+
+// Parking-fee detail. A row whose NumberRange is "其中", "合计" or empty is a summary row
+// (totals and payment methods) and has no amounts.
+struct ParkingRow {
+    QString NumberRange;  // first number, or "first - last"; "合计"; "其中"/empty
+    QString PayMethod;
+    QList<Money> Amounts; // empty on summary rows
+    Money Total;
+    QString Medium;       // "纸质或全电票" or "电子" on bill rows, from the row's last bill
+
+    bool isSummaryRow() const
+    {
+        return NumberRange.isEmpty() || NumberRange == QStringLiteral("其中") || NumberRange == QStringLiteral("合计");
+    }
+};
