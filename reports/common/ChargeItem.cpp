@@ -16,3 +16,11 @@ bool IsParkingItem(const ChargeItem& item)
 {
     return item.Category.contains(QStringLiteral("停车"));
 }
+
+int ItemColumnCount(const ChargeItemList& items)
+{
+    int count = 0;
+    for (const ChargeItem& item : items)
+        count += IsParkingItem(item) ? 3 : 2;
+    return count;
+}
