@@ -1,0 +1,114 @@
+#pragma once
+
+#include <QColor>
+#include <QRect>
+#include <QList>
+#include <QString>
+#include <QTableWidget>
+
+#include <memory>
+
+// Twips are the unit of every size the report windows keep: 1440 per inch, converted to
+// pixels at the widget's logical DPI (96 DPI: 15 twips per pixel) only where a widget is
+// sized.
+int TwipsToPixels(double twips, qreal logicalDpi);
+double PixelsToTwips(int pixels, qreal logicalDpi);
+
+// A colour given as &HBBGGRR (blue in the high byte): fromBgr(0xFFC0C0) is #C0C0FF.
+// The system colours &H80000005 (window) and &H8000000C (application workspace) map to
+// the palette's Base and Dark colours.
+QColor fromBgr(quint32 bgr);
+
+// How a cell's text sits in it (always centred vertically). General puts text that reads
+// as a number on the right and any other text on the left.
+enum class GridAlign { General, Left, Centre, Right };
+
+// One report grid. Row and column indexes are 0-based and count the fixed rows and
+// columns: the fixed rows (the header captions) are the grid's top rows and the fixed
+// columns its left columns, drawn in the header colour and frozen while the rest scrolls.
+// The widget's own header views are hidden. Cells are read-only; rows and columns are set
+// with the inherited setRowCount/setColumnCount, clicks arrive as the inherited
+// cellClicked(row, col) and cellDoubleClicked(row, col) signals, and the current cell is
+// the inherited currentRow()/currentColumn()/setCurrentCell().
+class ReportGrid : public QTableWidget {
+    Q_OBJECT
+
+public:
+    explicit ReportGrid(QWidget* parent = nullptr);
+    ~ReportGrid() override;
+
+    // Fixed (frozen, header-coloured) rows at the top and columns at the left.
+    int fixedRows() const { return mFixedRows; }
+    void setFixedRows(int rows);
+    int fixedCols() const { return mFixedCols; }
+    void setFixedCols(int cols);
+    bool isFixedCell(int row, int col) const { return row < mFixedRows || col < mFixedCols; }
+
+    // Cell text; writing a cell outside the grid does nothing, reading one gives "".
+    QString text(int row, int col) const;
+    void setText(int row, int col, const QString& text);
+
+    // Column widths in twips; a width of 0 hides the column.
+    int colWidth(int col) const;
+    void setColWidth(int col, int twips);
+
+    // Row heights in twips. A row not set explicitly has the default height, which follows
+    // the grid's font until setDefaultRowHeight fixes it.
+    int rowHeight(int row) const;
+    void setRowHeight(int row, int twips);
+    int defaultRowHeight() const;
+    void setDefaultRowHeight(int twips);
+
+    // Alignment of a column's body cells, of a column's fixed cells (the header rows, and
+    // every cell of a fixed column), and of a single cell (overrides both).
+    GridAlign colAlignment(int col) const;
+    void setColAlignment(int col, GridAlign align);
+    GridAlign fixedAlignment(int col) const;
+    void setFixedAlignment(int col, GridAlign align);
+    void setCellAlignment(int row, int col, GridAlign align);
+    // The alignment a cell is drawn with, General already resolved (Qt flags).
+    Qt::Alignment effectiveAlignment(int row, int col) const;
+
+    // Cell colours; an invalid colour returns the cell to the grid's own colours.
+    void setCellBackColor(int row, int col, const QColor& color);
+    void setCellForeColor(int row, int col, const QColor& color);
+    QColor cellBackColor(int row, int col) const;
+    QColor cellForeColor(int row, int col) const;
+
+    // Recomputes the merged cells of the two header rows from their captions: in row 0
+    // adjacent equal group titles form one cell across; a column whose two captions are
+    // equal forms one cell over both rows. Body cells never merge. Needs two fixed rows.
+    void mergeHeaderCells();
+
+    // The rectangle of a cell (its merged area if merged) in this widget's coordinates,
+    // in pixels; empty when the cell is outside the grid or scrolled out of sight.
+    QRect cellRect(int row, int col) const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void updateGeometries() override;
+
+private:
+    struct Frozen;
+
+    QTableWidgetItem* itemAt(int row, int col);
+    void refreshAlignment(int row, int col);
+    void refreshColumnAlignment(int col);
+    void applyColWidth(int col);
+    void applyRowHeight(int row);
+    void applyDefaultRowHeight();
+    qreal dpi() const;
+    void updateFrozenGeometry();
+    void syncFrozenSpans();
+
+    int mFixedRows = 0;
+    int mFixedCols = 0;
+    QList<int> mColWidths;            // twips per column; -1 keeps the default
+    QList<int> mRowHeights;           // twips per row; -1 keeps the default
+    QList<GridAlign> mColAlign;
+    QList<GridAlign> mFixedAlign;
+    int mDefaultRowHeight = -1;       // twips; -1 follows the font
+    std::unique_ptr<Frozen> mFrozen;
+};
