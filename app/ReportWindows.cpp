@@ -1,0 +1,27 @@
+#include "app/ReportWindows.h"
+
+// The report windows, one include per window class.
+
+const QList<ReportWindowEntry>& reportWindows()
+{
+    // Menu entry, factory (createWindow<WindowClass>; nullptr while the window is not
+    // available), maximised whenever active.
+    static const QList<ReportWindowEntry> table = {
+        {QStringLiteral("停车费明细表"), nullptr, false},
+        {QStringLiteral("增值税开票明细表"), nullptr, false},
+        {QStringLiteral("增值税预开明细表"), nullptr, false},
+        {QStringLiteral("开票票据核对表"), nullptr, false},
+        {QStringLiteral("增值税开票统计汇总表"), nullptr, true},
+        {QStringLiteral("预开票汇总表"), nullptr, true},
+    };
+    return table;
+}
+
+const ReportWindowEntry* findReportWindow(const QString& menuEntry)
+{
+    for (const ReportWindowEntry& entry : reportWindows()) {
+        if (entry.menuEntry == menuEntry)
+            return &entry;
+    }
+    return nullptr;
+}
