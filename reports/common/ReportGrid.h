@@ -1,5 +1,8 @@
 #pragma once
 
+#include "reports/common/GridAlign.h"
+#include "reports/common/TwoRowHeader.h"
+
 #include <QColor>
 #include <QRect>
 #include <QList>
@@ -18,10 +21,6 @@ double PixelsToTwips(int pixels, qreal logicalDpi);
 // The system colours &H80000005 (window) and &H8000000C (application workspace) map to
 // the palette's Base and Dark colours.
 QColor fromBgr(quint32 bgr);
-
-// How a cell's text sits in it (always centred vertically). General puts text that reads
-// as a number on the right and any other text on the left.
-enum class GridAlign { General, Left, Centre, Right };
 
 // One report grid. Row and column indexes are 0-based and count the fixed rows and
 // columns: the fixed rows (the header captions) are the grid's top rows and the fixed
@@ -75,10 +74,13 @@ public:
     QColor cellBackColor(int row, int col) const;
     QColor cellForeColor(int row, int col) const;
 
-    // Recomputes the merged cells of the two header rows from their captions: in row 0
-    // adjacent equal group titles form one cell across; a column whose two captions are
-    // equal forms one cell over both rows. Body cells never merge. Needs two fixed rows.
+    // Recomputes the merged cells of the two header rows from their captions: a column
+    // whose two captions are equal is one cell over both rows; in row 0 adjacent equal
+    // titles of the other columns form one cell across. Body cells never merge.
     void mergeHeaderCells();
+    // Replaces the merged cells of the header rows by these (see ComputeHeaderSpans).
+    void setHeaderSpans(const QList<CellSpan>& spans);
+    QList<CellSpan> headerSpans() const { return mSpans; }
 
     // The rectangle of a cell (its merged area if merged) in this widget's coordinates,
     // in pixels; empty when the cell is outside the grid or scrolled out of sight.
@@ -93,7 +95,7 @@ protected:
 private:
     struct Frozen;
 
-    QTableWidgetItem* itemAt(int row, int col);
+    QTableWidgetItem* ensureItem(int row, int col);
     void refreshAlignment(int row, int col);
     void refreshColumnAlignment(int col);
     void applyColWidth(int col);
@@ -110,5 +112,6 @@ private:
     QList<GridAlign> mColAlign;
     QList<GridAlign> mFixedAlign;
     int mDefaultRowHeight = -1;       // twips; -1 follows the font
+    QList<CellSpan> mSpans;
     std::unique_ptr<Frozen> mFrozen;
 };
