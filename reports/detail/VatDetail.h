@@ -1,0 +1,138 @@
+#pragma once
+
+#include "db/Connection.h"
+#include "db/Decimal.h"
+#include "db/Query.h"
+#include "reports/common/ChargeItem.h"
+#include "reports/detail/DetailRows.h"
+
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <optional>
+
+// The VAT invoicing detail: the bills of one department in a date range (issued in it, or
+// collected in it after an earlier issue day), one row per bill with its amounts per charge
+// item, then the "合  计" row and one row per payment method in use. No widget code here:
+// the window gathers the inputs, calls QueryDetailRows or QueryDetailRowsByBatch and keeps
+// the rows.
+//
+// A bill is keyed by (票据编号, 入库单编号) throughout: the same number can occur in two
+// stock-in slips, and each bill keeps its own amounts.
+
+// A bill handed out in an internal exchange during the period: 内换票据编号 and
+// 对应调换票据入库单 of an exchanged bill (NULL reads as empty text).
+struct InternalExchangeBill {
+    QString BillNo;
+    QString SlipNo;
+
+    friend bool operator==(const InternalExchangeBill&, const InternalExchangeBill&) = default;
+};
+using InternalExchangeList = QList<InternalExchangeBill>;
+
+// Everything one run reads.
+struct VatDetailInput {
+    QString DeptCode;         // mDeptCode of the last extraction
+    QDate StartDate;          // the date pickers as they stand at the run
+    QDate EndDate;
+    QStringList InvoiceTypes; // mInvoiceTypeList; empty matches no bill
+    ChargeItemList Items;     // mItems of the last extraction, at least one
+    // The property company's fraction of each parking item, by item code (its percentage
+    // divided by 100: 30 gives 0.3). A parking item without an entry counts 0.
+    QHash<QString, Rate> PropertyShares;
+};
+
+// The outcome of a run: the rows, or the failure that stopped it (then no rows at all).
+struct VatDetailResult {
+    // Bill rows (issue date, then number), "合  计", then the payment-method rows; empty
+    // when no bill qualified.
+    QList<DetailRow> Rows;
+    // The internal-exchange list the classification used (QueryDetailRows only).
+    InternalExchangeList InternalExchanges;
+    std::optional<DbError> Error;
+
+    bool ok() const { return !Error.has_value(); }
+};
+
+// Result columns of the detail queries. The item columns follow from FirstItem on, read by
+// position, ItemColumnCount(items) of them in grid order (developer, property, tax per
+// parking item; net, tax per other item); the bill's stock-in slip comes last.
+namespace VatDetailColumn {
+enum : int {
+    BillNo = 0,     // 票据.票据编号
+    TypeName,       // 票据类型.票据类型
+    IssueDate,      // 票据.开票日期
+    CollectionDate, // 票据.收款日期
+    VoidDate,       // 票据.作废日期
+    Amount,         // 票据.金额
+    PayMethod,      // 票据.收款方式
+    Payer,          // 票据.付款人
+    Address,        // 票据.地址
+    ReplacedBillNo, // 票据.被换票票据编号
+    FirstItem,
+};
+// Position of 票据.入库单编号, after the item columns.
+inline int slipColumn(const ChargeItemList& items) { return FirstItem + ItemColumnCount(items); }
+} // namespace VatDetailColumn
+
+// The internal-exchange query: 内换票据编号 and 对应调换票据入库单 of every bill exchanged
+// internally whose DATECOND holds for the period, whatever its department, type or void day.
+Query ComposeInternalExchangeQuery(SqlDialect dialect, const QDate& start, const QDate& end);
+
+// Runs it on `connection` (command time-out set to 0), replacing `list`. On failure returns
+// the error and leaves `list` empty.
+std::optional<DbError> LoadInternalExchangeList(Connection& connection, const QDate& start, const QDate& end,
+                                                InternalExchangeList& list);
+
+// The detail query: ordinary bills (被换票票据编号 NULL) Union All replacement bills, each
+// part reading the period's lines of the department once, grouped by bill, with one
+// conditional sum per item column; the replacement part's item values are 0 (they are
+// never shown). Ordered by 开票日期, then 票据编号 (then 入库单编号).
+Query ComposeDetailQuery(SqlDialect dialect, const VatDetailInput& input);
+
+// The single-part query of the maintenance-fund run: every bill of the department and
+// period with a line of some item, replacement bills included, with their real values.
+Query ComposeDetailQueryByBatch(SqlDialect dialect, const VatDetailInput& input);
+
+// The rows of a run: internal-exchange list, detail query, classification, totals and
+// payment-method rows. The command time-out of `connection` is set to 0.
+VatDetailResult QueryDetailRows(Connection& connection, const VatDetailInput& input);
+
+// The run used when a maintenance-fund item (维修资金/维修基金) was extracted: one query,
+// no internal-exchange list, a replacement bill classified by its own 被换票票据编号, only
+// "电子发票" types in the electronic column, and every payer in the classified form.
+VatDetailResult QueryDetailRowsByBatch(Connection& connection, const VatDetailInput& input);
+
+// ---- The pieces of the row builder, exposed for tests ----
+
+enum class VatDetailVariant {
+    Detail,  // QueryDetailRows
+    ByBatch, // QueryDetailRowsByBatch
+};
+
+// The invoice kind by the bill type's name, first match: "专用发票" Special, "普通发票"
+// Ordinary, "电子发票" Electronic, "全电发票" Electronic (Detail only), otherwise Receipt.
+InvoiceKind DetailInvoiceKind(const QString& typeName, VatDetailVariant variant);
+
+// The payer text, with every CR LF pair removed from payer and address. Normal form: empty
+// when the payer is NULL, else the payer and, when there is an address, one blank and the
+// address. Classified form: the payer (empty when NULL), then one blank and the address when
+// there is one.
+enum class PayerForm { Normal, Classified };
+QString DetailPayerText(const QVariant& payer, const QVariant& address, PayerForm form);
+
+// The "合  计" row over the bill rows: per item column and total, the plain sums.
+DetailRow DetailTotalsRow(const QList<DetailRow>& billRows, int itemColumnCount);
+
+// One row per payment method, in the given order, whose bill rows' totals (PayMethod equal
+// to the name, character for character) sum to a value other than 0; "其中" on the first.
+QList<DetailRow> PaymentMethodRows(const QList<DetailRow>& billRows, const QStringList& methods);
+
+// The payment methods of 收款方式列表, in the order the database returns them; NULL names
+// are skipped.
+Query ComposePaymentMethodQuery();
+std::optional<DbError> LoadPaymentMethods(Connection& connection, QStringList& methods);
