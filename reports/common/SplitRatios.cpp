@@ -1,0 +1,70 @@
+#include "reports/common/SplitRatios.h"
+
+#include "reports/common/LeadingNumber.h"
+
+namespace {
+
+const Percent kHundred = Percent::fromWhole(100);
+
+// The percentage when the whole text (blanks ignored) is one number from 0 to 100.
+std::optional<Percent> StrictPercent(QStringView text)
+{
+    QString compact;
+    for (QChar c : text)
+        if (!c.isSpace())
+            compact.append(c);
+    if (compact.isEmpty() || LeadingNumberText(compact) != compact)
+        return std::nullopt;
+    const std::optional<Percent> value = Percent::parse(compact);
+    if (!value || *value < Percent() || *value > kHundred)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+Percent RatioCellValue(QStringView text)
+{
+    return Percent::parse(LeadingNumberText(text)).value_or(Percent());
+}
+
+Rate PercentToFraction(Percent percent)
+{
+    static_assert(Rate::places == Percent::places + 2);
+    return Rate::fromUnits(percent.units());
+}
+
+std::optional<SplitRatioRow> FindSplitRatio(const QList<SplitRatioRow>& rows, const QString& code)
+{
+    for (auto it = rows.crbegin(); it != rows.crend(); ++it)
+        if (it->Code == code)
+            return *it;
+    return std::nullopt;
+}
+
+Rate PropertyFraction(const QList<SplitRatioRow>& rows, const QString& code)
+{
+    const std::optional<SplitRatioRow> row = FindSplitRatio(rows, code);
+    return row ? PercentToFraction(RatioCellValue(row->Property)) : Rate();
+}
+
+bool RatioPairSumsTo100(QStringView developer, QStringView property)
+{
+    return RatioCellValue(developer) + RatioCellValue(property) == kHundred;
+}
+
+QString SplitRatioSumMessage()
+{
+    return QStringLiteral("分成比例总和必须等于100,请重新设置分成比例!");
+}
+
+std::optional<int> FirstInvalidSplitRow(const QList<SplitRatioRow>& rows)
+{
+    for (int i = 0; i < rows.size(); ++i) {
+        const std::optional<Percent> developer = StrictPercent(rows[i].Developer);
+        const std::optional<Percent> property = StrictPercent(rows[i].Property);
+        if (!developer || !property || *developer + *property != kHundred)
+            return i;
+    }
+    return std::nullopt;
+}

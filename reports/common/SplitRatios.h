@@ -1,0 +1,49 @@
+#pragma once
+
+#include "db/Decimal.h"
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+// The parking split ratios as the split-ratio grid holds them: per parking item, the
+// developer's and the property company's percentages as typed.
+
+// A percentage, exact to four decimals (so that percentage / 100 is an exact Rate).
+using Percent = FixedDecimal<4>;
+
+struct SplitRatioRow {
+    QString Name;      // the item's name
+    QString Developer; // developer's percentage as typed ("70" when added)
+    QString Property;  // property company's percentage as typed ("30" when added)
+    QString Code;      // the item's code
+    friend bool operator==(const SplitRatioRow&, const SplitRatioRow&) = default;
+};
+
+// The value of a percentage text: the number it starts with (blanks ignored, sign and
+// decimal point allowed), 0 when it does not start with a number. "30abc" -> 30.
+Percent RatioCellValue(QStringView text);
+
+// The percentage as a fraction: 30 -> 0.3 (exact).
+Rate PercentToFraction(Percent percent);
+
+// The row of the item with this code: the last row carrying it; nothing when none does.
+std::optional<SplitRatioRow> FindSplitRatio(const QList<SplitRatioRow>& rows, const QString& code);
+
+// The property company's share of an item's net amount, RatioCellValue(Property) / 100 of
+// its row; 0 when no row carries the code.
+Rate PropertyFraction(const QList<SplitRatioRow>& rows, const QString& code);
+
+// The Enter check of the editor: the two values sum to exactly 100.
+bool RatioPairSumsTo100(QStringView developer, QStringView property);
+
+// The message for a pair that does not sum to 100.
+QString SplitRatioSumMessage();
+
+// The check before a run: each row's two percentages must be numbers (blanks ignored)
+// from 0 to 100 that sum to 100. Returns the index of the first row that fails, or
+// nothing when every row passes; the caller then shows SplitRatioSumMessage and does not
+// run.
+std::optional<int> FirstInvalidSplitRow(const QList<SplitRatioRow>& rows);
