@@ -1,0 +1,61 @@
+#pragma once
+
+#include "db/Connection.h"
+#include "db/Query.h"
+#include "reports/common/ChargeItem.h"
+#include "reports/detail/DetailRows.h"
+#include "reports/detail/ParkingSplit.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The parking-fee detail: the parking charges one department collected in a date range.
+// The bills of one stock-in slip collected at one 收款日期 value form one row; the "合计"
+// row and one row per payment method with a non-zero sum follow.
+
+struct ParkingInputs {
+    QString DeptCode;
+    QDate Start;
+    QDate End;
+    ChargeItemList Items;  // every item counts as a parking item: three columns each
+    PropertyShares Shares; // property fraction per item code
+};
+
+// Result columns of the query; three item columns per item (N, W, T) follow from
+// ParkingColumn::FirstItem on, read by position.
+namespace ParkingColumn {
+enum : int {
+    BillNo = 0,    // 票据.票据编号
+    SlipNo,        // 票据.入库单编号
+    CollectedAt,   // 票据.收款日期
+    PayMethod,     // 票据.收款方式
+    OrderNo,       // 票据.交易订单号
+    FirstItem,
+};
+}
+
+// The query in the given dialect: bills keyed by (票据编号, 入库单编号), the period's lines read
+// once and grouped by bill with one conditional sum per item column, every value bound.
+// Ordered by collection time, slip, bill number and bill amount, so that the bills of one
+// row come together.
+Query ComposeParkingQuery(SqlDialect dialect, const ParkingInputs& inputs);
+
+// Appends the "合计" row and the payment-method rows to the bill rows: each listed method's
+// sum of the bill rows whose method equals its name ("微信" counted as "微信支付"), one row
+// per method whose sum is not zero, the first labelled "其中".
+void AppendParkingSummaryRows(QList<ParkingRow>& rows, const QStringList& methods);
+
+struct ParkingResult {
+    QList<ParkingRow> Rows; // bill rows, "合计", method rows; empty when no bill qualified or on failure
+    std::optional<DbError> Error;
+
+    bool ok() const { return !Error.has_value(); }
+};
+
+// Runs the report (the command time-out of `connection` is set to 0 before each query).
+// A failure of either query returns the error and no rows.
+ParkingResult QueryParkingRows(Connection& connection, const ParkingInputs& inputs);
