@@ -5,9 +5,34 @@
 
 #include <QSettings>
 
+#include <memory>
+
 namespace {
 
 const QString kSection = QStringLiteral("DBConfig");
+
+// The user's own settings store.
+std::unique_ptr<QSettings> userSettings()
+{
+#ifdef Q_OS_WIN
+    // The place where the charging office's machines already keep these settings.
+    return std::make_unique<QSettings>(QStringLiteral("HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\Vollmark"),
+                                       QSettings::NativeFormat);
+#else
+    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Vollmark"),
+                                       QStringLiteral("Vollmark"));
+#endif
+}
+
+// A setting's text. An INI store reads an unquoted value with commas ("host,1433", as SQL
+// Server names a port) as a list; its parts are joined back into the text that was written.
+QString settingText(const QSettings& store, const QString& key)
+{
+    const QVariant value = store.value(key);
+    if (value.typeId() == QMetaType::QStringList)
+        return value.toStringList().join(u',');
+    return value.toString();
+}
 
 } // namespace
 
@@ -15,24 +40,17 @@ ConnectionSettings ReadConnectionSettings(QSettings& store)
 {
     store.beginGroup(kSection);
     ConnectionSettings settings;
-    settings.server = store.value(QStringLiteral("Svr")).toString();
-    settings.login = store.value(QStringLiteral("UID")).toString();
-    settings.password = store.value(QStringLiteral("PWD")).toString();
-    settings.database = store.value(QStringLiteral("DBname")).toString();
+    settings.server = settingText(store, QStringLiteral("Svr"));
+    settings.login = settingText(store, QStringLiteral("UID"));
+    settings.password = settingText(store, QStringLiteral("PWD"));
+    settings.database = settingText(store, QStringLiteral("DBname"));
     store.endGroup();
     return settings;
 }
 
 ConnectionSettings ReadConnectionSettings()
 {
-#ifdef Q_OS_WIN
-    // The place where the charging office's machines already keep these settings.
-    QSettings store(QStringLiteral("HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\Vollmark"),
-                    QSettings::NativeFormat);
-#else
-    QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Vollmark"), QStringLiteral("Vollmark"));
-#endif
-    return ReadConnectionSettings(store);
+    return ReadConnectionSettings(*userSettings());
 }
 
 bool OpenConnection(const QString& login, const QString& password, const QString& database, const QString& server)
@@ -46,7 +64,12 @@ bool OpenConnection(const QString& login, const QString& password, const QString
 
 bool Main()
 {
-    ConnectionSettings settings = ReadConnectionSettings();
+    return Main(*userSettings());
+}
+
+bool Main(QSettings& store)
+{
+    ConnectionSettings settings = ReadConnectionSettings(store);
     const bool opened = OpenConnection(settings.login, settings.password, settings.database, settings.server);
     settings.password.fill(u'\0');
     settings.password.clear();

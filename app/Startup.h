@@ -15,3 +15,6 @@ bool OpenConnection(const QString& login, const QString& password, const QString
 // The program's start: reads the settings, opens the connection and shows the main
 // window. Returns false when the program must end (the user has been told why).
 bool Main();
+// The same start with the settings read from `store` (tests give a store of their own, so
+// that the user's settings are never read).
+bool Main(QSettings& store);

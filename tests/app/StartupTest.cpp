@@ -1,0 +1,200 @@
+#include "app/MDIForm1.h"
+#include "app/Startup.h"
+#include "support/RecordingMessages.h"
+#include "tools/gendb/Generator.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+
+namespace {
+
+bool anyWindowVisible()
+{
+    for (const QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible())
+            return true;
+    }
+    return false;
+}
+
+// Each test reads its settings from an INI file of its own, never from the user's store.
+class StartupTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        sDir = std::make_unique<QTemporaryDir>();
+        // A folder name with a comma: an INI store splits such an unquoted value.
+        ASSERT_TRUE(QDir(sDir->path()).mkdir(QStringLiteral("演示,数据")));
+        sDemoPath = sDir->filePath(QStringLiteral("演示,数据/demo.sqlite"));
+        GeneratorOptions options;
+        options.bills = 300;
+        QString error;
+        ASSERT_TRUE(GenerateDatabase(sDemoPath, options, &error)) << error.toStdString();
+    }
+    static void TearDownTestSuite() { sDir.reset(); }
+
+    void TearDown() override
+    {
+        gConnection.close();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            w->hide();
+    }
+
+    // A store holding the given keys of section "DBConfig".
+    QSettings& store(const QList<std::pair<QString, QString>>& values)
+    {
+        mStore = std::make_unique<QSettings>(mDir.filePath(QStringLiteral("Vollmark.ini")), QSettings::IniFormat);
+        mStore->beginGroup(QStringLiteral("DBConfig"));
+        for (const auto& [key, value] : values)
+            mStore->setValue(key, value);
+        mStore->endGroup();
+        mStore->sync();
+        return *mStore;
+    }
+    // A store read from INI text as a person would write it.
+    QSettings& storeFromText(const QByteArray& text)
+    {
+        const QString path = mDir.filePath(QStringLiteral("hand.ini"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        file.close();
+        mStore = std::make_unique<QSettings>(path, QSettings::IniFormat);
+        return *mStore;
+    }
+
+    static std::unique_ptr<QTemporaryDir> sDir;
+    static QString sDemoPath;
+    QTemporaryDir mDir;
+    std::unique_ptr<QSettings> mStore;
+};
+std::unique_ptr<QTemporaryDir> StartupTest::sDir;
+QString StartupTest::sDemoPath;
+
+TEST_F(StartupTest, EmptySettingsShowTheTwoBoxesInOrderAndNoWindow)
+{
+    RecordingMessages recorded;
+    EXPECT_FALSE(Main(store({})));
+    ASSERT_EQ(recorded.boxes.size(), 2);
+    EXPECT_EQ(recorded.boxes[0].title, QStringLiteral("信息文本"));
+    EXPECT_TRUE(recorded.boxes[0].text.startsWith(QStringLiteral("错误信息：")));
+    EXPECT_GT(recorded.boxes[0].text.size(), QStringLiteral("错误信息：").size()) << "the description is missing";
+    EXPECT_EQ(recorded.boxes[1].title, QStringLiteral("连接提示"));
+    EXPECT_EQ(recorded.boxes[1].text, QStringLiteral("数据库连接失败!"));
+    EXPECT_FALSE(recorded.boxes[0].question || recorded.boxes[1].question);
+    EXPECT_FALSE(anyWindowVisible());
+    EXPECT_FALSE(gConnection.isOpen());
+}
+
+TEST_F(StartupTest, AHostilePasswordIsNeverShown)
+{
+    for (const QString& password : {QStringLiteral("Pw;d=1}x"), QStringLiteral("S3cr=t;}}"), QStringLiteral("{密码};PWD=x")}) {
+        RecordingMessages recorded;
+        // A server that refuses at once, and an SQLite file that does not exist.
+        for (const QString& server : {QStringLiteral("127.0.0.1,1"), QStringLiteral("sqlite:") + mDir.filePath(QStringLiteral("none.sqlite"))}) {
+            EXPECT_FALSE(Main(store({{QStringLiteral("Svr"), server},
+                                     {QStringLiteral("UID"), QStringLiteral("sa")},
+                                     {QStringLiteral("PWD"), password},
+                                     {QStringLiteral("DBname"), QStringLiteral("charging")}})));
+        }
+        ASSERT_EQ(recorded.boxes.size(), 4);
+        for (const RecordingMessages::Box& box : recorded.boxes) {
+            EXPECT_FALSE(box.text.contains(password)) << box.text.toStdString();
+            EXPECT_FALSE(box.title.contains(password));
+        }
+        EXPECT_FALSE(anyWindowVisible());
+    }
+}
+
+TEST_F(StartupTest, AMissingDemoFileIsNotCreated)
+{
+    RecordingMessages recorded;
+    const QString missing = mDir.filePath(QStringLiteral("missing.sqlite"));
+    EXPECT_FALSE(OpenConnection({}, {}, {}, QStringLiteral("sqlite:") + missing));
+    ASSERT_EQ(recorded.boxes.size(), 1);
+    EXPECT_EQ(recorded.boxes[0].title, QStringLiteral("信息文本"));
+    EXPECT_TRUE(recorded.boxes[0].text.startsWith(QStringLiteral("错误信息：")));
+    EXPECT_FALSE(QFile::exists(missing));
+}
+
+TEST_F(StartupTest, OpensTheDemoDatabaseAndReadsEveryTable)
+{
+    RecordingMessages recorded;
+    ASSERT_TRUE(OpenConnection({}, {}, {}, QStringLiteral("sqlite:") + sDemoPath));
+    EXPECT_TRUE(recorded.boxes.isEmpty());
+
+    QStringList schemaTables;
+    for (const QString& line : GeneratorSchemaText().split(u'\n')) {
+        if (line.startsWith(QStringLiteral("CREATE TABLE ")))
+            schemaTables << line.section(u' ', 2, 2);
+    }
+    ASSERT_EQ(schemaTables.size(), 20);
+
+    QStringList tables;
+    ResultSet list(gConnection, {QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"), {}});
+    while (list.next())
+        tables << list.value(0).toString();
+    ASSERT_TRUE(list.ok()) << list.error().description.toStdString();
+    for (const QString& table : schemaTables)
+        EXPECT_TRUE(tables.contains(table)) << table.toStdString();
+
+    for (const QString& table : tables) {
+        ResultSet rows(gConnection, {QStringLiteral("SELECT * FROM \"%1\"").arg(table), {}});
+        int count = 0;
+        while (rows.next())
+            ++count;
+        EXPECT_TRUE(rows.ok()) << table.toStdString() << ": " << rows.error().description.toStdString();
+        EXPECT_GT(count, 0) << table.toStdString();
+    }
+
+    // Read-only: the program cannot change the charging database.
+    ResultSet write(gConnection, {QStringLiteral("DELETE FROM 票据"), {}});
+    EXPECT_FALSE(write.ok());
+}
+
+TEST_F(StartupTest, SettingsOnTheDemoDatabaseShowTheMainWindow)
+{
+    RecordingMessages recorded;
+    ASSERT_TRUE(Main(store({{QStringLiteral("Svr"), QStringLiteral("sqlite:") + sDemoPath}})));
+    EXPECT_TRUE(recorded.boxes.isEmpty());
+    EXPECT_TRUE(gConnection.isOpen());
+    EXPECT_TRUE(MDIForm1::instance().isVisible());
+    EXPECT_EQ(MDIForm1::instance().windowTitle(), QStringLiteral("Kestrune"));
+}
+
+TEST_F(StartupTest, AHandWrittenServerWithACommaReadsWhole)
+{
+    // Written without quotes, as a person edits the file; the path holds a comma.
+    QSettings& hand = storeFromText("[DBConfig]\nSvr=sqlite:" + sDemoPath.toUtf8() + "\nUID=\n");
+    EXPECT_EQ(ReadConnectionSettings(hand).server, QStringLiteral("sqlite:") + sDemoPath);
+    RecordingMessages recorded;
+    EXPECT_TRUE(Main(hand));
+    EXPECT_TRUE(recorded.boxes.isEmpty());
+}
+
+TEST_F(StartupTest, ReadsTheFourKeysOfItsSectionOnly)
+{
+    QSettings& hand = storeFromText("[General]\nSvr=elsewhere\n"
+                                    "[Other]\nPWD=not-this\n"
+                                    "[DBConfig]\nSvr=db.example,1433\nUID=\"sa \"\nPWD=\"a;b=c}\"\nDBname=收费\n");
+    const ConnectionSettings settings = ReadConnectionSettings(hand);
+    EXPECT_EQ(settings.server, QStringLiteral("db.example,1433"));
+    EXPECT_EQ(settings.login, QStringLiteral("sa "));
+    EXPECT_EQ(settings.password, QStringLiteral("a;b=c}"));
+    EXPECT_EQ(settings.database, QStringLiteral("收费"));
+
+    const ConnectionSettings absent = ReadConnectionSettings(storeFromText("[DBConfig]\nSvr=only\n"));
+    EXPECT_EQ(absent.server, QStringLiteral("only"));
+    EXPECT_TRUE(absent.login.isEmpty() && absent.password.isEmpty() && absent.database.isEmpty());
+}
+
+} // namespace
