@@ -380,16 +380,21 @@ void ReportGrid::setCellForeColor(int row, int col, const QColor& color)
         cell->setData(Qt::ForegroundRole, color.isValid() ? QVariant(QBrush(color)) : QVariant());
 }
 
-QColor ReportGrid::cellBackColor(int row, int col) const
+QColor ReportGrid::cellColor(int row, int col, int role) const
 {
     const QTableWidgetItem* cell = item(row, col);
-    return cell ? cell->data(Qt::BackgroundRole).value<QBrush>().color() : QColor();
+    const QVariant brush = cell ? cell->data(role) : QVariant();
+    return brush.isValid() ? brush.value<QBrush>().color() : QColor();
+}
+
+QColor ReportGrid::cellBackColor(int row, int col) const
+{
+    return cellColor(row, col, Qt::BackgroundRole);
 }
 
 QColor ReportGrid::cellForeColor(int row, int col) const
 {
-    const QTableWidgetItem* cell = item(row, col);
-    return cell ? cell->data(Qt::ForegroundRole).value<QBrush>().color() : QColor();
+    return cellColor(row, col, Qt::ForegroundRole);
 }
 
 void ReportGrid::mergeHeaderCells()

@@ -96,6 +96,7 @@ private:
     struct Frozen;
 
     QTableWidgetItem* ensureItem(int row, int col);
+    QColor cellColor(int row, int col, int role) const;
     void refreshAlignment(int row, int col);
     void refreshColumnAlignment(int col);
     void applyColWidth(int col);

@@ -1,0 +1,204 @@
+#include "reports/common/ReportGrid.h"
+
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ReportGridTest, ColoursAreGivenBlueGreenRed)
+{
+    EXPECT_EQ(fromBgr(0xFFC0C0), QColor(0xC0, 0xC0, 0xFF));
+    EXPECT_EQ(fromBgr(0xC0E0FF), QColor(0xFF, 0xE0, 0xC0));
+    EXPECT_EQ(fromBgr(0xFFFFC0), QColor(0xC0, 0xFF, 0xFF));
+    EXPECT_EQ(fromBgr(0xFF0000), QColor(0x00, 0x00, 0xFF));
+    EXPECT_EQ(fromBgr(0x000080), QColor(0x80, 0x00, 0x00));
+}
+
+TEST(ReportGridTest, TwipsAreFifteenToAPixelAtNinetySixDpi)
+{
+    EXPECT_EQ(TwipsToPixels(1200, 96), 80);
+    EXPECT_EQ(TwipsToPixels(600, 96), 40);
+    EXPECT_EQ(TwipsToPixels(1200, 144), 120);
+    EXPECT_DOUBLE_EQ(PixelsToTwips(80, 96), 1200.0);
+}
+
+// Two header rows of five columns: 序 (single), a group of two, 合计 and 付款人 (singles).
+void FillHeader(ReportGrid& grid)
+{
+    grid.setColumnCount(5);
+    grid.setRowCount(4);
+    grid.setFixedRows(2);
+    grid.setFixedCols(1);
+    const QStringList row0 = {QStringLiteral("序"), QStringLiteral("车位费"), QStringLiteral("车位费"),
+        QStringLiteral("合计"), QStringLiteral("付款人")};
+    const QStringList row1 = {QStringLiteral("序"), QStringLiteral("开发商70%"), QStringLiteral("物业30%"),
+        QStringLiteral("合计"), QStringLiteral("付款人")};
+    for (int c = 0; c < 5; ++c) {
+        grid.setText(0, c, row0[c]);
+        grid.setText(1, c, row1[c]);
+    }
+}
+
+TEST(ReportGridTest, HeaderMergesAcrossAndDownButNeverInTheBody)
+{
+    ReportGrid grid;
+    FillHeader(grid);
+    grid.setText(2, 3, QStringLiteral("1.00"));
+    grid.setText(2, 4, QStringLiteral("1.00"));
+    grid.setText(3, 3, QStringLiteral("1.00"));
+    grid.mergeHeaderCells();
+
+    EXPECT_EQ(grid.columnSpan(0, 1), 2); // group title across
+    EXPECT_EQ(grid.rowSpan(0, 1), 1);
+    EXPECT_EQ(grid.columnSpan(1, 1), 1); // row-1 captions stay apart
+    EXPECT_EQ(grid.rowSpan(0, 0), 2);    // single columns down
+    EXPECT_EQ(grid.rowSpan(0, 3), 2);
+    EXPECT_EQ(grid.columnSpan(0, 3), 1); // adjacent singles do not merge across
+    EXPECT_EQ(grid.columnSpan(2, 3), 1); // equal body cells never merge
+    EXPECT_EQ(grid.rowSpan(2, 3), 1);
+    EXPECT_EQ(grid.headerSpans().size(), 4);
+
+    // Captions changed and merged again: the old merges go.
+    grid.setText(0, 2, QStringLiteral("临停费"));
+    grid.mergeHeaderCells();
+    EXPECT_EQ(grid.columnSpan(0, 1), 1);
+}
+
+TEST(ReportGridTest, GeometryIsKeptInTwips)
+{
+    ReportGrid grid;
+    grid.setColumnCount(3);
+    grid.setRowCount(3);
+    grid.setColWidth(0, 1200);
+    grid.setColWidth(2, 0);
+    grid.setRowHeight(1, 600);
+    EXPECT_EQ(grid.colWidth(0), 1200);
+    EXPECT_EQ(grid.columnWidth(0), TwipsToPixels(1200, grid.logicalDpiX()));
+    EXPECT_TRUE(grid.isColumnHidden(2));
+    EXPECT_EQ(grid.colWidth(2), 0);
+    EXPECT_EQ(grid.rowHeight(1), 600);
+    EXPECT_EQ(grid.rowHeight(2), grid.defaultRowHeight());
+    grid.setColWidth(2, 900); // a width again shows the column
+    EXPECT_FALSE(grid.isColumnHidden(2));
+
+    // Widths and heights move with inserted and removed rows and columns.
+    grid.insertColumn(0);
+    EXPECT_EQ(grid.colWidth(1), 1200);
+    grid.setRowCount(1);
+    grid.setRowCount(3);
+    EXPECT_EQ(grid.rowHeight(1), grid.defaultRowHeight());
+
+    grid.setDefaultRowHeight(300);
+    EXPECT_EQ(grid.rowHeight(2), 300);
+    EXPECT_EQ(grid.QTableView::rowHeight(2), TwipsToPixels(300, grid.logicalDpiY()));
+}
+
+TEST(ReportGridTest, AlignmentsResolveCellThenColumnThenGeneral)
+{
+    ReportGrid grid;
+    FillHeader(grid);
+    grid.setText(2, 3, QStringLiteral("12.50"));
+    grid.setText(2, 4, QStringLiteral("张三"));
+    grid.setText(2, 2, QStringLiteral("-3.00"));
+    grid.setText(2, 0, QStringLiteral("1"));
+    EXPECT_EQ(grid.effectiveAlignment(2, 3), Qt::AlignRight | Qt::AlignVCenter); // number: right
+    EXPECT_EQ(grid.effectiveAlignment(2, 4), Qt::AlignLeft | Qt::AlignVCenter);  // text: left
+
+    grid.setColAlignment(3, GridAlign::Centre);
+    EXPECT_EQ(grid.effectiveAlignment(2, 3), Qt::AlignCenter);
+    grid.setCellAlignment(2, 3, GridAlign::Left);
+    EXPECT_EQ(grid.effectiveAlignment(2, 3), Qt::AlignLeft | Qt::AlignVCenter);
+    EXPECT_EQ(Qt::Alignment(grid.item(2, 3)->textAlignment()), Qt::AlignLeft | Qt::AlignVCenter);
+
+    // A fixed column's cells, body rows included, follow its header alignment.
+    grid.setFixedAlignment(0, GridAlign::Centre);
+    EXPECT_EQ(grid.effectiveAlignment(2, 0), Qt::AlignCenter);
+    EXPECT_EQ(grid.effectiveAlignment(0, 0), Qt::AlignCenter);
+    grid.setColAlignment(2, GridAlign::Left);
+    EXPECT_EQ(grid.effectiveAlignment(0, 2), Qt::AlignLeft | Qt::AlignVCenter); // header: fixed alignment
+    grid.setFixedAlignment(2, GridAlign::Right);
+    EXPECT_EQ(grid.effectiveAlignment(0, 2), Qt::AlignRight | Qt::AlignVCenter);
+    EXPECT_EQ(grid.effectiveAlignment(2, 2), Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+TEST(ReportGridTest, CellTextAndColoursOutsideTheGridAreHarmless)
+{
+    ReportGrid grid;
+    grid.setColumnCount(2);
+    grid.setRowCount(2);
+    grid.setText(5, 5, QStringLiteral("x"));
+    grid.setCellBackColor(-1, 0, Qt::red);
+    EXPECT_EQ(grid.text(5, 5), QString());
+    EXPECT_EQ(grid.text(1, 1), QString());
+    grid.setCellBackColor(1, 1, fromBgr(0xFFC0C0));
+    grid.setCellForeColor(1, 1, fromBgr(0xFF));
+    EXPECT_EQ(grid.cellBackColor(1, 1), QColor(0xC0, 0xC0, 0xFF));
+    EXPECT_EQ(grid.cellForeColor(1, 1), QColor(0xFF, 0, 0));
+    grid.setCellBackColor(1, 1, QColor());
+    EXPECT_FALSE(grid.cellBackColor(1, 1).isValid());
+}
+
+TEST(ReportGridTest, ClicksOnBodyAndFrozenCellsReportTheirCell)
+{
+    ReportGrid grid;
+    FillHeader(grid);
+    for (int c = 0; c < 5; ++c)
+        grid.setColWidth(c, 1200);
+    grid.mergeHeaderCells();
+    grid.resize(600, 300);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+
+    QSignalSpy clicks(&grid, &QTableWidget::cellClicked);
+    QSignalSpy doubleClicks(&grid, &QTableWidget::cellDoubleClicked);
+    struct Case {
+        int row, col;
+    };
+    for (const Case& c : {Case{2, 2}, Case{3, 0}, Case{1, 2}}) {
+        const QRect rect = grid.cellRect(c.row, c.col);
+        ASSERT_TRUE(rect.isValid());
+        QWidget* target = grid.childAt(rect.center());
+        ASSERT_NE(target, nullptr);
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(&grid, rect.center()));
+        ASSERT_FALSE(clicks.isEmpty());
+        const QList<QVariant> args = clicks.takeLast();
+        EXPECT_EQ(args[0].toInt(), c.row);
+        EXPECT_EQ(args[1].toInt(), c.col);
+    }
+    const QRect body = grid.cellRect(3, 3);
+    QWidget* target = grid.childAt(body.center());
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(&grid, body.center()));
+    QTest::mouseDClick(target, Qt::LeftButton, {}, target->mapFrom(&grid, body.center()));
+    ASSERT_FALSE(doubleClicks.isEmpty());
+    EXPECT_EQ(doubleClicks.last()[0].toInt(), 3);
+    EXPECT_EQ(doubleClicks.last()[1].toInt(), 3);
+    EXPECT_EQ(grid.currentRow(), 3);
+    EXPECT_EQ(grid.currentColumn(), 3);
+}
+
+TEST(ReportGridTest, FixedRowsAndColumnsStayInPlaceWhileTheBodyScrolls)
+{
+    ReportGrid grid;
+    FillHeader(grid);
+    grid.setRowCount(40);
+    for (int c = 0; c < 5; ++c)
+        grid.setColWidth(c, 1500);
+    grid.resize(300, 200);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    const QRect header = grid.cellRect(0, 2);
+    const QRect serial = grid.cellRect(5, 0);
+    const QRect corner = grid.cellRect(0, 0);
+    grid.verticalScrollBar()->setValue(grid.verticalScrollBar()->maximum());
+    grid.horizontalScrollBar()->setValue(grid.horizontalScrollBar()->maximum());
+    EXPECT_EQ(grid.cellRect(0, 0), corner); // corner stays
+    EXPECT_EQ(grid.cellRect(0, 2).top(), header.top());   // header row stays at the top
+    EXPECT_LT(grid.cellRect(0, 4).left(), grid.viewport()->geometry().right());
+    EXPECT_EQ(grid.cellRect(39, 0).left(), serial.left()); // serial column stays at the left
+    EXPECT_TRUE(grid.cellRect(39, 0).isValid());
+}
+
+} // namespace
