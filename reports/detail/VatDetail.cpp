@@ -1,0 +1,539 @@
+#include "reports/detail/VatDetail.h"
+
+#include "db/Schema.h"
+
+#include <QDateTime>
+#include <QSet>
+
+#include <utility>
+
+namespace {
+
+namespace 票 = schema::票据;
+namespace 行 = schema::票据开票数据;
+namespace 单 = schema::票据入库单;
+namespace 类型 = schema::票据类型;
+
+// The status words a classified bill shows in its payment-method column.
+const QString k作废 = QStringLiteral("作废");
+const QString k负票 = QStringLiteral("负票");
+const QString k换票 = QStringLiteral("换票");
+const QString k换负 = QStringLiteral("换负");
+const QString k预开 = QStringLiteral("预开");
+
+// DATECOND: issued in the period, or collected in it after an earlier issue day; days
+// compared as yyyymmdd text, both ends included.
+void appendDateCondition(QueryBuilder& q, const QDate& start, const QDate& end)
+{
+    q << QStringLiteral("(");
+    q.dayOf(票::开票日期) << QStringLiteral(" Between ");
+    q.day(start) << QStringLiteral(" And ");
+    q.day(end) << QStringLiteral(" Or (");
+    q.dayOf(票::收款日期) << QStringLiteral(" Between ");
+    q.day(start) << QStringLiteral(" And ");
+    q.day(end) << QStringLiteral(" And ");
+    q.dayOf(票::开票日期) << QStringLiteral("<");
+    q.dayOf(票::收款日期) << QStringLiteral("))");
+}
+
+QStringList itemCodes(const ChargeItemList& items)
+{
+    QStringList codes;
+    codes.reserve(items.size());
+    for (const ChargeItem& item : items)
+        codes << item.Code;
+    return codes;
+}
+
+// 票据 with its slip and type: the tables of the bill rows and of their lines.
+QString billTypeJoins(const QString& slipColumn)
+{
+    return QStringLiteral(" Inner Join %1 On %2=%3 Inner Join %4 On %5=%6")
+        .arg(单::表, slipColumn, 单::入库单编号, 类型::表, 单::票据类型编号, 类型::票据类型代号);
+}
+
+// What the derived table of a part sums per item.
+enum class ItemValues {
+    Real,  // net, property share, tax
+    Zeros, // 0 where the bill has a line of the item (replacement bills: never shown)
+};
+
+QString itemAlias(QChar kind, qsizetype index)
+{
+    return QStringLiteral("%1%2").arg(kind).arg(index + 1);
+}
+
+// ",Sum(Case When 票据开票数据.收费项目代号=? Then <value> End)", the code bound.
+void appendConditionalSum(QueryBuilder& q, const QString& aggregate, const QString& code, const QString& value)
+{
+    q << QStringLiteral(",") << aggregate << QStringLiteral("(Case When ") << 行::收费项目代号 << QStringLiteral("=");
+    q.value(code);
+    q << QStringLiteral(" Then ") << value << QStringLiteral(" End)");
+}
+
+// The derived table's item columns. Real values: N<k> the net amount of item k's lines
+// (金额 less 税额, a NULL 税额 counting as 0), T<k> their tax. Zeros: N<k> is 0 where a line
+// of item k has an amount (NULL where every amount is NULL), T<k> 0 where the bill has a
+// line of item k. A bill without a line of item k gets NULL in both.
+void appendItemSums(QueryBuilder& q, const ChargeItemList& items, ItemValues values)
+{
+    const QString net = QStringLiteral("%1-(Case When %2 Is Null Then 0 Else %2 End)").arg(行::金额, 行::税额);
+    const QString zero = QStringLiteral("%1-%1").arg(行::金额);
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (values == ItemValues::Real) {
+            appendConditionalSum(q, QStringLiteral("Sum"), items[i].Code, net);
+            q << QStringLiteral(" As ") << itemAlias(u'N', i);
+            appendConditionalSum(q, QStringLiteral("Sum"), items[i].Code, 行::税额);
+        } else {
+            appendConditionalSum(q, QStringLiteral("Sum"), items[i].Code, zero);
+            q << QStringLiteral(" As ") << itemAlias(u'N', i);
+            appendConditionalSum(q, QStringLiteral("Max"), items[i].Code, QStringLiteral("0"));
+        }
+        q << QStringLiteral(" As ") << itemAlias(u'T', i);
+    }
+}
+
+// The item columns of the result, in grid order: for a parking item the whole net amount,
+// the property company's share of it (the net times its bound fraction; 0 on replacement
+// bills) and the tax; for any other item the net amount and the tax.
+void appendItemResultColumns(QueryBuilder& q, const VatDetailInput& in, ItemValues values)
+{
+    for (qsizetype i = 0; i < in.Items.size(); ++i) {
+        const ChargeItem& item = in.Items[i];
+        q << QStringLiteral(",B.") << itemAlias(u'N', i);
+        if (IsParkingItem(item)) {
+            if (values == ItemValues::Real) {
+                q << QStringLiteral(",B.") << itemAlias(u'N', i) << QStringLiteral("*");
+                q.value(in.PropertyShares.value(item.Code, Rate()).toDouble());
+            } else {
+                q << QStringLiteral(",B.") << itemAlias(u'T', i);
+            }
+        }
+        q << QStringLiteral(",B.") << itemAlias(u'T', i);
+    }
+}
+
+// "(B.N1 Is Not Null Or B.N2 Is Not Null …)": the bill has a line of some item.
+void appendAnyItemMatched(QueryBuilder& q, const ChargeItemList& items)
+{
+    if (items.isEmpty()) {
+        q << QStringLiteral("1=0");
+        return;
+    }
+    q << QStringLiteral("(");
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (i > 0)
+            q << QStringLiteral(" Or ");
+        q << QStringLiteral("B.") << itemAlias(u'N', i) << QStringLiteral(" Is Not Null");
+    }
+    q << QStringLiteral(")");
+}
+
+// Which bills a part reads, by 被换票票据编号.
+enum class Replaced { IsNull, IsNotNull, Any };
+
+// A column the union is ordered by, named explicitly: a compound select orders by the names
+// of its result columns, and 票据编号 alone would be ambiguous beside the derived table's.
+QString sortColumn(const QString& column)
+{
+    return column + QStringLiteral(" As ") + schema::bare(column);
+}
+
+// One select over the department's bills of the period that carry a line of some item:
+// the bill columns, the item columns of one derived table over the period's lines (grouped
+// by bill, one conditional sum per item column, joined back on the bill's number and slip),
+// and the bill's slip.
+void appendPart(QueryBuilder& q, const VatDetailInput& in, ItemValues values, Replaced replaced)
+{
+    q << QStringLiteral("Select ") << sortColumn(票::票据编号) << QStringLiteral(",") << 类型::票据类型
+      << QStringLiteral(",") << sortColumn(票::开票日期) << QStringLiteral(",") << 票::收款日期 << QStringLiteral(",") << 票::作废日期
+      << QStringLiteral(",") << 票::金额 << QStringLiteral(",") << 票::收款方式 << QStringLiteral(",")
+      << 票::付款人 << QStringLiteral(",") << 票::地址 << QStringLiteral(",") << 票::被换票票据编号;
+    appendItemResultColumns(q, in, values);
+    q << QStringLiteral(",") << sortColumn(票::入库单编号);
+
+    q << QStringLiteral(" From ") << 票::表 << billTypeJoins(票::入库单编号);
+
+    // The period's lines of the department, one row per bill.
+    q << QStringLiteral(" Left Join (Select ") << 行::票据编号 << QStringLiteral(",") << 行::入库单编号;
+    appendItemSums(q, in.Items, values);
+    q << QStringLiteral(" From ") << 行::表 << QStringLiteral(" Inner Join ") << 票::表 << QStringLiteral(" On ")
+      << 行::入库单编号 << QStringLiteral("=") << 票::入库单编号 << QStringLiteral(" And ") << 行::票据编号
+      << QStringLiteral("=") << 票::票据编号 << billTypeJoins(行::入库单编号) << QStringLiteral(" Where ");
+    appendDateCondition(q, in.StartDate, in.EndDate);
+    q << QStringLiteral(" And ");
+    q.inList(行::收费项目代号, itemCodes(in.Items));
+    q << QStringLiteral(" And ") << 票::开票部门编号 << QStringLiteral("=");
+    q.value(in.DeptCode);
+    q << QStringLiteral(" And ");
+    q.inList(类型::票据类型代号, in.InvoiceTypes);
+    q << QStringLiteral(" Group By ") << 行::票据编号 << QStringLiteral(",") << 行::入库单编号
+      << QStringLiteral(") B On ") << 票::票据编号 << QStringLiteral("=B.") << schema::bare(行::票据编号)
+      << QStringLiteral(" And ") << 票::入库单编号 << QStringLiteral("=B.") << schema::bare(行::入库单编号);
+
+    q << QStringLiteral(" Where ") << 票::开票部门编号 << QStringLiteral("=");
+    q.value(in.DeptCode);
+    q << QStringLiteral(" And ");
+    q.inList(类型::票据类型代号, in.InvoiceTypes);
+    q << QStringLiteral(" And ");
+    appendAnyItemMatched(q, in.Items);
+    q << QStringLiteral(" And ");
+    appendDateCondition(q, in.StartDate, in.EndDate);
+    if (replaced == Replaced::IsNull)
+        q << QStringLiteral(" And ") << 票::被换票票据编号 << QStringLiteral(" Is Null");
+    else if (replaced == Replaced::IsNotNull)
+        q << QStringLiteral(" And ") << 票::被换票票据编号 << QStringLiteral(" Is Not Null");
+}
+
+void appendOrder(QueryBuilder& q)
+{
+    q << QStringLiteral(" Order By ") << schema::bare(票::开票日期) << QStringLiteral(",") << schema::bare(票::票据编号)
+      << QStringLiteral(",") << schema::bare(票::入库单编号);
+}
+
+// ---- Reading the rows ----
+
+DbError conversionError(const QString& column, const QVariant& value)
+{
+    return {-1, QStringLiteral("%1的值无法转换: %2").arg(column, value.toString())};
+}
+
+// A date column as a day, whether the driver gives a date-time or ISO text. A NULL is an
+// invalid date; a value that is not a date gives nothing.
+std::optional<QDate> dayOf(const QVariant& value)
+{
+    if (value.isNull())
+        return QDate();
+    switch (value.typeId()) {
+    case QMetaType::QDateTime:
+        return value.toDateTime().date();
+    case QMetaType::QDate:
+        return value.toDate();
+    default: {
+        const QDate day = QDate::fromString(value.toString().trimmed().left(10), QStringLiteral("yyyy-MM-dd"));
+        if (day.isValid())
+            return day;
+        return std::nullopt;
+    }
+    }
+}
+
+int monthNumber(const QDate& day)
+{
+    return day.year() * 100 + day.month();
+}
+
+QString textOf(const QVariant& value)
+{
+    return value.isNull() ? QString() : value.toString();
+}
+
+struct RowContext {
+    VatDetailVariant variant;
+    const VatDetailInput& input;
+    QSet<std::pair<QString, QString>> exchanged; // (bill number, slip) of the exchange list
+    int itemColumnCount;
+};
+
+void placeNumber(DetailRow& row, InvoiceKind kind)
+{
+    switch (kind) {
+    case InvoiceKind::Special:
+        row.SpecialNo = row.BillNo;
+        break;
+    case InvoiceKind::Ordinary:
+        row.OrdinaryNo = row.BillNo;
+        break;
+    case InvoiceKind::Electronic:
+        row.ElectronicNo = row.BillNo;
+        break;
+    case InvoiceKind::Receipt:
+        row.ReceiptNo = row.BillNo;
+        break;
+    }
+}
+
+// The status word of a classified bill, or nothing for a normal one.
+std::optional<QString> statusOf(const RowContext& ctx, const ResultSet& rs, const DetailRow& row, const QDate& issued,
+                                const QDate& collected)
+{
+    // A NULL amount does not count as 0 or more.
+    const QVariant amount = rs.value(VatDetailColumn::Amount);
+    const bool notNegative = !amount.isNull() && Money::fromVariant(amount) >= Money();
+    if (row.IsVoid)
+        return notNegative ? k作废 : k负票;
+    if (row.IsExchanged)
+        return notNegative ? k换票 : k换负;
+    if (ctx.variant == VatDetailVariant::Detail) {
+        const auto key = std::pair(row.BillNo, textOf(rs.value(VatDetailColumn::slipColumn(ctx.input.Items))));
+        if (ctx.exchanged.contains(key))
+            return notNegative ? k换票 : k换负;
+    }
+    const bool openAtEnd = !collected.isValid() || collected > ctx.input.EndDate;
+    if (monthNumber(issued) >= monthNumber(ctx.input.StartDate) && openAtEnd)
+        return k预开;
+    return std::nullopt;
+}
+
+// The developer's share of a parking item: its whole net amount less the property share
+// as shown (rounded to cents), that difference rounded to cents. The net is read exactly
+// to a ten-thousandth of a cent, so that the difference is rounded once.
+Money developerShare(const QVariant& net, Money property)
+{
+    using Exact = FixedDecimal<6>;
+    if (net.isNull())
+        return {};
+    constexpr std::int64_t perCent = Exact::scale() / Money::scale();
+    const Exact rest = Exact::fromVariant(net) - Exact::fromUnits(property.units() * perCent);
+    return Money::fromUnits(Exact::roundedDivision(rest.units(), perCent));
+}
+
+// The item columns of a normal bill row, in grid order, each rounded to cents as read
+// (NULL reads as 0).
+QList<Money> readItemAmounts(const ResultSet& rs, const ChargeItemList& items)
+{
+    QList<Money> amounts;
+    amounts.reserve(ItemColumnCount(items));
+    int column = VatDetailColumn::FirstItem;
+    for (const ChargeItem& item : items) {
+        if (IsParkingItem(item)) {
+            const Money property = Money::fromVariant(rs.value(column + 1));
+            amounts << developerShare(rs.value(column), property) << property
+                    << Money::fromVariant(rs.value(column + 2));
+            column += 3;
+        } else {
+            amounts << Money::fromVariant(rs.value(column)) << Money::fromVariant(rs.value(column + 1));
+            column += 2;
+        }
+    }
+    return amounts;
+}
+
+// One bill row from the current result row, or the conversion failure.
+std::optional<DbError> readBillRow(const RowContext& ctx, const ResultSet& rs, DetailRow& row)
+{
+    const QVariant issueValue = rs.value(VatDetailColumn::IssueDate);
+    const std::optional<QDate> issued = dayOf(issueValue);
+    if (!issued || !issued->isValid())
+        return conversionError(schema::bare(票::开票日期), issueValue);
+    const QVariant collectionValue = rs.value(VatDetailColumn::CollectionDate);
+    const std::optional<QDate> collected = dayOf(collectionValue);
+    if (!collected)
+        return conversionError(schema::bare(票::收款日期), collectionValue);
+
+    row.DateText = issued->toString(QStringLiteral("yyyy-MM-dd"));
+    row.IsVoid = !rs.value(VatDetailColumn::VoidDate).isNull();
+    row.BillNo = textOf(rs.value(VatDetailColumn::BillNo));
+    row.IsExchanged = !rs.value(VatDetailColumn::ReplacedBillNo).isNull();
+    placeNumber(row, DetailInvoiceKind(rs.value(VatDetailColumn::TypeName).toString(), ctx.variant));
+
+    const QVariant payer = rs.value(VatDetailColumn::Payer);
+    const QVariant address = rs.value(VatDetailColumn::Address);
+    if (const std::optional<QString> status = statusOf(ctx, rs, row, *issued, *collected)) {
+        row.PayMethod = *status;
+        row.Payer = DetailPayerText(payer, address, PayerForm::Classified);
+        row.Amounts = QList<Money>(ctx.itemColumnCount);
+        row.Total = Money();
+        return std::nullopt;
+    }
+
+    row.Amounts = readItemAmounts(rs, ctx.input.Items);
+    row.Total = Money();
+    for (const Money& amount : std::as_const(row.Amounts))
+        row.Total += amount;
+    row.PayMethod = textOf(rs.value(VatDetailColumn::PayMethod));
+    row.Payer = DetailPayerText(payer, address,
+                                ctx.variant == VatDetailVariant::ByBatch ? PayerForm::Classified : PayerForm::Normal);
+    return std::nullopt;
+}
+
+VatDetailResult failed(const DbError& error)
+{
+    VatDetailResult result;
+    result.Error = error;
+    return result;
+}
+
+// Runs the detail query and builds the report: bill rows, totals row, payment-method rows.
+VatDetailResult buildRows(Connection& connection, const Query& query, RowContext& ctx)
+{
+    VatDetailResult result;
+    QList<DetailRow> bills;
+    {
+        connection.setCommandTimeout(0);
+        ResultSet rs(connection, query);
+        while (rs.next()) {
+            DetailRow row;
+            if (const std::optional<DbError> error = readBillRow(ctx, rs, row))
+                return failed(*error);
+            bills << std::move(row);
+        }
+        if (!rs.ok())
+            return failed(rs.error());
+    }
+    if (bills.isEmpty())
+        return result;
+
+    QStringList methods;
+    if (const std::optional<DbError> error = LoadPaymentMethods(connection, methods))
+        return failed(*error);
+
+    const DetailRow totals = DetailTotalsRow(bills, ctx.itemColumnCount);
+    const QList<DetailRow> methodRows = PaymentMethodRows(bills, methods);
+    result.Rows = std::move(bills);
+    result.Rows << totals;
+    result.Rows << methodRows;
+    return result;
+}
+
+} // namespace
+
+Query ComposeInternalExchangeQuery(SqlDialect dialect, const QDate& start, const QDate& end)
+{
+    QueryBuilder q(dialect);
+    q << QStringLiteral("Select ") << 票::内换票据编号 << QStringLiteral(",") << 票::对应调换票据入库单
+      << QStringLiteral(" From ") << 票::表 << QStringLiteral(" Where ") << 票::内换日期
+      << QStringLiteral(" Is Not Null And ") << 票::内换票据编号 << QStringLiteral(" Is Not Null And ");
+    appendDateCondition(q, start, end);
+    return q.build();
+}
+
+std::optional<DbError> LoadInternalExchangeList(Connection& connection, const QDate& start, const QDate& end,
+                                                InternalExchangeList& list)
+{
+    list.clear();
+    connection.setCommandTimeout(0);
+    ResultSet rs(connection, ComposeInternalExchangeQuery(connection.dialect(), start, end));
+    while (rs.next())
+        list << InternalExchangeBill{textOf(rs.value(0)), textOf(rs.value(1))};
+    if (!rs.ok()) {
+        list.clear();
+        return rs.error();
+    }
+    return std::nullopt;
+}
+
+Query ComposeDetailQuery(SqlDialect dialect, const VatDetailInput& input)
+{
+    QueryBuilder q(dialect);
+    appendPart(q, input, ItemValues::Real, Replaced::IsNull);
+    q << QStringLiteral(" Union All ");
+    appendPart(q, input, ItemValues::Zeros, Replaced::IsNotNull);
+    appendOrder(q);
+    return q.build();
+}
+
+Query ComposeDetailQueryByBatch(SqlDialect dialect, const VatDetailInput& input)
+{
+    QueryBuilder q(dialect);
+    appendPart(q, input, ItemValues::Real, Replaced::Any);
+    appendOrder(q);
+    return q.build();
+}
+
+VatDetailResult QueryDetailRows(Connection& connection, const VatDetailInput& input)
+{
+    InternalExchangeList exchanges;
+    if (const std::optional<DbError> error =
+            LoadInternalExchangeList(connection, input.StartDate, input.EndDate, exchanges))
+        return failed(*error);
+
+    RowContext ctx{VatDetailVariant::Detail, input, {}, ItemColumnCount(input.Items)};
+    for (const InternalExchangeBill& bill : std::as_const(exchanges))
+        ctx.exchanged.insert(std::pair(bill.BillNo, bill.SlipNo));
+
+    VatDetailResult result = buildRows(connection, ComposeDetailQuery(connection.dialect(), input), ctx);
+    if (result.ok())
+        result.InternalExchanges = std::move(exchanges);
+    return result;
+}
+
+VatDetailResult QueryDetailRowsByBatch(Connection& connection, const VatDetailInput& input)
+{
+    RowContext ctx{VatDetailVariant::ByBatch, input, {}, ItemColumnCount(input.Items)};
+    return buildRows(connection, ComposeDetailQueryByBatch(connection.dialect(), input), ctx);
+}
+
+InvoiceKind DetailInvoiceKind(const QString& typeName, VatDetailVariant variant)
+{
+    if (typeName.contains(QStringLiteral("专用发票")))
+        return InvoiceKind::Special;
+    if (typeName.contains(QStringLiteral("普通发票")))
+        return InvoiceKind::Ordinary;
+    if (typeName.contains(QStringLiteral("电子发票")))
+        return InvoiceKind::Electronic;
+    if (variant == VatDetailVariant::Detail && typeName.contains(QStringLiteral("全电发票")))
+        return InvoiceKind::Electronic;
+    return InvoiceKind::Receipt;
+}
+
+QString DetailPayerText(const QVariant& payer, const QVariant& address, PayerForm form)
+{
+    if (form == PayerForm::Normal && payer.isNull())
+        return {};
+    QString text = textOf(payer);
+    text.remove(QStringLiteral("\r\n"));
+    if (!address.isNull()) {
+        QString place = address.toString();
+        place.remove(QStringLiteral("\r\n"));
+        text += u' ' + place;
+    }
+    return text;
+}
+
+DetailRow DetailTotalsRow(const QList<DetailRow>& billRows, int itemColumnCount)
+{
+    DetailRow totals;
+    totals.DateText = QStringLiteral("合  计");
+    totals.Amounts = QList<Money>(itemColumnCount);
+    for (const DetailRow& row : billRows) {
+        for (int j = 0; j < itemColumnCount && j < row.Amounts.size(); ++j)
+            totals.Amounts[j] += row.Amounts[j];
+        totals.Total += row.Total;
+    }
+    return totals;
+}
+
+QList<DetailRow> PaymentMethodRows(const QList<DetailRow>& billRows, const QStringList& methods)
+{
+    QList<DetailRow> rows;
+    for (const QString& method : methods) {
+        Money sum;
+        for (const DetailRow& row : billRows) {
+            if (row.PayMethod == method)
+                sum += row.Total;
+        }
+        if (sum.isZero())
+            continue;
+        DetailRow methodRow;
+        methodRow.DateText = rows.isEmpty() ? QStringLiteral("其中") : QString();
+        methodRow.PayMethod = method;
+        methodRow.Total = sum;
+        rows << methodRow;
+    }
+    return rows;
+}
+
+Query ComposePaymentMethodQuery()
+{
+    QueryBuilder q(SqlDialect::sqlServer());
+    q << QStringLiteral("Select ") << schema::收款方式列表::收款方式 << QStringLiteral(" From ") << schema::收款方式列表::表;
+    return q.build();
+}
+
+std::optional<DbError> LoadPaymentMethods(Connection& connection, QStringList& methods)
+{
+    methods.clear();
+    connection.setCommandTimeout(0);
+    ResultSet rs(connection, ComposePaymentMethodQuery());
+    while (rs.next()) {
+        const QVariant name = rs.value(0);
+        if (!name.isNull())
+            methods << name.toString();
+    }
+    if (!rs.ok()) {
+        methods.clear();
+        return rs.error();
+    }
+    return std::nullopt;
+}
