@@ -1,0 +1,142 @@
+#include "reports/common/SplitRatioGrid.h"
+
+#include "support/RecordingMessages.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+ChargeItem Item(const QString& code, const QString& name, const QString& category)
+{
+    ChargeItem item;
+    item.Code = code;
+    item.Name = name;
+    item.Category = category;
+    return item;
+}
+
+class SplitRatioGridTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        grid.resize(300, 200);
+        grid.setParkingItems({Item(QStringLiteral("07"), QStringLiteral("车位费"), QStringLiteral("停车费")),
+            Item(QStringLiteral("01"), QStringLiteral("物业费"), QStringLiteral("物业")),
+            Item(QStringLiteral("08"), QStringLiteral("临停费"), QStringLiteral("临时停车"))});
+        grid.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    }
+
+    // Clicks a cell as the user would: on whatever widget shows it.
+    void click(int row, int col)
+    {
+        const QRect rect = grid.cellRect(row, col);
+        ASSERT_TRUE(rect.isValid());
+        QWidget* target = grid.childAt(rect.center());
+        ASSERT_NE(target, nullptr);
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(&grid, rect.center()));
+    }
+
+    void type(const QString& text)
+    {
+        QLineEdit* editor = grid.editor();
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
+
+    SplitRatioGrid grid;
+    RecordingMessages messages;
+};
+
+TEST_F(SplitRatioGridTest, ExtractionAddsOneRowPerParkingItem)
+{
+    ASSERT_EQ(grid.rowCount(), 3);
+    EXPECT_EQ(grid.text(0, 1), QStringLiteral("停车费项目"));
+    EXPECT_EQ(grid.text(1, 0), QStringLiteral("1"));
+    EXPECT_EQ(grid.text(2, 0), QStringLiteral("2"));
+    EXPECT_EQ(grid.text(2, 1), QStringLiteral("临停费"));
+    EXPECT_TRUE(grid.isColumnHidden(SplitRatioGrid::CodeColumn));
+    const QList<SplitRatioRow> rows = grid.ratioRows();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0], (SplitRatioRow{QStringLiteral("车位费"), QStringLiteral("70"), QStringLiteral("30"), QStringLiteral("07")}));
+    EXPECT_EQ(rows[1].Code, QStringLiteral("08"));
+    EXPECT_EQ(grid.effectiveAlignment(1, 2), Qt::AlignRight | Qt::AlignVCenter);
+    EXPECT_EQ(grid.effectiveAlignment(1, 1), Qt::AlignLeft | Qt::AlignVCenter);
+
+    grid.setParkingItems({}); // a new extraction without parking items
+    EXPECT_EQ(grid.rowCount(), 1);
+}
+
+TEST_F(SplitRatioGridTest, EnterMovesToThePropertyCellAndChecksTheSum)
+{
+    click(1, SplitRatioGrid::DeveloperColumn);
+    QLineEdit* editor = grid.editor();
+    ASSERT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->objectName(), QStringLiteral("txtGRD"));
+    EXPECT_EQ(editor->text(), QStringLiteral("70"));
+    EXPECT_EQ(editor->selectedText(), QStringLiteral("70"));
+    EXPECT_EQ(editor->geometry(), grid.cellRect(1, SplitRatioGrid::DeveloperColumn));
+
+    type(QStringLiteral("60"));
+    EXPECT_EQ(grid.text(1, 2), QStringLiteral("60"));
+    EXPECT_TRUE(messages.boxes.isEmpty());
+    EXPECT_EQ(grid.currentColumn(), SplitRatioGrid::PropertyColumn);
+    EXPECT_EQ(editor->selectedText(), QStringLiteral("30"));
+
+    QTest::keyClick(editor, Qt::Key_Return); // 60 + 30
+    ASSERT_EQ(messages.boxes.size(), 1);
+    EXPECT_EQ(messages.boxes[0].title, QStringLiteral("系统提示"));
+    EXPECT_EQ(messages.boxes[0].text, QStringLiteral("分成比例总和必须等于100,请重新设置分成比例!"));
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(grid.currentRow(), 1);
+    EXPECT_EQ(grid.currentColumn(), SplitRatioGrid::DeveloperColumn);
+    EXPECT_EQ(editor->text(), QStringLiteral("60"));
+
+    QTest::keyClick(editor, Qt::Key_Return);
+    type(QStringLiteral("40"));
+    EXPECT_EQ(messages.boxes.size(), 1);
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(grid.ratioRows()[0].Property, QStringLiteral("40"));
+    EXPECT_EQ(grid.ratioRows()[1].Developer, QStringLiteral("70")); // the other row is untouched
+}
+
+TEST_F(SplitRatioGridTest, TextTypedAsIsAndTheLeadingNumberCounts)
+{
+    click(2, SplitRatioGrid::PropertyColumn);
+    type(QStringLiteral("30abc"));
+    EXPECT_TRUE(messages.boxes.isEmpty()); // 70 + 30
+    EXPECT_EQ(grid.text(2, 3), QStringLiteral("30abc"));
+    EXPECT_FALSE(grid.editor()->isVisible());
+}
+
+TEST_F(SplitRatioGridTest, AClickElsewhereDropsUncommittedText)
+{
+    click(1, SplitRatioGrid::PropertyColumn);
+    QTest::keyClicks(grid.editor(), QStringLiteral("5"));
+    click(1, SplitRatioGrid::NameColumn);
+    EXPECT_FALSE(grid.editor()->isVisible());
+    EXPECT_EQ(grid.text(1, 3), QStringLiteral("30"));
+    click(2, SplitRatioGrid::SerialColumn);
+    EXPECT_FALSE(grid.editor()->isVisible());
+    click(0, SplitRatioGrid::DeveloperColumn); // the header opens nothing
+    EXPECT_FALSE(grid.editor()->isVisible());
+}
+
+TEST_F(SplitRatioGridTest, TheRunCheckStopsOnAnUnbalancedPair)
+{
+    EXPECT_TRUE(grid.validateForRun());
+    grid.setText(2, SplitRatioGrid::DeveloperColumn, QStringLiteral("-10"));
+    grid.setText(2, SplitRatioGrid::PropertyColumn, QStringLiteral("110"));
+    EXPECT_FALSE(grid.validateForRun());
+    ASSERT_EQ(messages.boxes.size(), 1);
+    EXPECT_EQ(messages.boxes[0].text, SplitRatioSumMessage());
+    EXPECT_TRUE(grid.editor()->isVisible());
+    EXPECT_EQ(grid.currentRow(), 2);
+    EXPECT_EQ(grid.currentColumn(), SplitRatioGrid::DeveloperColumn);
+}
+
+} // namespace

@@ -1,0 +1,209 @@
+#include "reports/detail/PageLayouts.h"
+
+#include "ports/TextWidth.h"
+#include "reports/common/GridHeaders.h"
+#include "reports/common/ReportGrid.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Every character is 100 twips wide.
+class FixedWidths final : public TextWidthPort {
+public:
+    double widthTwips(const QString& text, const QFont&) const override { return 100.0 * text.size(); }
+};
+
+Money M(const char16_t* text)
+{
+    return Money::parse(QStringView(text)).value();
+}
+
+ChargeItem Item(const QString& code, const QString& name, const QString& category = {})
+{
+    ChargeItem item;
+    item.Code = code;
+    item.Name = name;
+    item.Category = category;
+    return item;
+}
+
+// Header of the VAT window with one ordinary item: columns 6, 7 are its amount and tax.
+void VatHeader(ReportGrid& grid)
+{
+    ApplyHeaderPlan(grid, BuildGridHeaderPlan(DetailWindowKind::Vat, {Item(QStringLiteral("01"), QStringLiteral("物业费"))}, {}));
+}
+
+QList<DetailRow> BillRows(int count)
+{
+    QList<DetailRow> rows;
+    for (int i = 1; i <= count; ++i) {
+        DetailRow row;
+        row.DateText = QStringLiteral("2023-05-%1").arg(i % 28 + 1, 2, 10, QLatin1Char('0'));
+        row.OrdinaryNo = QStringLiteral("N%1").arg(i);
+        row.Amounts = {Money::fromWhole(i), M(u"0.06")};
+        row.Total = Money::fromWhole(i) + M(u"0.06");
+        row.PayMethod = QStringLiteral("现金");
+        row.Payer = QStringLiteral("张三");
+        rows.append(row);
+    }
+    return rows;
+}
+
+TEST(PageLayoutTest, ThirdPageOfFortyFiveRowsShowsRowsFortyOneToFortyFive)
+{
+    ReportGrid grid;
+    VatHeader(grid);
+    const QList<DetailRow> rows = BillRows(45);
+    EXPECT_EQ(WriteDetailPage(grid, rows, 3, 20, 2, FixedWidths()), 5);
+    ASSERT_EQ(grid.rowCount(), 7);
+    for (int k = 0; k < 5; ++k) {
+        EXPECT_EQ(grid.text(2 + k, 0), QString::number(41 + k));
+        EXPECT_EQ(grid.text(2 + k, 3), QStringLiteral("N%1").arg(41 + k));
+    }
+    EXPECT_EQ(grid.text(2, 6), QStringLiteral("41.00"));
+    EXPECT_EQ(grid.text(2, 7), QStringLiteral("0.06"));
+    EXPECT_EQ(grid.text(2, 8), QStringLiteral("41.06"));
+    EXPECT_EQ(grid.text(2, 9), QStringLiteral("现金"));
+    EXPECT_EQ(grid.text(2, 10), QStringLiteral("张三"));
+    EXPECT_EQ(grid.effectiveAlignment(2, 0), Qt::AlignCenter);
+    EXPECT_EQ(grid.effectiveAlignment(2, 10), Qt::AlignLeft | Qt::AlignVCenter);
+    EXPECT_TRUE(grid.wordWrap());
+    EXPECT_FALSE(grid.isHidden()); // shown again after writing
+
+    // Page 1 replaces page 3's rows.
+    EXPECT_EQ(WriteDetailPage(grid, rows, 1, 20, 2, FixedWidths()), 20);
+    EXPECT_EQ(grid.rowCount(), 22);
+    EXPECT_EQ(grid.text(21, 0), QStringLiteral("20"));
+    // A page past the end shows the header only.
+    EXPECT_EQ(WriteDetailPage(grid, rows, 4, 20, 2, FixedWidths()), 0);
+    EXPECT_EQ(grid.rowCount(), 2);
+}
+
+TEST(PageLayoutTest, TotalsAndPaymentMethodRows)
+{
+    ReportGrid grid;
+    VatHeader(grid);
+    QList<DetailRow> rows = BillRows(1);
+    rows[0].IsVoid = true;
+    DetailRow totals;
+    totals.DateText = QStringLiteral("合  计");
+    totals.Amounts = {M(u"-12.50"), M(u"0.00")};
+    totals.Total = M(u"-12.50");
+    DetailRow cash;
+    cash.DateText = QStringLiteral("其中");
+    cash.PayMethod = QStringLiteral("现金");
+    cash.Total = M(u"100.00");
+    cash.Payer = QStringLiteral("不显示");
+    DetailRow card;
+    card.PayMethod = QStringLiteral("刷卡");
+    card.Total = M(u"-112.50");
+    rows << totals << cash << card;
+
+    WriteDetailPage(grid, rows, 1, 20, 2, FixedWidths());
+    ASSERT_EQ(grid.rowCount(), 6);
+    EXPECT_EQ(grid.text(3, 1), QStringLiteral("合  计"));
+    EXPECT_EQ(grid.text(3, 6), QStringLiteral("-12.50"));
+    EXPECT_EQ(grid.text(3, 7), QStringLiteral("0.00"));
+    EXPECT_EQ(grid.text(4, 0), QStringLiteral("3"));
+    EXPECT_EQ(grid.text(4, 1), QStringLiteral("其中"));
+    EXPECT_EQ(grid.text(4, 6), QString()); // method rows carry no amounts
+    EXPECT_EQ(grid.text(4, 8), QStringLiteral("100.00"));
+    EXPECT_EQ(grid.text(4, 9), QStringLiteral("现金"));
+    EXPECT_EQ(grid.text(4, 10), QString());
+    EXPECT_EQ(grid.text(5, 1), QString());
+    EXPECT_EQ(grid.text(5, 8), QStringLiteral("-112.50"));
+    EXPECT_EQ(grid.text(5, 9), QStringLiteral("刷卡"));
+}
+
+TEST(PageLayoutTest, WidePayerRaisesItsRow)
+{
+    ReportGrid grid;
+    VatHeader(grid); // 付款人 is 3800 twips wide
+    QList<DetailRow> rows = BillRows(3);
+    rows[0].Payer = QString(38, u'王'); // exactly as wide as the column
+    rows[1].Payer = QString(39, u'王'); // wider
+    rows[2].Payer = QString();
+    WriteDetailPage(grid, rows, 1, 20, 2, FixedWidths());
+    EXPECT_EQ(grid.rowHeight(2), grid.defaultRowHeight());
+    EXPECT_EQ(grid.rowHeight(3), kTallPayerRowTwips);
+    EXPECT_EQ(grid.rowHeight(4), grid.defaultRowHeight());
+    // The next page starts from rows of default height.
+    WriteDetailPage(grid, rows, 1, 1, 2, FixedWidths());
+    WriteDetailPage(grid, rows, 3, 1, 2, FixedWidths());
+    EXPECT_EQ(grid.rowHeight(2), grid.defaultRowHeight());
+}
+
+TEST(PageLayoutTest, PreIssuedRowsAreAllWrittenAlike)
+{
+    ReportGrid grid;
+    ApplyHeaderPlan(grid, BuildGridHeaderPlan(DetailWindowKind::PreIssued,
+        {Item(QStringLiteral("07"), QStringLiteral("车位费"), QStringLiteral("停车"))}, {}));
+    PreIssuedRow bill;
+    bill.DateText = QStringLiteral("2023-05-31");
+    bill.SpecialNo = QStringLiteral("S1");
+    bill.Amounts = {M(u"70.00"), M(u"30.00"), M(u"5.66")};
+    bill.Total = M(u"105.66");
+    bill.PayMethod = QStringLiteral("预开");
+    bill.Payer = QString(39, u'李');
+    PreIssuedRow totals = bill;
+    totals.DateText = QStringLiteral("合  计");
+    totals.SpecialNo.clear();
+    totals.Payer.clear();
+    WritePreIssuedPage(grid, {bill, totals}, 1, 20, 3, FixedWidths());
+    ASSERT_EQ(grid.rowCount(), 4);
+    const QStringList first = {QStringLiteral("1"), QStringLiteral("2023-05-31"), QStringLiteral("S1"), QString(),
+        QStringLiteral("70.00"), QStringLiteral("30.00"), QStringLiteral("5.66"), QStringLiteral("105.66"),
+        QStringLiteral("预开"), QString(39, u'李')};
+    for (int c = 0; c < first.size(); ++c)
+        EXPECT_EQ(grid.text(2, c), first[c]) << c;
+    EXPECT_EQ(grid.rowHeight(2), kTallPayerRowTwips);
+    EXPECT_EQ(grid.text(3, 1), QStringLiteral("合  计"));
+    EXPECT_EQ(grid.text(3, 4), QStringLiteral("70.00"));
+    EXPECT_EQ(grid.effectiveAlignment(3, 9), Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+TEST(PageLayoutTest, ParkingRowsByMediumAndSummaryRows)
+{
+    ReportGrid grid;
+    ApplyHeaderPlan(grid, BuildGridHeaderPlan(DetailWindowKind::Parking,
+        {Item(QStringLiteral("07"), QStringLiteral("车位费"), QStringLiteral("停车"))}, {}));
+    ParkingRow paper{QStringLiteral("0001 - 0003"), QStringLiteral("现金"), {M(u"70.00"), M(u"30.00"), M(u"5.66")},
+        M(u"105.66"), QStringLiteral("纸质或全电票")};
+    ParkingRow electronic{QStringLiteral("E9"), QStringLiteral("现金"), {M(u"7.00"), M(u"3.00"), M(u"0.57")},
+        M(u"10.57"), QStringLiteral("电子")};
+    ParkingRow totals{QStringLiteral("合计"), QString(), {}, M(u"116.23"), QString()};
+    ParkingRow cash{QStringLiteral("其中"), QStringLiteral("现金"), {}, M(u"116.23"), QString()};
+    WriteParkingPage(grid, {paper, electronic, totals, cash}, 1, 20, 3);
+    ASSERT_EQ(grid.rowCount(), 6);
+    EXPECT_EQ(grid.text(2, 1), QStringLiteral("0001 - 0003"));
+    EXPECT_EQ(grid.text(2, 2), QString());
+    EXPECT_EQ(grid.text(2, 3), QStringLiteral("70.00"));
+    EXPECT_EQ(grid.text(2, 6), QStringLiteral("105.66"));
+    EXPECT_EQ(grid.text(3, 1), QString());
+    EXPECT_EQ(grid.text(3, 2), QStringLiteral("E9"));
+    // 合计 shows the grand total only.
+    EXPECT_EQ(grid.text(4, 1), QStringLiteral("合计"));
+    EXPECT_EQ(grid.text(4, 3), QString());
+    EXPECT_EQ(grid.text(4, 5), QString());
+    EXPECT_EQ(grid.text(4, 6), QStringLiteral("116.23"));
+    // A method row: its name at the right of the last item column.
+    EXPECT_EQ(grid.text(5, 1), QStringLiteral("其中"));
+    EXPECT_EQ(grid.text(5, 5), QStringLiteral("现金"));
+    EXPECT_EQ(grid.effectiveAlignment(5, 5), Qt::AlignRight | Qt::AlignVCenter);
+    EXPECT_EQ(grid.text(5, 6), QStringLiteral("116.23"));
+}
+
+TEST(PageLayoutTest, ShortAmountListsLeaveCellsEmpty)
+{
+    ReportGrid grid;
+    VatHeader(grid);
+    QList<DetailRow> rows = BillRows(1);
+    rows[0].Amounts = {M(u"1.00")};
+    WriteDetailPage(grid, rows, 1, 20, 2, FixedWidths());
+    EXPECT_EQ(grid.text(2, 6), QStringLiteral("1.00"));
+    EXPECT_EQ(grid.text(2, 7), QString());
+    EXPECT_EQ(grid.text(2, 8), QStringLiteral("1.06"));
+}
+
+} // namespace
