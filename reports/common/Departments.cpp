@@ -1,0 +1,75 @@
+#include "reports/common/Departments.h"
+
+#include "db/Schema.h"
+
+namespace {
+
+const QString kOpen = QStringLiteral("【");
+const QString kClose = QStringLiteral("】");
+
+// The text before the first `mark`, or the whole text without one.
+QString Before(const QString& text, const QString& mark)
+{
+    const qsizetype at = text.indexOf(mark);
+    return at < 0 ? text : text.left(at);
+}
+
+} // namespace
+
+QString ItemCode(const QString& text)
+{
+    return Before(text, QStringLiteral(" "));
+}
+
+QString ItemName(const QString& text)
+{
+    const qsizetype blank = text.indexOf(u' ');
+    return blank < 0 ? QString() : Before(text.mid(blank + 1), kOpen);
+}
+
+QString ItemExtra(const QString& text)
+{
+    const qsizetype open = text.indexOf(kOpen);
+    return open < 0 ? QString() : Before(text.mid(open + kOpen.size()), kClose);
+}
+
+QString ItemLabel(const QString& text)
+{
+    return Before(text, kOpen);
+}
+
+Query DepartmentListQuery(SqlDialect dialect)
+{
+    namespace 部门 = schema::职能部门new;
+    namespace 管理处 = schema::设置管理处;
+    QueryBuilder q(dialect);
+    q << QStringLiteral("Select ") << 部门::职能部门编号 << QStringLiteral(", ") << 管理处::GYD_DH << QStringLiteral(", ")
+      << 管理处::GYD_Name << QStringLiteral(" From ") << 管理处::表 << QStringLiteral(" Inner Join ") << 部门::表
+      << QStringLiteral(" On ") << 管理处::对应部门代号 << QStringLiteral(" = ") << 部门::职能部门编号
+      << QStringLiteral(" Where ") << 部门::终止日期 << QStringLiteral(" Is Null Order By ")
+      << dialect.length(部门::职能部门编号) << QStringLiteral(", ") << 部门::职能部门编号;
+    return q.build();
+}
+
+bool ReadDepartmentList(Connection& connection, QList<DepartmentItem>* items, DbError* error)
+{
+    ResultSet rows(connection, DepartmentListQuery(connection.dialect()));
+    while (rows.next()) {
+        DepartmentItem item;
+        item.deptCode = rows.value(0).toString();
+        item.officeCode = rows.value(1).toString();
+        const QString name = rows.value(2).toString().remove(QStringLiteral("\r\n"));
+        item.text = item.deptCode + u' ' + name + kOpen + item.officeCode + kClose;
+        items->append(item);
+    }
+    if (!rows.ok()) {
+        *error = rows.error();
+        return false;
+    }
+    return true;
+}
+
+QString BuildReportTitle(const QString& itemText, const QString& reportName)
+{
+    return kOpen + ItemName(itemText) + kClose + reportName;
+}

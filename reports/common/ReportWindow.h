@@ -1,0 +1,159 @@
+#pragma once
+
+#include "reports/common/ReportWindowLogic.h"
+
+#include <QFont>
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QProgressBar;
+class QPushButton;
+class QStatusBar;
+class QTimer;
+class QToolButton;
+class ReportGrid;
+
+// What differs between report windows that share the frame.
+struct ReportWindowSpec {
+    QString reportName;            // window caption, design text of the title, end of the built title
+    QString filterCaption;         // Label1(1), over the filter panel
+    int filterCaptionWidth = 1890; // twips
+    int waitTextWidth = 3930;      // design width of the wait text Label3, twips
+    int clientWidth = 15240;       // design client area, twips
+    int clientHeight = 10950;
+    unsigned int panelColour = 0xC0FFFF; // &HBBGGRR of the title strip, filter panel and button bar
+    bool pagingBar = true;         // the paging bar over the grid (detail reports)
+};
+
+// The department and office codes of a department-list item, kept with the item when the
+// list is filled.
+struct DepartmentCodes {
+    QString deptCode;
+    QString officeCode;
+};
+
+// The frame every report window shares: title strip `Picture1` (filter caption `Label1(1)`,
+// report title `Label1(0)`), filter panel `Picture2` on the left (each window fills it),
+// main panel `Picture3` with the paging bar `Picture8`, the report grid `MSFlexGrid1`, the
+// export notice `Label2` and the centred wait panel `Picture5`, button bar `Picture4`
+// (导出Excel on the left, 退出 on the right, the hidden progress bar) and the nine-panel
+// status bar. Sizes are kept in twips and converted at the screen's logical DPI.
+class ReportWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit ReportWindow(const ReportWindowSpec& spec, QWidget* parent = nullptr);
+    ~ReportWindow() override;
+
+    const ReportWindowSpec& spec() const { return mSpec; }
+    // The report title as the title strip shows it.
+    QString ReportTitle() const;
+
+    // Every message of a report window: a modal information box titled "系统提示".
+    void ShowInfoBox(const QString& text);
+
+    // The wait panel: hourglass pointer, wait text, panel shown and painted once before a
+    // long step; HideWaitPanel undoes both. Prefer WaitPanel, which hides it on every path.
+    void ShowWaitPanel(const QString& text);
+    void HideWaitPanel();
+    bool IsWaitPanelShown() const;
+
+    // Shows the wait panel for its lifetime.
+    class WaitPanel {
+    public:
+        WaitPanel(ReportWindow& window, const QString& text);
+        ~WaitPanel();
+        WaitPanel(const WaitPanel&) = delete;
+        WaitPanel& operator=(const WaitPanel&) = delete;
+        // Hides the panel now (it is not hidden again at the end).
+        void hide();
+
+    private:
+        ReportWindow& mWindow;
+        bool mShown = true;
+    };
+
+    // The resize rule, run on every size change.
+    void LayoutReportWindow();
+
+    // Twips to pixels and back at this window's logical DPI.
+    int Pixels(double twips) const;
+    double Twips(int pixels) const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+    // The window's own layout steps, run at the end of LayoutReportWindow with its result.
+    virtual void LayoutOwnControls(const FrameLayout& layout) {}
+
+    // The window's font (微软雅黑) at a size, and a label in it with a colour (&HBBGGRR).
+    static QFont WindowFont(double pointSize, bool bold);
+    static QLabel* AddLabel(QWidget* parent, const QString& objectName, const QString& text, double pointSize, bool bold,
+                            unsigned int bgr);
+    // Fills a panel with the window's panel colour.
+    void PaintPanel(QWidget* panel) const;
+
+    // Status-bar panels 2, 4 and 6 show the operator context.
+    void ShowOperatorPanels();
+
+    // Fills a department list once per opening: one item per active department and office,
+    // "code name【office code】", with the codes kept as the item's data; nothing selected.
+    // A database failure shows ErrorCodeMessage and keeps the items added so far.
+    void FillDepartmentList(QListWidget* list);
+    // The codes of a department-list item (empty for none).
+    static DepartmentCodes ParseDepartmentItem(const QListWidgetItem* item);
+    // The title becomes "【office name】" + the report name; it keeps its place until the
+    // next layout.
+    void SetReportTitle(const QListWidgetItem* item);
+
+    // 退出: closes the window (its workspace frame when it has one).
+    void Command1_Click();
+    // 导出Excel.
+    virtual void Command2_Click() {}
+    // The paging bar's arrows (0 首页, 1 上一页, 2 下一页, 3 尾页) and a key in the go-to box.
+    virtual void Image2_Click(int index) {}
+    virtual void Text6_KeyPress(int keyAscii) {}
+
+    // Places a control at a design position given in twips.
+    void Place(QWidget* control, double left, double top, double width, double height) const;
+
+    FrameDesign mDesign;
+    FrameLayout mLayout;
+
+    // Controls, named as the report windows name them; owned by their Qt parents.
+    QWidget* Picture1 = nullptr;   // title strip
+    QLabel* Label1_1 = nullptr;    // filter caption
+    QLabel* Label1_0 = nullptr;    // report title
+    QWidget* Picture2 = nullptr;   // filter panel
+    QWidget* Picture3 = nullptr;   // main panel
+    QWidget* Picture8 = nullptr;   // paging bar (detail reports)
+    QToolButton* Image2[4] = {};
+    QLabel* Label19 = nullptr;     // page label
+    QLabel* Label21 = nullptr;
+    QLineEdit* Text6 = nullptr;    // go-to box
+    QLabel* Label22 = nullptr;
+    ReportGrid* MSFlexGrid1 = nullptr;
+    QLabel* Label2 = nullptr;      // export notice
+    QWidget* Picture5 = nullptr;   // wait panel
+    QLabel* Label3 = nullptr;      // wait text
+    QWidget* Picture4 = nullptr;   // button bar
+    QPushButton* Command2 = nullptr; // 导出Excel
+    QPushButton* Command1 = nullptr; // 退出
+    QProgressBar* ProgressBar1 = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    QLabel* StatusPanel[9] = {};
+
+private:
+    void BuildFrame();
+    void BuildPagingBar();
+    void BuildStatusBar();
+    void UpdateClockPanels();
+
+    ReportWindowSpec mSpec;
+    QTimer* mClockTimer = nullptr;
+    int mWaitDepth = 0;
+};

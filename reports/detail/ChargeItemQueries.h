@@ -1,0 +1,31 @@
+#pragma once
+
+#include "db/Connection.h"
+#include "reports/common/ChargeItem.h"
+
+#include <QDate>
+#include <QStringList>
+
+// The charge-item queries of the three detail reports: the items on a department's bills of
+// a period, one row per item (code, rate, name, category, display name), ordered by code.
+// Every value is bound; the result is read by position.
+
+// VAT invoicing detail: bills that meet DATECOND, voided bills included.
+Query VatChargeItemQuery(SqlDialect dialect, const QString& deptCode, const QDate& start, const QDate& end);
+
+// Pre-issued detail: bills issued in the period, not collected by its end day, not voided,
+// of an accepted bill type (an empty list matches nothing).
+Query PreIssuedChargeItemQuery(SqlDialect dialect, const QString& deptCode, const QDate& start, const QDate& end,
+                               const QStringList& invoiceTypes);
+
+// Parking-fee detail: parking items (category containing "停车") of bills issued in the
+// period and not voided.
+Query ParkingChargeItemQuery(SqlDialect dialect, const QString& deptCode, const QDate& start, const QDate& end);
+
+// Runs an item query. Each row becomes a ChargeItem: NULL code, name and category read as
+// empty text, a NULL rate as 0; the name is cleaned and the rate rounded to two decimals.
+// On a failure returns false with `error` set and leaves `items` untouched.
+bool ReadChargeItems(Connection& connection, const Query& query, ChargeItemList* items, DbError* error);
+
+// True when an item's (cleaned) name is exactly "维修资金" or "维修基金".
+bool HasMaintenanceFund(const ChargeItemList& items);
