@@ -1008,7 +1008,7 @@ bool GenerateDatabase(const QString& path, const GeneratorOptions& options, QStr
         GeneratorResult written;
         {
             Database db(partialPath.toUtf8().toStdString());
-            db.exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA temp_store=MEMORY; PRAGMA cache_size=-262144;");
+            db.exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA temp_store=MEMORY;");
             db.exec("BEGIN");
             const std::vector<std::string> indexes = createTablesOnly(db, schema.toStdString());
             Generator generator(options, db);
