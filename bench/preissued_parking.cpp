@@ -1,0 +1,218 @@
+// Measures the pre-issued VAT invoice detail and the parking-fee detail on one generated
+// database (1,000,000 invoice lines, 40 charge items): each report's run for one department
+// over a quarter (query plus rows) against the plain scan of the same lines (one SUM over the
+// same joins and filters). Prints the times and their ratios.
+//
+// Usage: bench_preissued_parking [database path]
+// The database is generated at the path when no file is there, and reused afterwards.
+
+#include "db/Connection.h"
+#include "db/Query.h"
+#include "db/Schema.h"
+#include "reports/detail/ParkingDetail.h"
+#include "reports/detail/PreIssuedDetail.h"
+#include "tools/gendb/Generator.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+namespace 票 = schema::票据;
+namespace 行 = schema::票据开票数据;
+namespace 单 = schema::票据入库单;
+namespace 类型 = schema::票据类型;
+
+constexpr qint64 kLines = 1000000;
+constexpr int kChargeItems = 40;
+constexpr int kRepeats = 5;
+const QString kDefaultPath = QStringLiteral("/tmp/kestrune-bench-1m-lines-40-items.sqlite");
+const QString kDepartment = QStringLiteral("8");
+const QDate kStart(2025, 4, 1);
+const QDate kEnd(2025, 6, 30);
+
+bool ensureDatabase(const QString& path)
+{
+    if (QFileInfo::exists(path))
+        return true;
+    GeneratorOptions options;
+    options.lines = kLines;
+    options.chargeItems = kChargeItems;
+    std::printf("generating %s (%lld lines, %d items) ...\n", qPrintable(path), static_cast<long long>(kLines), kChargeItems);
+    std::fflush(stdout);
+    QString error;
+    if (!GenerateDatabase(path, options, &error)) {
+        std::fprintf(stderr, "generation failed: %s\n", qPrintable(error));
+        return false;
+    }
+    return true;
+}
+
+// Every charge item of the database in code order (the benchmark's column groups).
+ChargeItemList loadItems(Connection& db)
+{
+    QueryBuilder q(db.dialect());
+    q << QStringLiteral("Select ") << schema::setupsfxm::dh << QStringLiteral(",") << schema::setupsfxm::XM
+      << QStringLiteral(",") << schema::setupsfxm::税率 << QStringLiteral(",") << schema::setupsfxm::收费类别
+      << QStringLiteral(" From ") << schema::setupsfxm::表 << QStringLiteral(" Order By ") << schema::setupsfxm::dh;
+    ChargeItemList items;
+    ResultSet rows(db, q.build());
+    while (rows.next()) {
+        ChargeItem item;
+        item.Code = rows.value(0).toString();
+        item.Name = CleanItemName(rows.value(1).toString());
+        item.TaxRate = Rate::fromVariant(rows.value(2)).rounded(2);
+        item.Category = rows.value(3).toString();
+        item.TaxColumnName = item.Name.isEmpty() ? QString() : item.Name + QStringLiteral("税额");
+        items << item;
+    }
+    return items;
+}
+
+QStringList loadInvoiceTypes(Connection& db)
+{
+    QueryBuilder q(db.dialect());
+    q << QStringLiteral("Select ") << 类型::票据类型代号 << QStringLiteral(" From ") << 类型::表 << QStringLiteral(" Where ")
+      << 类型::定额 << QStringLiteral("=0 Order By ") << 类型::票据类型代号;
+    QStringList codes;
+    ResultSet rows(db, q.build());
+    while (rows.next())
+        codes << rows.value(0).toString();
+    return codes;
+}
+
+QStringList codesOf(const ChargeItemList& items)
+{
+    QStringList codes;
+    for (const ChargeItem& item : items)
+        codes << item.Code;
+    return codes;
+}
+
+// The lines the pre-issued report reads, summed once.
+Query preIssuedScan(SqlDialect dialect, const PreIssuedInputs& in)
+{
+    QueryBuilder q(dialect);
+    q << QStringLiteral("Select Sum(") << 行::金额 << QStringLiteral(") From ") << 行::表 << QStringLiteral(" Inner Join ")
+      << 票::表 << QStringLiteral(" On ") << 行::入库单编号 << QStringLiteral("=") << 票::入库单编号 << QStringLiteral(" And ")
+      << 行::票据编号 << QStringLiteral("=") << 票::票据编号 << QStringLiteral(" Inner Join ") << 单::表 << QStringLiteral(" On ")
+      << 行::入库单编号 << QStringLiteral("=") << 单::入库单编号 << QStringLiteral(" Inner Join ") << 类型::表
+      << QStringLiteral(" On ") << 单::票据类型编号 << QStringLiteral("=") << 类型::票据类型代号 << QStringLiteral(" Where ")
+      << 票::作废日期 << QStringLiteral(" Is Null And ") << 票::内换日期 << QStringLiteral(" Is Null And ");
+    AppendDayRange(q, 票::开票日期, in.Start, in.End);
+    q << QStringLiteral(" And (");
+    q.dayOf(票::收款日期) << QStringLiteral(">");
+    q.day(in.End);
+    q << QStringLiteral(" Or ") << 票::收款日期 << QStringLiteral(" Is Null) And ");
+    q.inList(行::收费项目代号, codesOf(in.Items));
+    q << QStringLiteral(" And ") << 票::开票部门编号 << QStringLiteral("=");
+    q.value(in.DeptCode);
+    q << QStringLiteral(" And ");
+    q.inList(类型::票据类型代号, in.InvoiceTypes);
+    return q.build();
+}
+
+// The lines the parking report reads, summed once.
+Query parkingScan(SqlDialect dialect, const ParkingInputs& in)
+{
+    QueryBuilder q(dialect);
+    q << QStringLiteral("Select Sum(") << 行::金额 << QStringLiteral(") From ") << 行::表 << QStringLiteral(" Inner Join ")
+      << 票::表 << QStringLiteral(" On ") << 行::入库单编号 << QStringLiteral("=") << 票::入库单编号 << QStringLiteral(" And ")
+      << 行::票据编号 << QStringLiteral("=") << 票::票据编号 << QStringLiteral(" Inner Join ") << 单::表 << QStringLiteral(" On ")
+      << 行::入库单编号 << QStringLiteral("=") << 单::入库单编号 << QStringLiteral(" Where ") << 票::作废日期
+      << QStringLiteral(" Is Null And ") << 票::内换日期 << QStringLiteral(" Is Null And ");
+    AppendDayRange(q, 票::收款日期, in.Start, in.End);
+    q << QStringLiteral(" And ");
+    q.inList(行::收费项目代号, codesOf(in.Items));
+    q << QStringLiteral(" And ") << 票::开票部门编号 << QStringLiteral("=");
+    q.value(in.DeptCode);
+    return q.build();
+}
+
+// The median of `kRepeats` timed calls, after one untimed call that warms the caches.
+double medianMs(const std::function<void()>& run)
+{
+    run();
+    std::vector<double> times;
+    for (int i = 0; i < kRepeats; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        run();
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+double scanMs(Connection& db, const Query& query)
+{
+    return medianMs([&] {
+        ResultSet rows(db, query);
+        while (rows.next())
+            (void)rows.value(0);
+        if (!rows.ok())
+            std::fprintf(stderr, "scan failed: %s\n", qPrintable(rows.error().description));
+    });
+}
+
+void report(const char* name, double runMs, double scan, qsizetype rows)
+{
+    std::printf("%-22s run %9.1f ms   plain scan %9.1f ms   ratio %5.2f   (%lld report rows)\n", name, runMs, scan,
+                runMs / scan, static_cast<long long>(rows));
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : kDefaultPath;
+    if (!ensureDatabase(path))
+        return 1;
+    Connection db;
+    DbError error;
+    if (!db.openSqlite(path, &error)) {
+        std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(path), qPrintable(error.description));
+        return 1;
+    }
+
+    const ChargeItemList items = loadItems(db);
+    PreIssuedInputs pre{kDepartment, kStart, kEnd, loadInvoiceTypes(db), items, {}};
+    ParkingInputs parking{kDepartment, kStart, kEnd, {}, {}};
+    for (const ChargeItem& item : items) {
+        if (!IsParkingItem(item))
+            continue;
+        parking.Items << item;
+        parking.Shares.insert(item.Code, Rate::parse(u"0.3").value());
+        pre.Shares.insert(item.Code, Rate::parse(u"0.3").value());
+    }
+    std::printf("department %s, %s to %s, %lld items (%lld parking), %lld bill types\n", qPrintable(kDepartment),
+                qPrintable(kStart.toString(Qt::ISODate)), qPrintable(kEnd.toString(Qt::ISODate)),
+                static_cast<long long>(items.size()), static_cast<long long>(parking.Items.size()),
+                static_cast<long long>(pre.InvoiceTypes.size()));
+
+    qsizetype preRows = 0;
+    const double preRun = medianMs([&] {
+        const PreIssuedResult result = QueryPreIssuedRows(db, pre);
+        if (!result.ok())
+            std::fprintf(stderr, "pre-issued run failed: %s\n", qPrintable(result.Error->description));
+        preRows = result.Rows.size();
+    });
+    report("pre-issued detail", preRun, scanMs(db, preIssuedScan(db.dialect(), pre)), preRows);
+
+    qsizetype parkingRows = 0;
+    const double parkingRun = medianMs([&] {
+        const ParkingResult result = QueryParkingRows(db, parking);
+        if (!result.ok())
+            std::fprintf(stderr, "parking run failed: %s\n", qPrintable(result.Error->description));
+        parkingRows = result.Rows.size();
+    });
+    report("parking-fee detail", parkingRun, scanMs(db, parkingScan(db.dialect(), parking)), parkingRows);
+    return 0;
+}

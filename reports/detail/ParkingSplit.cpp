@@ -1,0 +1,169 @@
+#include "reports/detail/ParkingSplit.h"
+
+#include "db/Connection.h"
+#include "db/Schema.h"
+
+namespace {
+
+namespace 票 = schema::票据;
+namespace 行 = schema::票据开票数据;
+namespace 单 = schema::票据入库单;
+
+// Exact to a hundredth of a cent: enough for a net amount before the property share is
+// taken off (amounts have two decimals, percentages are read from the split grid).
+using Exact = FixedDecimal<6>;
+
+QString itemColumn(QChar kind, int position)
+{
+    return QStringLiteral("%1%2").arg(kind).arg(position);
+}
+
+// ",Sum(Case When 票据开票数据.收费项目代号=? Then <value>[*?] End)"; the code, and the factor
+// when there is one, are bound here.
+void appendConditionalSum(QueryBuilder& q, const QString& code, const QString& value, const QVariant& factor = {})
+{
+    q << QStringLiteral(",Sum(Case When ") << 行::收费项目代号 << QStringLiteral("=");
+    q.value(code);
+    q << QStringLiteral(" Then ") << value;
+    if (factor.isValid()) {
+        q << QStringLiteral("*");
+        q.value(factor);
+    }
+    q << QStringLiteral(" End)");
+}
+
+} // namespace
+
+Rate PropertyShareOf(const PropertyShares& shares, const QString& code)
+{
+    return shares.value(code, Rate());
+}
+
+int ItemColumnPlan::columnCount() const
+{
+    int count = 0;
+    for (const ChargeItem& item : items)
+        count += isParking(item) ? 3 : 2;
+    return count;
+}
+
+QString NetAmountExpression()
+{
+    return QStringLiteral("(%1-(Case When %2 Is Null Then 0 Else %2 End))").arg(行::金额, 行::税额);
+}
+
+void AppendItemSums(QueryBuilder& q, const ItemColumnPlan& plan)
+{
+    const QString net = NetAmountExpression();
+    for (qsizetype i = 0; i < plan.items.size(); ++i) {
+        const ChargeItem& item = plan.items[i];
+        const int k = int(i) + 1;
+        appendConditionalSum(q, item.Code, net);
+        q << QStringLiteral(" As ") << itemColumn(u'N', k);
+        if (plan.isParking(item)) {
+            const double fraction = PropertyShareOf(plan.shares, item.Code).toDouble();
+            if (plan.shareForm == ShareForm::OnSum) {
+                appendConditionalSum(q, item.Code, net);
+                q << QStringLiteral("*");
+                q.value(fraction);
+            } else {
+                appendConditionalSum(q, item.Code, net, fraction);
+            }
+            q << QStringLiteral(" As ") << itemColumn(u'W', k);
+        }
+        appendConditionalSum(q, item.Code, 行::税额);
+        q << QStringLiteral(" As ") << itemColumn(u'T', k);
+    }
+}
+
+void AppendItemResultColumns(QueryBuilder& q, const ItemColumnPlan& plan)
+{
+    for (qsizetype i = 0; i < plan.items.size(); ++i) {
+        const int k = int(i) + 1;
+        q << QStringLiteral(",B.") << itemColumn(u'N', k);
+        if (plan.isParking(plan.items[i]))
+            q << QStringLiteral(",B.") << itemColumn(u'W', k);
+        q << QStringLiteral(",B.") << itemColumn(u'T', k);
+    }
+}
+
+void AppendDayRange(QueryBuilder& q, const QString& column, const QDate& start, const QDate& end)
+{
+    q.dayOf(column) << QStringLiteral(">=");
+    q.day(start);
+    q << QStringLiteral(" And ");
+    q.dayOf(column) << QStringLiteral("<=");
+    q.day(end);
+}
+
+void AppendItemTableJoin(QueryBuilder& q, const ItemColumnPlan& plan, const QString& deptCode, const QString& extraJoins,
+                         const std::function<void(QueryBuilder&)>& billConditions)
+{
+    q << QStringLiteral(" Inner Join (Select ") << 行::票据编号 << QStringLiteral(" As 票据编号,") << 行::入库单编号
+      << QStringLiteral(" As 入库单编号");
+    AppendItemSums(q, plan);
+    q << QStringLiteral(" From ") << 行::表 << QStringLiteral(" Inner Join ") << 票::表 << QStringLiteral(" On ")
+      << 行::入库单编号 << QStringLiteral("=") << 票::入库单编号 << QStringLiteral(" And ") << 行::票据编号
+      << QStringLiteral("=") << 票::票据编号 << QStringLiteral(" Inner Join ") << 单::表 << QStringLiteral(" On ")
+      << 行::入库单编号 << QStringLiteral("=") << 单::入库单编号 << extraJoins;
+    q << QStringLiteral(" Where ") << 票::作废日期 << QStringLiteral(" Is Null And ");
+    billConditions(q);
+    QStringList codes;
+    for (const ChargeItem& item : plan.items)
+        codes << item.Code;
+    q << QStringLiteral(" And ");
+    q.inList(行::收费项目代号, codes);
+    q << QStringLiteral(" And ") << 票::开票部门编号 << QStringLiteral("=");
+    q.value(deptCode);
+    q << QStringLiteral(" Group By ") << 行::票据编号 << QStringLiteral(",") << 行::入库单编号
+      << QStringLiteral(") B On B.票据编号=") << 票::票据编号 << QStringLiteral(" And B.入库单编号=") << 票::入库单编号;
+}
+
+void AppendBillConditions(QueryBuilder& q, const ItemColumnPlan& plan, const QString& deptCode)
+{
+    q << QStringLiteral(" Where ") << 票::开票部门编号 << QStringLiteral("=");
+    q.value(deptCode);
+    q << QStringLiteral(" And ") << 票::内换日期 << QStringLiteral(" Is Null And ");
+    if (plan.items.isEmpty()) {
+        q << QStringLiteral("1=0");
+        return;
+    }
+    q << QStringLiteral("(");
+    for (qsizetype i = 0; i < plan.items.size(); ++i) {
+        if (i > 0)
+            q << QStringLiteral(" Or ");
+        q << QStringLiteral("B.") << itemColumn(u'N', int(i) + 1) << QStringLiteral(" Is Not Null");
+    }
+    q << QStringLiteral(")");
+}
+
+ParkingAmounts ReadParkingAmounts(const QVariant& net, const QVariant& property, const QVariant& tax)
+{
+    ParkingAmounts amounts;
+    amounts.Property = Money::fromVariant(property);
+    amounts.Tax = Money::fromVariant(tax);
+    if (!net.isNull()) {
+        const std::int64_t perCent = Exact::scale() / Money::scale();
+        const Exact rest = Exact::fromVariant(net) - Exact::fromUnits(amounts.Property.units() * perCent);
+        amounts.Developer = Money::fromUnits(Exact::roundedDivision(rest.units(), perCent));
+    }
+    return amounts;
+}
+
+QList<Money> ReadItemAmounts(const ResultSet& rows, int first, const ItemColumnPlan& plan)
+{
+    QList<Money> amounts;
+    amounts.reserve(plan.columnCount());
+    int column = first;
+    for (const ChargeItem& item : plan.items) {
+        if (plan.isParking(item)) {
+            const ParkingAmounts split = ReadParkingAmounts(rows.value(column), rows.value(column + 1), rows.value(column + 2));
+            amounts << split.Developer << split.Property << split.Tax;
+            column += 3;
+        } else {
+            amounts << Money::fromVariant(rows.value(column)) << Money::fromVariant(rows.value(column + 1));
+            column += 2;
+        }
+    }
+    return amounts;
+}

@@ -1,0 +1,197 @@
+#include "reports/detail/PreIssuedDetail.h"
+
+#include "db/Schema.h"
+#include "reports/detail/VatDetail.h"
+
+#include <QDateTime>
+
+namespace {
+
+namespace 票 = schema::票据;
+namespace 单 = schema::票据入库单;
+namespace 类型 = schema::票据类型;
+
+const QString kTotalsLabel = QStringLiteral("合  计");
+const QString kPayMethod = QStringLiteral("预开");
+const QString kSpecialInvoiceCode = QStringLiteral("01");
+
+// "<issue day> between S and E And (<collection day> > E Or 收款日期 Is Null)": issued in the
+// range and not collected by its end day.
+void appendIssuedAndOpen(QueryBuilder& q, const PreIssuedInputs& in)
+{
+    AppendDayRange(q, 票::开票日期, in.Start, in.End);
+    q << QStringLiteral(" And (");
+    q.dayOf(票::收款日期) << QStringLiteral(">");
+    q.day(in.End);
+    q << QStringLiteral(" Or ") << 票::收款日期 << QStringLiteral(" Is Null)");
+}
+
+ItemColumnPlan planOf(const PreIssuedInputs& in)
+{
+    return ItemColumnPlan{in.Items, in.Shares, ShareForm::OnSum, false};
+}
+
+// The issue day as "yyyy-MM-dd", whether the driver gives a date-time or ISO text.
+QString dayText(const QVariant& value)
+{
+    if (value.isNull())
+        return {};
+    const auto type = value.typeId();
+    if (type == QMetaType::QDateTime)
+        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd"));
+    if (type == QMetaType::QDate)
+        return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString text = value.toString().trimmed();
+    const QDate date = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+    return date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : text;
+}
+
+// Where a bill's number stands, by its type name.
+enum class Placement { Special, Ordinary, ByReplacedBill, Neither };
+
+Placement placementOf(const QString& typeName, bool replacesAnother)
+{
+    if (typeName.contains(QStringLiteral("专用发票")))
+        return Placement::Special;
+    if (typeName.contains(QStringLiteral("普通发票")))
+        return Placement::Ordinary;
+    if (typeName.contains(QStringLiteral("全电发票")))
+        return replacesAnother ? Placement::ByReplacedBill : Placement::Ordinary;
+    return Placement::Neither;
+}
+
+// A fully digital invoice whose column the replaced bill decides; looked up once the main
+// result has been read, so that no two result sets are open on the connection at once.
+struct PendingLookup {
+    qsizetype row;
+    QString billNo;
+    QString replacedBillNo;
+    QString replacedSlipNo;
+};
+
+} // namespace
+
+Query ComposePreIssuedQuery(SqlDialect dialect, const PreIssuedInputs& inputs)
+{
+    const ItemColumnPlan plan = planOf(inputs);
+    QueryBuilder q(dialect);
+    q << QStringLiteral("Select ") << 票::票据编号 << QStringLiteral(",") << 类型::票据类型 << QStringLiteral(",")
+      << 票::开票日期 << QStringLiteral(",") << 票::付款人 << QStringLiteral(",") << 票::地址 << QStringLiteral(",")
+      << 票::被换票票据编号 << QStringLiteral(",") << 票::被换票入库单编号;
+    AppendItemResultColumns(q, plan);
+    const QString typeJoin = QStringLiteral(" Inner Join ") + 类型::表 + QStringLiteral(" On ") + 单::票据类型编号
+                             + QStringLiteral("=") + 类型::票据类型代号;
+    q << QStringLiteral(" From ") << 票::表 << QStringLiteral(" Inner Join ") << 单::表 << QStringLiteral(" On ")
+      << 票::入库单编号 << QStringLiteral("=") << 单::入库单编号 << typeJoin;
+    // The void test and the bill-type list act through the item table only.
+    AppendItemTableJoin(q, plan, inputs.DeptCode, typeJoin, [&inputs](QueryBuilder& lines) {
+        appendIssuedAndOpen(lines, inputs);
+        lines << QStringLiteral(" And ");
+        lines.inList(类型::票据类型代号, inputs.InvoiceTypes);
+    });
+    AppendBillConditions(q, plan, inputs.DeptCode);
+    q << QStringLiteral(" And ");
+    appendIssuedAndOpen(q, inputs);
+    q << QStringLiteral(" Order By ") << 票::开票日期 << QStringLiteral(",") << 票::票据编号;
+    return q.build();
+}
+
+Query ComposeReplacedInvoiceCodeQuery(const QString& deptCode, const QString& billNo, const QString& slipNo)
+{
+    QueryBuilder q(SqlDialect::sqlServer()); // no construct here differs between the dialects
+    q << QStringLiteral("Select ") << 票::发票代码 << QStringLiteral(" From ") << 票::表 << QStringLiteral(" Where ")
+      << 票::开票部门编号 << QStringLiteral("=");
+    q.value(deptCode);
+    q << QStringLiteral(" And ") << 票::票据编号 << QStringLiteral("=");
+    q.value(billNo);
+    q << QStringLiteral(" And ") << 票::入库单编号 << QStringLiteral("=");
+    q.value(slipNo);
+    return q.build();
+}
+
+std::optional<bool> IsOrdinaryInvoiceCode(Connection& connection, const QString& deptCode, const QString& billNo,
+                                          const QString& slipNo, DbError* error)
+{
+    ResultSet rows(connection, ComposeReplacedInvoiceCodeQuery(deptCode, billNo, slipNo));
+    // Only the first bill found counts.
+    const bool found = rows.next();
+    if (!rows.ok()) {
+        if (error)
+            *error = rows.error();
+        return std::nullopt;
+    }
+    if (!found)
+        return true;
+    const QVariant code = rows.value(0);
+    return code.isNull() || code.toString() != kSpecialInvoiceCode;
+}
+
+PreIssuedResult QueryPreIssuedRows(Connection& connection, const PreIssuedInputs& inputs)
+{
+    PreIssuedResult result;
+    const ItemColumnPlan plan = planOf(inputs);
+    const int columnCount = plan.columnCount();
+    QList<PreIssuedRow> rows;
+    QList<PendingLookup> lookups;
+
+    connection.setCommandTimeout(0);
+    {
+        ResultSet bills(connection, ComposePreIssuedQuery(connection.dialect(), inputs));
+        while (bills.next()) {
+            PreIssuedRow row;
+            row.DateText = dayText(bills.value(PreIssuedColumn::IssueDate));
+            const QString billNo = bills.value(PreIssuedColumn::BillNo).toString();
+            const QVariant replaced = bills.value(PreIssuedColumn::ReplacedBillNo);
+            switch (placementOf(bills.value(PreIssuedColumn::TypeName).toString(), !replaced.isNull())) {
+            case Placement::Special:
+                row.SpecialNo = billNo;
+                break;
+            case Placement::Ordinary:
+                row.OrdinaryNo = billNo;
+                break;
+            case Placement::ByReplacedBill:
+                lookups.append({rows.size(), billNo, replaced.toString(), bills.value(PreIssuedColumn::ReplacedSlipNo).toString()});
+                break;
+            case Placement::Neither:
+                break;
+            }
+            row.Amounts = ReadItemAmounts(bills, PreIssuedColumn::FirstItem, plan);
+            for (const Money& amount : std::as_const(row.Amounts))
+                row.Total += amount;
+            row.PayMethod = kPayMethod;
+            row.Payer = DetailPayerText(bills.value(PreIssuedColumn::Payer), bills.value(PreIssuedColumn::Address),
+                                        PayerForm::Classified);
+            rows.append(row);
+        }
+        if (!bills.ok()) {
+            result.Error = bills.error();
+            return result;
+        }
+    }
+
+    for (const PendingLookup& lookup : std::as_const(lookups)) {
+        DbError error;
+        const std::optional<bool> ordinary =
+            IsOrdinaryInvoiceCode(connection, inputs.DeptCode, lookup.replacedBillNo, lookup.replacedSlipNo, &error);
+        if (!ordinary) {
+            result.Error = error;
+            return result;
+        }
+        (*ordinary ? rows[lookup.row].OrdinaryNo : rows[lookup.row].SpecialNo) = lookup.billNo;
+    }
+
+    if (rows.isEmpty())
+        return result;
+
+    PreIssuedRow totals;
+    totals.DateText = kTotalsLabel;
+    totals.Amounts = QList<Money>(columnCount);
+    for (const PreIssuedRow& row : std::as_const(rows)) {
+        for (int j = 0; j < columnCount; ++j)
+            totals.Amounts[j] += row.Amounts.value(j);
+        totals.Total += row.Total;
+    }
+    rows.append(totals);
+    result.Rows = rows;
+    return result;
+}

@@ -1,0 +1,280 @@
+#include "reports/detail/PreIssuedDetail.h"
+
+#include "reports/detail/PreIssuedParkingData.h"
+#include "support/SqliteFixture.h"
+#include "support/TsqlCheck.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace preissued_parking_data;
+
+ChargeItem item(const QString& code, const QString& name, const QString& category)
+{
+    return ChargeItem{code, name, Rate(), category, name + QStringLiteral("税额")};
+}
+
+// Items: 101 management fee (net, tax), 201 parking (developer, property, tax) at 30 %.
+PreIssuedInputs marchInputs()
+{
+    PreIssuedInputs in;
+    in.DeptCode = QStringLiteral("D1");
+    in.Start = QDate(2024, 3, 1);
+    in.End = QDate(2024, 3, 31);
+    in.InvoiceTypes = {QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03"), QStringLiteral("04")};
+    in.Items = {item(QStringLiteral("101"), QStringLiteral("物业费"), QStringLiteral("物业")),
+                item(QStringLiteral("201"), QStringLiteral("停车费"), QStringLiteral("停车收费"))};
+    in.Shares.insert(QStringLiteral("201"), Rate::parse(u"0.3").value());
+    return in;
+}
+
+void addTypesAndSlips(SqliteFixture& db)
+{
+    insertType(db, QStringLiteral("01"), QStringLiteral("增值税专用发票"));
+    insertType(db, QStringLiteral("02"), QStringLiteral("增值税普通发票"));
+    insertType(db, QStringLiteral("03"), QStringLiteral("全电发票"));
+    insertType(db, QStringLiteral("04"), QStringLiteral("收据"));
+    insertType(db, QStringLiteral("05"), QStringLiteral("定额发票")); // not in the accepted list
+    insertSlip(db, QStringLiteral("S1"), QStringLiteral("01"));
+    insertSlip(db, QStringLiteral("S2"), QStringLiteral("02"));
+    insertSlip(db, QStringLiteral("S3"), QStringLiteral("03"));
+    insertSlip(db, QStringLiteral("S4"), QStringLiteral("04"));
+    insertSlip(db, QStringLiteral("S5"), QStringLiteral("05"));
+}
+
+// A bill of D1 with one line of item 101 of 10.00; `changes` adjusts it.
+template <class Change>
+void addBill(SqliteFixture& db, const QString& number, const QString& slip, Change changes)
+{
+    Bill b{number, slip};
+    b.issued = QStringLiteral("2024-03-20 10:00:00");
+    changes(b);
+    insertBill(db, b);
+    insertLine(db, {number, slip, QStringLiteral("101"), 10.0, 0.0});
+}
+
+// Every bill of the March report, with its lines; the expected rows are worked out in the
+// test below.
+void fillMarch(SqliteFixture& db)
+{
+    addTypesAndSlips(db);
+    Bill b07{QStringLiteral("B07"), QStringLiteral("S4")}; // receipt type: no number column
+    b07.issued = QStringLiteral("2024-03-01 00:00:00");
+    insertBill(db, b07);
+    insertLine(db, {QStringLiteral("B07"), QStringLiteral("S4"), QStringLiteral("101"), 21.2, QVariant()});
+
+    Bill b01{QStringLiteral("B01"), QStringLiteral("S1")}; // special, with the parking split
+    b01.issued = QStringLiteral("2024-03-05 10:00:00");
+    b01.payer = QStringLiteral("甲\r\n乙");
+    insertBill(db, b01);
+    insertLine(db, {QStringLiteral("B01"), QStringLiteral("S1"), QStringLiteral("101"), 100.0, 6.0});
+    insertLine(db, {QStringLiteral("B01"), QStringLiteral("S1"), QStringLiteral("101"), 6.0, 0.0});
+    insertLine(db, {QStringLiteral("B01"), QStringLiteral("S1"), QStringLiteral("201"), 10.6, 0.6});
+    insertLine(db, {QStringLiteral("B01"), QStringLiteral("S1"), QStringLiteral("999"), 99.0, 0.0}); // not extracted
+
+    Bill b01b{QStringLiteral("B01"), QStringLiteral("S2")}; // same number, another slip: its own amounts
+    b01b.issued = QStringLiteral("2024-03-05 11:00:00");
+    insertBill(db, b01b);
+    insertLine(db, {QStringLiteral("B01"), QStringLiteral("S2"), QStringLiteral("101"), 20.0, 0.0});
+
+    Bill b08{QStringLiteral("B08"), QStringLiteral("S3")}; // fully digital, replaced nothing
+    b08.issued = QStringLiteral("2024-03-15 09:00:00");
+    insertBill(db, b08);
+    insertLine(db, {QStringLiteral("B08"), QStringLiteral("S3"), QStringLiteral("201"), 33.33, QVariant()});
+
+    // Fully digital invoices that replaced another bill: R1/S1 has code 01 (special), R2/S2
+    // has 04 (ordinary), R9/S1 does not exist (ordinary).
+    struct Replacement {
+        const char* number;
+        const char* issued;
+        const char* replacedNo;
+        const char* replacedSlip;
+        double amount;
+        double tax;
+    };
+    for (const Replacement& r : {Replacement{"B09", "2024-03-16 09:00:00", "R1", "S1", 10.0, 1.0},
+                                 Replacement{"B10", "2024-03-17 09:00:00", "R2", "S2", 5.0, 0.0},
+                                 Replacement{"B11", "2024-03-18 09:00:00", "R9", "S1", 1.0, 0.0}}) {
+        Bill b{QString::fromUtf8(r.number), QStringLiteral("S3")};
+        b.issued = QString::fromUtf8(r.issued);
+        b.replacedNo = QString::fromUtf8(r.replacedNo);
+        b.replacedSlip = QString::fromUtf8(r.replacedSlip);
+        insertBill(db, b);
+        insertLine(db, {b.number, b.slip, QStringLiteral("101"), r.amount, r.tax});
+    }
+
+    Bill b02{QStringLiteral("B02"), QStringLiteral("S2")}; // issued on the end day, collected the day after
+    b02.issued = QStringLiteral("2024-03-31 23:59:00");
+    b02.collected = QStringLiteral("2024-04-01 00:01:00");
+    b02.address = QStringLiteral("一号楼");
+    insertBill(db, b02);
+    insertLine(db, {QStringLiteral("B02"), QStringLiteral("S2"), QStringLiteral("101"), 53.0, 3.0});
+
+    // The replaced bills, issued long before: R2 of S2 has code 04, R2 of S1 (same number,
+    // another slip) has 01 and must not decide B10's column.
+    for (const auto& [no, slip, code] : {std::tuple{"R1", "S1", "01"}, std::tuple{"R2", "S2", "04"}, std::tuple{"R2", "S1", "01"}}) {
+        Bill r{QString::fromUtf8(no), QString::fromUtf8(slip)};
+        r.issued = QStringLiteral("2023-12-01 09:00:00");
+        r.invoiceCode = QString::fromUtf8(code);
+        insertBill(db, r);
+    }
+
+    // Bills that stay out.
+    addBill(db, QStringLiteral("X01"), QStringLiteral("S2"), [](Bill& b) { b.collected = QStringLiteral("2024-03-31 08:00:00"); });
+    addBill(db, QStringLiteral("X02"), QStringLiteral("S1"), [](Bill& b) { b.voided = QStringLiteral("2024-03-21 00:00:00"); });
+    addBill(db, QStringLiteral("X03"), QStringLiteral("S2"), [](Bill& b) { b.exchanged = QStringLiteral("2024-03-22 00:00:00"); });
+    addBill(db, QStringLiteral("X04"), QStringLiteral("S5"), [](Bill&) {});
+    addBill(db, QStringLiteral("X05"), QStringLiteral("S1"), [](Bill& b) { b.dept = QStringLiteral("D2"); });
+    addBill(db, QStringLiteral("X06"), QStringLiteral("S1"), [](Bill& b) { b.issued = QStringLiteral("2024-02-29 23:59:00"); });
+    addBill(db, QStringLiteral("X07"), QStringLiteral("S1"), [](Bill& b) { b.issued = QStringLiteral("2024-04-01 00:00:00"); });
+    Bill x08{QStringLiteral("X08"), QStringLiteral("S1")}; // only an item that was not extracted
+    x08.issued = QStringLiteral("2024-03-20 10:00:00");
+    insertBill(db, x08);
+    insertLine(db, {QStringLiteral("X08"), QStringLiteral("S1"), QStringLiteral("999"), 8.0, 0.0});
+}
+
+struct ExpectedRow {
+    const char* date;
+    const char* special;
+    const char* ordinary;
+    QStringList amounts; // 物业费 net, tax; 停车费 developer, property, tax
+    const char* total;
+    const char* payMethod;
+    const char* payer;
+};
+
+TEST(PreIssuedDetail, MarchReportRowsAndTotals)
+{
+    SqliteFixture db;
+    fillMarch(db);
+    const PreIssuedResult result = QueryPreIssuedRows(db.connection(), marchInputs());
+    ASSERT_TRUE(result.ok()) << result.Error->description.toStdString();
+
+    auto L = [](std::initializer_list<const char*> list) {
+        QStringList out;
+        for (const char* s : list)
+            out << QString::fromUtf8(s);
+        return out;
+    };
+    // 10.60 with 0.60 tax at 30 %: net 10.00, property 3.00, developer 7.00.
+    // B08: 33.33 without tax: property 9.999 -> 10.00, developer 33.33 - 10.00 = 23.33.
+    const QList<ExpectedRow> expected = {
+        {"2024-03-01", "", "", L({"21.20", "0.00", "0.00", "0.00", "0.00"}), "21.20", "预开", ""},
+        {"2024-03-05", "B01", "", L({"100.00", "6.00", "7.00", "3.00", "0.60"}), "116.60", "预开", "甲乙"},
+        {"2024-03-05", "", "B01", L({"20.00", "0.00", "0.00", "0.00", "0.00"}), "20.00", "预开", ""},
+        {"2024-03-15", "", "B08", L({"0.00", "0.00", "23.33", "10.00", "0.00"}), "33.33", "预开", ""},
+        {"2024-03-16", "B09", "", L({"9.00", "1.00", "0.00", "0.00", "0.00"}), "10.00", "预开", ""},
+        {"2024-03-17", "", "B10", L({"5.00", "0.00", "0.00", "0.00", "0.00"}), "5.00", "预开", ""},
+        {"2024-03-18", "", "B11", L({"1.00", "0.00", "0.00", "0.00", "0.00"}), "1.00", "预开", ""},
+        {"2024-03-31", "", "B02", L({"50.00", "3.00", "0.00", "0.00", "0.00"}), "53.00", "预开", " 一号楼"},
+        // 21.20+100+20+9+5+1+50 = 206.20; 6+1+3 = 10.00; 7+23.33; 3+10; 0.60
+        {"合  计", "", "", L({"206.20", "10.00", "30.33", "13.00", "0.60"}), "260.13", "", ""},
+    };
+    ASSERT_EQ(result.Rows.size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        const PreIssuedRow& row = result.Rows[i];
+        const ExpectedRow& e = expected[i];
+        EXPECT_EQ(row.DateText, QString::fromUtf8(e.date));
+        EXPECT_EQ(row.SpecialNo, QString::fromUtf8(e.special));
+        EXPECT_EQ(row.OrdinaryNo, QString::fromUtf8(e.ordinary));
+        EXPECT_EQ(texts(row.Amounts), e.amounts);
+        EXPECT_EQ(row.Total.toString(), QString::fromUtf8(e.total));
+        EXPECT_EQ(row.PayMethod, QString::fromUtf8(e.payMethod));
+        EXPECT_EQ(row.Payer, QString::fromUtf8(e.payer));
+    }
+}
+
+TEST(PreIssuedDetail, ReplacedBillIsLookedUpByNumberAndSlip)
+{
+    SqliteFixture db;
+    Bill r{QStringLiteral("R2"), QStringLiteral("S1")};
+    r.invoiceCode = QStringLiteral("01");
+    insertBill(db, r);
+    Bill other{QStringLiteral("R2"), QStringLiteral("S2")};
+    other.invoiceCode = QStringLiteral("04");
+    insertBill(db, other);
+    Bill nullCode{QStringLiteral("R3"), QStringLiteral("S1")};
+    insertBill(db, nullCode);
+    Bill elsewhere{QStringLiteral("R4"), QStringLiteral("S1")};
+    elsewhere.dept = QStringLiteral("D2");
+    elsewhere.invoiceCode = QStringLiteral("01");
+    insertBill(db, elsewhere);
+
+    struct Case {
+        const char* number;
+        const char* slip;
+        bool ordinary;
+    };
+    for (const Case& c : {Case{"R2", "S1", false}, Case{"R2", "S2", true}, Case{"R3", "S1", true},
+                          Case{"R4", "S1", true} /* another department's bill */, Case{"R5", "S1", true}}) {
+        SCOPED_TRACE(std::string(c.number) + "/" + c.slip);
+        DbError error;
+        const std::optional<bool> ordinary = IsOrdinaryInvoiceCode(db.connection(), QStringLiteral("D1"),
+                                                                   QString::fromUtf8(c.number), QString::fromUtf8(c.slip), &error);
+        ASSERT_TRUE(ordinary.has_value()) << error.description.toStdString();
+        EXPECT_EQ(*ordinary, c.ordinary);
+    }
+}
+
+TEST(PreIssuedDetail, EmptyTypeListFindsNothingWithoutError)
+{
+    SqliteFixture db;
+    fillMarch(db);
+    PreIssuedInputs in = marchInputs();
+    in.InvoiceTypes.clear();
+    const PreIssuedResult result = QueryPreIssuedRows(db.connection(), in);
+    EXPECT_TRUE(result.ok());
+    EXPECT_TRUE(result.Rows.isEmpty());
+}
+
+TEST(PreIssuedDetail, FailedQueryReturnsTheErrorAndNoRows)
+{
+    SqliteFixture db;
+    fillMarch(db);
+    db.exec(QStringLiteral("DROP TABLE 票据类型"));
+    const PreIssuedResult result = QueryPreIssuedRows(db.connection(), marchInputs());
+    ASSERT_FALSE(result.ok());
+    EXPECT_FALSE(result.Error->description.isEmpty());
+    EXPECT_TRUE(result.Rows.isEmpty());
+}
+
+TEST(PreIssuedDetail, ItemNamesNeverEnterTheTextAndValuesAreBound)
+{
+    PreIssuedInputs in = marchInputs();
+    in.Items[0].Name = QStringLiteral("物业费'); Drop Table 票据;--");
+    in.Items[0].Code = QStringLiteral("x'y");
+    in.DeptCode = QStringLiteral("D'1");
+    for (SqlDialect dialect : {SqlDialect::sqlServer(), SqlDialect::sqlite()}) {
+        const Query q = ComposePreIssuedQuery(dialect, in);
+        EXPECT_FALSE(q.text.contains(QStringLiteral("物业费")));
+        EXPECT_FALSE(q.text.contains(QStringLiteral("x'y")));
+        EXPECT_FALSE(q.text.contains(QStringLiteral("D'1")));
+        EXPECT_EQ(countParameterMarkers(q.text), q.values.size());
+    }
+}
+
+TEST(PreIssuedDetail, LargeQueryStaysUnderTheParameterLimitAndParses)
+{
+    PreIssuedInputs in = marchInputs();
+    in.Items.clear();
+    in.InvoiceTypes.clear();
+    for (int i = 0; i < 200; ++i) {
+        // Every item a parking item: the most values a query can need.
+        in.Items << item(QStringLiteral("P%1").arg(i), QStringLiteral("项目%1").arg(i), QStringLiteral("停车"));
+        in.Shares.insert(QStringLiteral("P%1").arg(i), Rate::parse(u"0.3").value());
+    }
+    for (int t = 0; t < 50; ++t)
+        in.InvoiceTypes << QStringLiteral("T%1").arg(t);
+    for (SqlDialect dialect : {SqlDialect::sqlServer(), SqlDialect::sqlite()}) {
+        const Query q = ComposePreIssuedQuery(dialect, in);
+        EXPECT_EQ(countParameterMarkers(q.text), q.values.size());
+        EXPECT_LT(q.values.size(), 2000);
+    }
+    EXPECT_EQ(tsqlParseError(ComposePreIssuedQuery(SqlDialect::sqlServer(), in).text), QString());
+    EXPECT_EQ(tsqlParseError(ComposeReplacedInvoiceCodeQuery(QStringLiteral("D1"), QStringLiteral("R1"), QStringLiteral("S1")).text),
+              QString());
+}
+
+} // namespace
