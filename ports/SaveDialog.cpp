@@ -1,0 +1,55 @@
+#include "ports/SaveDialog.h"
+
+#include <QFileDialog>
+
+QList<FileFilter> ParseFileFilter(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char('|'));
+    QList<FileFilter> filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+        filters.append({parts[i], parts[i + 1]});
+    return filters;
+}
+
+namespace {
+
+class FileDialogPort final : public SaveDialogPort {
+public:
+    std::optional<QString> getSaveFileName(QWidget* parent, const SaveDialogRequest& request) override
+    {
+        QFileDialog dialog(parent);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        QStringList nameFilters;
+        for (const FileFilter& f : request.Filters)
+            nameFilters << QStringLiteral("%1 (%2)").arg(f.Label, QString(f.Pattern).replace(QLatin1Char(';'), QLatin1Char(' ')));
+        if (!nameFilters.isEmpty())
+            dialog.setNameFilters(nameFilters);
+        if (!request.DefaultSuffix.isEmpty())
+            dialog.setDefaultSuffix(request.DefaultSuffix);
+        dialog.selectFile(request.DefaultName);
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        const QStringList chosen = dialog.selectedFiles();
+        if (chosen.isEmpty() || chosen.first().isEmpty())
+            return std::nullopt;
+        return chosen.first();
+    }
+};
+
+FileDialogPort gFileDialogPort;
+SaveDialogPort* gPort = nullptr;
+
+} // namespace
+
+SaveDialogPort& saveDialog()
+{
+    return gPort ? *gPort : static_cast<SaveDialogPort&>(gFileDialogPort);
+}
+
+SaveDialogPort* setSaveDialogPort(SaveDialogPort* port)
+{
+    SaveDialogPort* previous = gPort;
+    gPort = port;
+    return previous;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+// One entry of a save dialog's type list: the label shown and the file pattern, as in
+// "电子表(.xlsx)" and "*.xlsx".
+struct FileFilter {
+    QString Label;
+    QString Pattern;
+    friend bool operator==(const FileFilter&, const FileFilter&) = default;
+};
+
+// Reads a type list written as label and pattern pairs separated by "|":
+// "电子表(.xlsx)|*.xlsx|电子表(.xls)|*.xls" gives two entries. A label without a pattern
+// is dropped.
+QList<FileFilter> ParseFileFilter(const QString& text);
+
+struct SaveDialogRequest {
+    QString DefaultName;        // the file name proposed
+    QList<FileFilter> Filters;  // the first is selected
+    QString DefaultSuffix;      // added to a name typed without one ("xlsx"); empty: none
+};
+
+// The platform's save-file dialog. A dialog that asks before an existing file is chosen
+// reports the name the user confirmed; a cancel comes back as no result.
+class SaveDialogPort {
+public:
+    virtual ~SaveDialogPort() = default;
+    virtual std::optional<QString> getSaveFileName(QWidget* parent, const SaveDialogRequest& request) = 0;
+};
+
+// The port in use: QFileDialog unless a test installed its own.
+SaveDialogPort& saveDialog();
+// Installs a port (nullptr restores the default); returns the previous one.
+SaveDialogPort* setSaveDialogPort(SaveDialogPort* port);

@@ -1,0 +1,217 @@
+#include "ports/XlsxWriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <xlsxwriter.h>
+
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace {
+
+QByteArray nativePath(const QString& path)
+{
+#ifdef Q_OS_WIN
+    return QDir::toNativeSeparators(path).toUtf8(); // libxlsxwriter opens UTF-8 names with _wfopen
+#else
+    return QFile::encodeName(path);
+#endif
+}
+
+std::filesystem::path fsPath(const QString& path)
+{
+    return std::filesystem::path(path.toStdU16String());
+}
+
+XlsxWriteError libraryError(lxw_error error, const QString& what)
+{
+    return {int(error), what + QStringLiteral("（") + QString::fromUtf8(lxw_strerror(error)) + QStringLiteral("）")};
+}
+
+// "C6" for row 5, column 2 (0-based), as the spreadsheet names the cell.
+QString cellName(int row, int col)
+{
+    QString letters;
+    for (int c = col + 1; c > 0; c = (c - 1) / 26)
+        letters.prepend(QChar(u'A' + (c - 1) % 26));
+    return letters + QString::number(row + 1);
+}
+
+lxw_format* makeFormat(lxw_workbook* workbook, const CellStyle& style)
+{
+    lxw_format* format = workbook_add_format(workbook);
+    if (!format)
+        return nullptr;
+    if (!style.FontName.isEmpty())
+        format_set_font_name(format, style.FontName.toUtf8().constData());
+    if (style.FontSize > 0)
+        format_set_font_size(format, style.FontSize);
+    if (style.Bold)
+        format_set_bold(format);
+    if (style.Fill) {
+        format_set_pattern(format, LXW_PATTERN_SOLID);
+        format_set_bg_color(format, lxw_color_t(*style.Fill));
+    }
+    switch (style.Align) {
+    case SheetAlign::General:
+        break;
+    case SheetAlign::Left:
+        format_set_align(format, LXW_ALIGN_LEFT);
+        break;
+    case SheetAlign::Centre:
+        format_set_align(format, LXW_ALIGN_CENTER);
+        break;
+    case SheetAlign::Right:
+        format_set_align(format, LXW_ALIGN_RIGHT);
+        break;
+    }
+    if (!style.NumberFormat.isEmpty())
+        format_set_num_format(format, style.NumberFormat.toUtf8().constData());
+    if (style.Wrap)
+        format_set_text_wrap(format);
+    if (style.Border)
+        format_set_border(format, LXW_BORDER_THIN);
+    return format;
+}
+
+// The workbook being written. Closing it writes the file, so every way out closes it once.
+class Workbook {
+public:
+    explicit Workbook(const QByteArray& fileName)
+    {
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_TRUE;
+        mWorkbook = workbook_new_opt(fileName.constData(), &options);
+    }
+    ~Workbook() { close(); }
+    Workbook(const Workbook&) = delete;
+    Workbook& operator=(const Workbook&) = delete;
+
+    lxw_workbook* get() const { return mWorkbook; }
+    lxw_error close()
+    {
+        if (!mWorkbook)
+            return LXW_NO_ERROR;
+        const lxw_error error = workbook_close(mWorkbook);
+        mWorkbook = nullptr;
+        return error;
+    }
+
+private:
+    lxw_workbook* mWorkbook = nullptr;
+};
+
+// Writes the sheet's cells row by row. The sheet is streamed, so a row cannot be revisited
+// once a later row is written: a merge is registered on its last row, where the library's
+// padding blanks fall on cells this row then writes with their own values and styles.
+std::optional<XlsxWriteError> writeSheet(lxw_workbook* workbook, const SheetModel& sheet,
+                                         const std::function<void(int)>& onRow)
+{
+    lxw_worksheet* worksheet = workbook_add_worksheet(workbook, nullptr);
+    if (!worksheet)
+        return libraryError(LXW_ERROR_CREATING_TMPFILE, QStringLiteral("无法创建工作表"));
+
+    std::vector<lxw_format*> formats(std::size_t(sheet.styleCount()), nullptr);
+    for (int i = 1; i < sheet.styleCount(); ++i) {
+        formats[std::size_t(i)] = makeFormat(workbook, sheet.style(SheetModel::StyleId(i)));
+        if (!formats[std::size_t(i)])
+            return libraryError(LXW_ERROR_MEMORY_MALLOC_FAILED, QStringLiteral("无法创建单元格格式"));
+    }
+
+    for (int col = 0; col < sheet.columnCount(); ++col) {
+        const double width = sheet.columnWidth(col);
+        if (width >= 0)
+            worksheet_set_column(worksheet, lxw_col_t(col), lxw_col_t(col), width, nullptr);
+    }
+
+    std::vector<std::vector<SheetRange>> mergesEndingAt(std::size_t(sheet.rowCount()));
+    for (const SheetRange& m : sheet.merges()) {
+        if (m.LastRow < sheet.rowCount())
+            mergesEndingAt[std::size_t(m.LastRow)].push_back(m);
+    }
+
+    const int columns = sheet.columnCount();
+    for (int row = 0; row < sheet.rowCount(); ++row) {
+        if (onRow)
+            onRow(row);
+        for (const SheetRange& m : mergesEndingAt[std::size_t(row)]) {
+            lxw_format* format = formats[sheet.styleOf(m.FirstRow, m.FirstCol)];
+            const lxw_error error = worksheet_merge_range(worksheet, lxw_row_t(m.FirstRow), lxw_col_t(m.FirstCol),
+                                                          lxw_row_t(m.LastRow), lxw_col_t(m.LastCol), "", format);
+            if (error != LXW_NO_ERROR)
+                return libraryError(error, QStringLiteral("无法合并单元格"));
+        }
+        for (int col = 0; col < columns; ++col) {
+            lxw_format* format = formats[sheet.styleOf(row, col)];
+            const auto r = lxw_row_t(row);
+            const auto c = lxw_col_t(col);
+            lxw_error error = LXW_NO_ERROR;
+            switch (sheet.type(row, col)) {
+            case SheetModel::CellType::Empty:
+                if (format)
+                    error = worksheet_write_blank(worksheet, r, c, format);
+                break;
+            case SheetModel::CellType::Text:
+                error = worksheet_write_string(worksheet, r, c, sheet.utf8(row, col), format);
+                break;
+            case SheetModel::CellType::Number:
+            case SheetModel::CellType::Date:
+                error = worksheet_write_number(worksheet, r, c, sheet.number(row, col), format);
+                break;
+            }
+            if (error != LXW_NO_ERROR)
+                return libraryError(error, QStringLiteral("无法写入单元格 %1").arg(cellName(row, col)));
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<XlsxWriteError> WriteXlsx(const SheetModel& sheet, const QString& path,
+                                        const std::function<void(int row)>& onRow)
+{
+    const QFileInfo target(path);
+    const QString folder = target.absolutePath();
+
+    // The temporary file reserves a unique name next to the target; it removes itself on
+    // every way out unless it has been renamed into place.
+    QTemporaryFile temporary(QDir(folder).filePath(QStringLiteral(".kestrune-XXXXXX.tmp")));
+    if (!temporary.open())
+        return XlsxWriteError{int(temporary.error()),
+                              QStringLiteral("无法在文件夹“%1”中创建文件（%2）").arg(QDir::toNativeSeparators(folder), temporary.errorString())};
+    const QString temporaryName = temporary.fileName();
+    temporary.close();
+
+    {
+        Workbook workbook(nativePath(temporaryName));
+        if (!workbook.get())
+            return libraryError(LXW_ERROR_CREATING_XLSX_FILE, QStringLiteral("无法创建工作簿"));
+        if (auto error = writeSheet(workbook.get(), sheet, onRow))
+            return error;
+        const lxw_error closed = workbook.close();
+        if (closed != LXW_NO_ERROR)
+            return libraryError(closed, QStringLiteral("无法保存工作簿"));
+    }
+
+    // The temporary file was created private to the user; the workbook gets the
+    // permissions of the file it replaces, or the usual ones for a new document.
+    const QFileDevice::Permissions permissions = target.exists()
+        ? QFile::permissions(path)
+        : (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser
+           | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    QFile::setPermissions(temporaryName, permissions);
+
+    std::error_code error;
+    std::filesystem::rename(fsPath(temporaryName), fsPath(path), error);
+    if (error)
+        return XlsxWriteError{error.value(),
+                              QStringLiteral("无法保存文件“%1”（%2）")
+                                  .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(error.message()))};
+    temporary.setAutoRemove(false);
+    return std::nullopt;
+}

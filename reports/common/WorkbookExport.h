@@ -1,0 +1,52 @@
+#pragma once
+
+#include "reports/common/WorkbookLayout.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QProgressBar;
+class QWidget;
+
+// What a report window lends the export: its export and exit buttons (hidden while an
+// export runs), its progress bar, its "exporting" label and whether a report is on view.
+struct WorkbookExportFrame {
+    QWidget* Window = nullptr;          // parent of the save dialog and of the messages
+    QList<QWidget*> Buttons;            // 退出 and the export button(s)
+    QProgressBar* Progress = nullptr;   // shown while the workbook is written
+    QWidget* WaitLabel = nullptr;       // "正在导出数据，请稍等......"
+    std::function<bool()> ReportShown;  // false: the export does nothing at all
+};
+
+// One export as the window prepares it once a report is on view.
+struct ExportJob {
+    QString DefaultName;  // the file name proposed, without extension
+    QString Filter;       // label and pattern pairs separated by "|"
+    int RowCount = 0;     // report rows the writer writes: the progress bar's maximum
+    // The window's writer; receives the path of the .xlsx file to write.
+    std::function<void(const QString& path)> Writer;
+};
+
+// The filter of the detail reports' save dialog.
+QString WorkbookFilter();
+
+// The export button's handler: nothing while no report is on view; otherwise the buttons
+// are hidden, the save dialog asks for the file, the progress bar runs from 0 to the
+// report's rows while the writer writes, and the buttons come back on every way out.
+// A cancel shows "您取消了导出操作！"; the writer reports its own outcome.
+void RunWorkbookExport(const WorkbookExportFrame& frame, const std::function<ExportJob()>& prepare);
+
+// The save dialog with `defaultName` and `filter`. The result is the .xlsx file to write:
+// the chosen path less its extension plus ".xlsx". When that is not the name the dialog
+// confirmed and a file of that name exists, the user is asked before it is replaced (No
+// shows the dialog again). Nothing when the user cancels.
+std::optional<QString> ChooseExportFile(QWidget* parent, const QString& defaultName, const QString& filter);
+
+// Builds the layout's sheet and writes it to ExportTargetPath(path), showing the wait
+// label meanwhile and driving the progress bar by report row; then shows the layout's
+// success text, or the failure's error number and description. On failure no file is
+// left behind and an existing file is unchanged. Returns whether the workbook was saved.
+bool ExportGridToWorkbook(const WorkbookExportFrame& frame, const WorkbookLayout& layout, const QString& path);

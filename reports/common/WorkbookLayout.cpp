@@ -1,0 +1,290 @@
+#include "reports/common/WorkbookLayout.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+const QString kDateFormat = QStringLiteral("yyyy-mm-dd");
+const QString kAmountFormat = QStringLiteral("#0.00");
+const QDate kFirstSerialDate(1900, 3, 1); // earlier days do not map one to one
+
+enum class BodyFormat : std::uint8_t { None, Date, Amount };
+
+// The body styles, made once per combination of what varies from cell to cell.
+class BodyStyles {
+public:
+    BodyStyles(SheetModel& sheet, const SheetFont& font)
+        : mSheet(sheet)
+        , mFont(font)
+    {
+        mIds.fill(kUnset);
+    }
+
+    SheetModel::StyleId get(SheetAlign align, BodyFormat format, bool filled, bool wrap)
+    {
+        const std::size_t key = std::size_t(align) | std::size_t(format) << 2 | std::size_t(filled) << 4
+            | std::size_t(wrap) << 5;
+        if (mIds[key] == kUnset) {
+            CellStyle style;
+            style.FontName = mFont.Name;
+            style.FontSize = mFont.Size;
+            style.Bold = mFont.Bold;
+            style.Align = align;
+            style.NumberFormat = format == BodyFormat::Date ? kDateFormat
+                : format == BodyFormat::Amount            ? kAmountFormat
+                                                          : QString();
+            if (filled)
+                style.Fill = kExportFillRgb;
+            style.Wrap = wrap;
+            style.Border = true;
+            mIds[key] = mSheet.addStyle(style);
+        }
+        return mIds[key];
+    }
+
+private:
+    static constexpr SheetModel::StyleId kUnset = ~SheetModel::StyleId(0);
+    SheetModel& mSheet;
+    SheetFont mFont;
+    std::array<SheetModel::StyleId, 64> mIds{};
+};
+
+CellStyle fontStyle(const SheetFont& font)
+{
+    CellStyle style;
+    style.FontName = font.Name;
+    style.FontSize = font.Size;
+    style.Bold = font.Bold;
+    return style;
+}
+
+SheetAlign defaultAlign(ExportCellKind kind)
+{
+    switch (kind) {
+    case ExportCellKind::Serial:
+    case ExportCellKind::ForcedText:
+    case ExportCellKind::Date:
+        return SheetAlign::Centre;
+    case ExportCellKind::Text:
+    case ExportCellKind::Amount:
+        break;
+    }
+    return SheetAlign::General;
+}
+
+int sheetColumnCount(const WorkbookLayout& layout)
+{
+    int columns = std::max(layout.columnCount(), layout.InfoMergeColumns);
+    for (const FooterCell& f : layout.FooterCells)
+        columns = std::max(columns, f.Column);
+    return std::max(columns, 1);
+}
+
+void writeTitleAndInfo(SheetModel& sheet, const WorkbookLayout& layout, int cols)
+{
+    const SheetModel::StyleId title = [&] {
+        CellStyle s = fontStyle(layout.TitleFont);
+        s.Align = SheetAlign::Centre;
+        return sheet.addStyle(s);
+    }();
+    for (int c = 0; c < cols; ++c)
+        sheet.setEmpty(0, c, title);
+    sheet.setText(0, 0, layout.Title, title);
+    sheet.merge({0, 0, 0, cols - 1});
+
+    CellStyle infoStyle = fontStyle(layout.BodyFont);
+    const SheetModel::StyleId plain = sheet.addStyle(infoStyle);
+    infoStyle.Align = SheetAlign::Left;
+    const SheetModel::StyleId info = sheet.addStyle(infoStyle);
+    for (int k = 0; k < 2; ++k) {
+        const int row = 1 + k;
+        for (int c = 0; c < std::max(cols, layout.InfoMergeColumns); ++c)
+            sheet.setEmpty(row, c, c < layout.InfoMergeColumns ? info : plain);
+        const QString line = layout.InfoLines.value(k);
+        if (!line.isEmpty())
+            sheet.setText(row, 0, line, info);
+        sheet.merge({row, 0, row, layout.InfoMergeColumns - 1});
+    }
+}
+
+void writeHeader(SheetModel& sheet, const WorkbookLayout& layout, int cols)
+{
+    CellStyle style = fontStyle(layout.BodyFont);
+    style.Align = SheetAlign::Centre;
+    style.Fill = kExportFillRgb;
+    style.Border = true;
+    const SheetModel::StyleId header = sheet.addStyle(style);
+    for (int h = 0; h < layout.headerRowCount(); ++h) {
+        for (int c = 0; c < cols; ++c) {
+            const QString text = layout.Header.text(h, c);
+            if (text.isEmpty())
+                sheet.setEmpty(3 + h, c, header);
+            else
+                sheet.setText(3 + h, c, text, header);
+        }
+    }
+    for (int c = 0; c < cols; ++c)
+        sheet.setColumnWidth(c, layout.Header.Widths[c] / kTwipsPerCharacter);
+    for (const SheetBlock& m : layout.HeaderMerges)
+        sheet.merge({m.FirstRow - 1, m.FirstCol - 1, m.LastRow - 1, m.LastCol - 1});
+}
+
+void writeCell(SheetModel& sheet, int row, int col, const ExportCell& cell, int serial, SheetModel::StyleId style)
+{
+    switch (cell.Kind) {
+    case ExportCellKind::Serial:
+        sheet.setNumber(row, col, serial, style);
+        return;
+    case ExportCellKind::Amount:
+        sheet.setNumber(row, col, double(cell.Amount.units()) / double(Money::scale()), style);
+        return;
+    case ExportCellKind::Text:
+        if (const auto number = PlainDecimalNumber(cell.Text)) {
+            sheet.setNumber(row, col, *number, style);
+            return;
+        }
+        break;
+    case ExportCellKind::Date: {
+        const QDate date = QDate::fromString(cell.Text, QStringLiteral("yyyy-MM-dd"));
+        if (date.isValid() && date >= kFirstSerialDate) {
+            sheet.setDate(row, col, date, style);
+            return;
+        }
+        break;
+    }
+    case ExportCellKind::ForcedText:
+        break;
+    }
+    if (cell.Text.isEmpty())
+        sheet.setEmpty(row, col, style);
+    else
+        sheet.setText(row, col, cell.Text, style);
+}
+
+void writeBody(SheetModel& sheet, const WorkbookLayout& layout, int cols)
+{
+    BodyStyles styles(sheet, layout.BodyFont);
+    const auto inAmountBlock = [&](int column) {
+        return layout.FirstAmountColumn > 0 && column >= layout.FirstAmountColumn && column <= layout.LastAmountColumn;
+    };
+    const auto blankAlign = [&](int column) { return inAmountBlock(column) ? SheetAlign::Right : SheetAlign::General; };
+    const auto blankFormat = [&](int column) { return inAmountBlock(column) ? BodyFormat::Amount : BodyFormat::None; };
+
+    ExportBodyRow row;
+    for (int i = 1; i <= layout.RowCount; ++i) {
+        row.Cells.clear();
+        row.Filled = false;
+        row.Wrap = false;
+        if (layout.BodyRow)
+            layout.BodyRow(i, row);
+        const int r = layout.firstBodyRow() - 2 + i; // 0-based sheet row
+        for (int c = 0; c < cols; ++c)
+            sheet.setEmpty(r, c, styles.get(blankAlign(c + 1), blankFormat(c + 1), row.Filled, row.Wrap));
+        for (const ExportCell& cell : row.Cells) {
+            const bool inBlock = inAmountBlock(cell.Column);
+            const bool inGrid = cell.Column <= cols;
+            const SheetAlign align = inBlock ? SheetAlign::Right : cell.Align.value_or(defaultAlign(cell.Kind));
+            const BodyFormat format = inBlock ? BodyFormat::Amount
+                : cell.Kind == ExportCellKind::Date ? BodyFormat::Date
+                                                    : BodyFormat::None;
+            const SheetModel::StyleId style = inGrid ? styles.get(align, format, row.Filled, row.Wrap) : 0;
+            writeCell(sheet, r, cell.Column - 1, cell, i, style);
+        }
+    }
+}
+
+void writeFooter(SheetModel& sheet, const WorkbookLayout& layout)
+{
+    const int row = layout.firstBodyRow() - 1 + layout.RowCount; // 0-based: the row after the last report row
+    for (const FooterCell& f : layout.FooterCells) {
+        CellStyle style;
+        style.Align = f.Align.value_or(SheetAlign::General);
+        sheet.setText(row, f.Column - 1, f.Text, sheet.addStyle(style));
+    }
+}
+
+} // namespace
+
+SheetModel BuildWorkbookSheet(const WorkbookLayout& layout)
+{
+    const int cols = std::max(layout.columnCount(), 1);
+    SheetModel sheet(sheetColumnCount(layout));
+    sheet.reserveRows(layout.firstBodyRow() + layout.RowCount);
+    writeTitleAndInfo(sheet, layout, cols);
+    writeHeader(sheet, layout, layout.columnCount());
+    writeBody(sheet, layout, cols);
+    writeFooter(sheet, layout);
+    return sheet;
+}
+
+std::optional<double> PlainDecimalNumber(QStringView text)
+{
+    qsizetype i = 0;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
+        ++i;
+    int digits = 0;
+    int significant = 0;
+    int pendingZeros = 0; // zeros after the point not yet known to be significant
+    bool point = false;
+    bool leading = true;
+    for (; i < text.size(); ++i) {
+        const QChar ch = text[i];
+        if (ch == u'.') {
+            if (point)
+                return std::nullopt;
+            point = true;
+            continue;
+        }
+        if (ch < u'0' || ch > u'9')
+            return std::nullopt;
+        ++digits;
+        if (ch == u'0' && leading)
+            continue;
+        leading = false;
+        if (ch == u'0' && point) {
+            ++pendingZeros;
+            continue;
+        }
+        significant += pendingZeros + 1;
+        pendingZeros = 0;
+    }
+    if (digits == 0 || significant > 15)
+        return std::nullopt;
+    bool ok = false;
+    const double value = text.toString().toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return value;
+}
+
+QString ExportBasePath(const QString& chosenPath)
+{
+    const qsizetype nameStart = std::max(chosenPath.lastIndexOf(QLatin1Char('/')), chosenPath.lastIndexOf(QLatin1Char('\\'))) + 1;
+    const qsizetype dot = chosenPath.lastIndexOf(QLatin1Char('.'));
+    if (dot < nameStart)
+        return chosenPath;
+    return chosenPath.left(dot);
+}
+
+QString ExportTargetPath(const QString& chosenPath)
+{
+    return ExportBasePath(chosenPath) + QStringLiteral(".xlsx");
+}
+
+QString SafeFileName(const QString& name)
+{
+    static const QString forbidden = QStringLiteral("\\/:*?\"<>|");
+    QString safe = name;
+    for (QChar& ch : safe) {
+        if (ch.unicode() < 0x20 || forbidden.contains(ch))
+            ch = QLatin1Char('_');
+    }
+    return safe;
+}
+
+QString DefaultExportName(const ReportRunInfo& run)
+{
+    return SafeFileName(run.Title + QLatin1Char('_') + run.StartDate.toString(QStringLiteral("yyyyMMdd"))
+                        + QLatin1Char('-') + run.EndDate.toString(QStringLiteral("yyyyMMdd")));
+}

@@ -1,0 +1,148 @@
+#pragma once
+
+#include "db/Decimal.h"
+#include "ports/SheetModel.h"
+#include "reports/common/ChargeItem.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+// The workbook a report exports, described independently of any window: the frame that
+// every report's export shares (title row, two information rows, the grid's header rows,
+// one sheet row per report row, footer) and the parts each report supplies.
+//
+// Sheet coordinates in this file are 1-based, as the spreadsheet shows them: row 1 is the
+// top row, column 1 is column A.
+
+// What a body cell holds and how it is written.
+enum class ExportCellKind {
+    Serial,     // the report row's position (1 to n), a number, centred
+    Text,       // the text; a plain decimal number is written as a number
+    ForcedText, // the text kept as text (digit strings stay as typed), centred
+    Date,       // a yyyy-MM-dd text as a date "yyyy-mm-dd", centred; other text unchanged
+    Amount,     // the amount as a number
+};
+
+struct ExportCell {
+    int Column = 1;
+    ExportCellKind Kind = ExportCellKind::Text;
+    QString Text;                      // Text, ForcedText, Date
+    Money Amount;                      // Amount
+    std::optional<SheetAlign> Align;   // overrides the kind's alignment
+};
+
+// One report row as the sheet shows it. Cells not listed stay empty.
+struct ExportBodyRow {
+    std::vector<ExportCell> Cells;
+    bool Filled = false; // the header fill over columns 1 to the grid's last column
+    bool Wrap = false;   // every cell of the row wraps its text
+
+    void add(int column, ExportCellKind kind, const QString& text, std::optional<SheetAlign> align = {})
+    {
+        Cells.push_back({column, kind, text, Money(), align});
+    }
+    void addAmount(int column, Money amount, std::optional<SheetAlign> align = {})
+    {
+        Cells.push_back({column, ExportCellKind::Amount, QString(), amount, align});
+    }
+};
+
+// The fixed header rows of a report grid as the export copies them: the texts of each
+// header row (one per grid column) and each column's width in twips.
+struct ExportHeader {
+    QList<QStringList> Rows;
+    QList<int> Widths;
+
+    int columnCount() const { return int(Widths.size()); }
+    QString text(int row, int col) const { return Rows.value(row).value(col); }
+};
+
+// The facts a workbook describes, fixed when a run succeeds and kept with its rows, so
+// that an export shows the run it holds even after the filters have been changed: the
+// report title, the department line's item label, the period, the grid header the rows
+// were laid out for and the charge items whose columns they hold.
+struct ReportRunInfo {
+    QString Title;
+    QString DepartmentLabel;
+    QDate StartDate;
+    QDate EndDate;
+    ExportHeader Header;
+    ChargeItemList Items;
+};
+
+struct SheetFont {
+    QString Name;
+    double Size = 0; // 0: the workbook's default size
+    bool Bold = false;
+};
+
+struct FooterCell {
+    int Column = 1;
+    QString Text;
+    std::optional<SheetAlign> Align;
+};
+
+// A block of cells, 1-based and inclusive.
+struct SheetBlock {
+    int FirstRow = 1;
+    int FirstCol = 1;
+    int LastRow = 1;
+    int LastCol = 1;
+    friend bool operator==(const SheetBlock&, const SheetBlock&) = default;
+};
+
+// Header fill and filled body rows: &HFFC0C0, light blue.
+inline constexpr std::uint32_t kExportFillRgb = 0xC0C0FF;
+inline constexpr double kTwipsPerCharacter = 110.0;
+
+// Everything a report supplies to the export frame.
+struct WorkbookLayout {
+    QString Title;                  // row 1, merged over every column, centred
+    QStringList InfoLines;          // rows 2 and 3, merged over InfoMergeColumns, left
+    int InfoMergeColumns = 4;
+    ExportHeader Header;            // rows 4 on; its columns are the sheet's columns
+    QList<SheetBlock> HeaderMerges;
+    int RowCount = 0;               // n: report rows 1 to n
+    // Fills `row` (given empty) with the cells of report row i (1 to n).
+    std::function<void(int i, ExportBodyRow& row)> BodyRow;
+    int FirstAmountColumn = 0;      // the amount block, "#0.00" and right-aligned;
+    int LastAmountColumn = 0;       // 0: none
+    SheetFont TitleFont{QStringLiteral("微软雅黑"), 0, true};
+    SheetFont BodyFont{QStringLiteral("微软雅黑"), 9, false};
+    QList<FooterCell> FooterCells;  // on the row after the last report row
+    QString SuccessText;
+
+    int headerRowCount() const { return int(Header.Rows.size()); }
+    int columnCount() const { return Header.columnCount(); }
+    int firstBodyRow() const { return 4 + headerRowCount(); }
+};
+
+// Builds the sheet of a layout: the title, the information rows, the header (texts,
+// merges, widths of grid twips / 110 characters, fill), the body rows cell by cell, the
+// amount block, fonts, thin borders from the header to the last report row, the footer.
+SheetModel BuildWorkbookSheet(const WorkbookLayout& layout);
+
+// A text a spreadsheet takes as a number when it is typed in: optional sign, digits, an
+// optional decimal point with digits. Texts with more than 15 significant digits stay text,
+// since the number could not hold them.
+std::optional<double> PlainDecimalNumber(QStringView text);
+
+// The chosen path less its file name's extension: the text from the last "." after the
+// last "/" or "\" is dropped; a file name without "." is kept whole.
+QString ExportBasePath(const QString& chosenPath);
+// The file an export writes: ExportBasePath plus ".xlsx".
+QString ExportTargetPath(const QString& chosenPath);
+
+// The name with every character that cannot stand in a file name (\ / : * ? " < > | and
+// control characters) replaced by "_".
+QString SafeFileName(const QString& name);
+
+// The proposed file name of a report run: its title, "_", the start day yyyymmdd, "-", the
+// end day yyyymmdd, made safe for a file name; no extension.
+QString DefaultExportName(const ReportRunInfo& run);

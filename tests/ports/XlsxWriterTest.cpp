@@ -1,0 +1,135 @@
+#include "ports/XlsxWriter.h"
+
+#include "support/XlsxReadBack.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+SheetModel smallSheet(const QString& text)
+{
+    SheetModel sheet(2);
+    sheet.setText(0, 0, text, 0);
+    sheet.setNumber(1, 1, 42, 0);
+    return sheet;
+}
+
+bool writeFile(const QString& path, const QByteArray& content)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(content) == content.size();
+}
+
+QByteArray contentOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A sheet the library refuses while writing: a cell longer than a spreadsheet cell holds.
+SheetModel sheetThatFailsHalfway()
+{
+    SheetModel sheet(1);
+    for (int r = 0; r < 50; ++r)
+        sheet.setText(r, 0, u"行", 0);
+    sheet.setText(50, 0, QString(40000, QLatin1Char('x')), 0);
+    return sheet;
+}
+
+QStringList entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+TEST(XlsxWriter, WritesTheWorkbookUnderTheNameAndNothingElse)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("月报.xlsx"));
+    ASSERT_FALSE(WriteXlsx(smallSheet(QStringLiteral("你好")), path).has_value());
+    EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("月报.xlsx")});
+
+    const XlsxReadBack book = ReadBackXlsx(path);
+    ASSERT_TRUE(book.ok()) << book.error.toStdString();
+    EXPECT_EQ(book.sheets.size(), 1);
+    EXPECT_EQ(book.text(QStringLiteral("A1")), QStringLiteral("你好"));
+    EXPECT_EQ(book.number(QStringLiteral("B2")), 42);
+    // A new workbook is readable by others like any document, not private as a temp file.
+    EXPECT_TRUE(QFile::permissions(path) & QFileDevice::ReadOther);
+}
+
+TEST(XlsxWriter, ReplacesAnExistingFileWhenTheWorkbookIsComplete)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("book.xlsx"));
+    ASSERT_TRUE(writeFile(path, "old content"));
+    ASSERT_FALSE(WriteXlsx(smallSheet(QStringLiteral("new")), path).has_value());
+    EXPECT_EQ(ReadBackXlsx(path).text(QStringLiteral("A1")), QStringLiteral("new"));
+    EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("book.xlsx")});
+}
+
+TEST(XlsxWriter, AFailedWriteLeavesAnExistingFileAndNoTemporaryFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("book.xlsx"));
+    ASSERT_TRUE(writeFile(path, "the user's earlier workbook"));
+    const auto error = WriteXlsx(sheetThatFailsHalfway(), path);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_NE(error->Number, 0);
+    EXPECT_TRUE(error->Description.contains(QStringLiteral("A51"))) << error->Description.toStdString();
+    EXPECT_EQ(contentOf(path), QByteArray("the user's earlier workbook"));
+    EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("book.xlsx")});
+}
+
+TEST(XlsxWriter, AFailedWriteLeavesNoFileWhereNoneWas)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("book.xlsx"));
+    ASSERT_TRUE(WriteXlsx(sheetThatFailsHalfway(), path).has_value());
+    EXPECT_TRUE(entries(dir.path()).isEmpty());
+}
+
+TEST(XlsxWriter, AFolderThatCannotBeWrittenGivesAnErrorAndNoFile)
+{
+    QTemporaryDir dir;
+    const QString plainFile = dir.filePath(QStringLiteral("not-a-folder"));
+    ASSERT_TRUE(writeFile(plainFile, ""));
+    const QString targets[] = {
+        dir.filePath(QStringLiteral("missing/book.xlsx")), // the folder does not exist
+        plainFile + QStringLiteral("/book.xlsx"),          // a file stands where the folder should be
+    };
+    for (const QString& target : targets) {
+        const auto error = WriteXlsx(smallSheet(QStringLiteral("x")), target);
+        ASSERT_TRUE(error.has_value()) << target.toStdString();
+        EXPECT_FALSE(error->Description.isEmpty());
+        EXPECT_FALSE(QFile::exists(target));
+    }
+    EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("not-a-folder")});
+}
+
+TEST(XlsxWriter, ATargetThatIsAFolderIsLeftAsItWas)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("taken.xlsx"));
+    ASSERT_TRUE(QDir().mkpath(target + QStringLiteral("/inside")));
+    const auto error = WriteXlsx(smallSheet(QStringLiteral("x")), target);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_TRUE(QFileInfo(target + QStringLiteral("/inside")).isDir());
+    EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("taken.xlsx")});
+}
+
+TEST(XlsxWriter, ReportsEachRowAsItIsWritten)
+{
+    QTemporaryDir dir;
+    SheetModel sheet(1);
+    for (int r = 0; r < 4; ++r)
+        sheet.setNumber(r, 0, r, 0);
+    QList<int> rows;
+    ASSERT_FALSE(WriteXlsx(sheet, dir.filePath(QStringLiteral("r.xlsx")), [&](int row) { rows << row; }).has_value());
+    EXPECT_EQ(rows, (QList<int>{0, 1, 2, 3}));
+}
+
+} // namespace

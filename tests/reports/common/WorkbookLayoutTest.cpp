@@ -1,0 +1,216 @@
+#include "reports/common/WorkbookLayout.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ExportBasePath, DropsOnlyTheFileNamesExtension)
+{
+    const struct {
+        const char16_t* chosen;
+        const char16_t* base;
+    } cases[] = {
+        {u"D:\\报表.2024\\月报.xlsx", u"D:\\报表.2024\\月报"},
+        {u"D:\\报表.2024\\月报", u"D:\\报表.2024\\月报"},
+        {u"/home/会计/报表.2024/月报.xls", u"/home/会计/报表.2024/月报"},
+        {u"/home/会计/报表.2024/月报", u"/home/会计/报表.2024/月报"},
+        {u"C:/mixed\\a.b/c.d.xlsx", u"C:/mixed\\a.b/c.d"},
+        {u"月报.", u"月报"},
+        {u"月报", u"月报"},
+    };
+    for (const auto& c : cases) {
+        const QString chosen = QString::fromUtf16(c.chosen);
+        EXPECT_EQ(ExportBasePath(chosen), QString::fromUtf16(c.base)) << chosen.toStdString();
+        EXPECT_EQ(ExportTargetPath(chosen), QString::fromUtf16(c.base) + QStringLiteral(".xlsx")) << chosen.toStdString();
+    }
+}
+
+TEST(SafeFileName, ReplacesWhatCannotStandInAFileName)
+{
+    EXPECT_EQ(SafeFileName(QStringLiteral("【一处/二处】增值税开票明细表_20240101-20240131")),
+              QStringLiteral("【一处_二处】增值税开票明细表_20240101-20240131"));
+    EXPECT_EQ(SafeFileName(QStringLiteral("a\\b:c*d?e\"f<g>h|i\tj")), QStringLiteral("a_b_c_d_e_f_g_h_i_j"));
+    EXPECT_EQ(SafeFileName(QStringLiteral("（停车）报表 2024.01")), QStringLiteral("（停车）报表 2024.01"));
+}
+
+TEST(DefaultExportName, TitleAndPeriodOfTheRun)
+{
+    ReportRunInfo run;
+    run.Title = QStringLiteral("【A/B物业】停车费明细表");
+    run.StartDate = QDate(2024, 1, 1);
+    run.EndDate = QDate(2024, 3, 31);
+    EXPECT_EQ(DefaultExportName(run), QStringLiteral("【A_B物业】停车费明细表_20240101-20240331"));
+}
+
+TEST(PlainDecimalNumber, WhatASpreadsheetTakesAsANumber)
+{
+    const struct {
+        const char16_t* text;
+        std::optional<double> number;
+    } cases[] = {
+        {u"12", 12},
+        {u"-3.5", -3.5},
+        {u"+7", 7},
+        {u"0.50", 0.5},
+        {u"007", 7},
+        {u".5", 0.5},
+        {u"1.", 1},
+        {u"123456789012345", 123456789012345.0}, // 15 digits: exact
+        {u"0.000000000000000001", 1e-18},
+        {u"1234567890123456", std::nullopt}, // 16 digits would be rounded: stays text
+        {u"", std::nullopt},
+        {u"-", std::nullopt},
+        {u"12a", std::nullopt},
+        {u"1,000", std::nullopt},
+        {u" 12", std::nullopt},
+        {u"1e5", std::nullopt},
+        {u"1.2.3", std::nullopt},
+        {u"２０", std::nullopt}, // full-width digits are text
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        EXPECT_EQ(PlainDecimalNumber(text), c.number) << text.toStdString();
+    }
+}
+
+// A layout of three grid columns with one row of each kind, small enough to check whole.
+class BuildWorkbookSheetTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        layout.Title = QStringLiteral("标题");
+        layout.InfoLines = {QStringLiteral(" 统计部门 : 01 一处"), QStringLiteral(" 开票日期 : 2024-01-01 至 2024-01-31")};
+        layout.InfoMergeColumns = 2;
+        layout.Header.Rows = {{QStringLiteral("序"), QStringLiteral("组"), QStringLiteral("组")},
+                              {QStringLiteral("序"), QStringLiteral("甲"), QStringLiteral("乙")}};
+        layout.Header.Widths = {550, 1100, 2200};
+        layout.HeaderMerges = {{4, 1, 5, 1}, {4, 2, 4, 3}};
+        layout.FirstAmountColumn = 3;
+        layout.LastAmountColumn = 3;
+        layout.RowCount = 3;
+        layout.BodyRow = [](int i, ExportBodyRow& row) {
+            row.add(1, ExportCellKind::Serial, QString());
+            switch (i) {
+            case 1:
+                row.add(2, ExportCellKind::Date, QStringLiteral("2024-01-05"));
+                row.addAmount(3, Money::fromUnits(123456));
+                row.Wrap = true;
+                break;
+            case 2:
+                row.add(2, ExportCellKind::ForcedText, QStringLiteral("00012"));
+                row.add(3, ExportCellKind::Text, QStringLiteral("15.5"), SheetAlign::Left);
+                break;
+            case 3:
+                row.add(2, ExportCellKind::Date, QStringLiteral("合  计"));
+                row.add(3, ExportCellKind::Text, QStringLiteral("现金"));
+                row.Filled = true;
+                break;
+            }
+        };
+        layout.FooterCells = {{2, QStringLiteral("收款人:"), std::nullopt}, {5, QStringLiteral("经理:"), SheetAlign::Centre}};
+        sheet.emplace(BuildWorkbookSheet(layout));
+    }
+
+    const CellStyle& styleAt(int row, int col) const { return sheet->style(sheet->styleOf(row - 1, col - 1)); }
+    SheetModel::CellType typeAt(int row, int col) const { return sheet->type(row - 1, col - 1); }
+    QString textAt(int row, int col) const { return sheet->text(row - 1, col - 1); }
+    double numberAt(int row, int col) const { return sheet->number(row - 1, col - 1); }
+
+    WorkbookLayout layout;
+    std::optional<SheetModel> sheet;
+};
+
+TEST_F(BuildWorkbookSheetTest, TitleAndInformationRows)
+{
+    EXPECT_EQ(textAt(1, 1), QStringLiteral("标题"));
+    EXPECT_TRUE(styleAt(1, 1).Bold);
+    EXPECT_EQ(styleAt(1, 1).FontName, QStringLiteral("微软雅黑"));
+    EXPECT_EQ(styleAt(1, 1).FontSize, 0); // the workbook's default size
+    EXPECT_EQ(styleAt(1, 1).Align, SheetAlign::Centre);
+    EXPECT_EQ(textAt(2, 1), QStringLiteral(" 统计部门 : 01 一处"));
+    EXPECT_EQ(textAt(3, 1), QStringLiteral(" 开票日期 : 2024-01-01 至 2024-01-31"));
+    EXPECT_EQ(styleAt(3, 1).Align, SheetAlign::Left);
+    EXPECT_EQ(styleAt(3, 1).FontSize, 9);
+    EXPECT_FALSE(styleAt(3, 1).Border);
+    EXPECT_EQ(styleAt(2, 3).FontSize, 9); // beyond the merge: the body font only
+    EXPECT_EQ(styleAt(2, 3).Align, SheetAlign::General);
+    const std::vector<SheetRange> expected = {{0, 0, 0, 2}, {1, 0, 1, 1}, {2, 0, 2, 1}, {3, 0, 4, 0}, {3, 1, 3, 2}};
+    EXPECT_EQ(sheet->merges(), expected);
+}
+
+TEST_F(BuildWorkbookSheetTest, HeaderRowsWidthsAndFill)
+{
+    EXPECT_EQ(textAt(4, 2), QStringLiteral("组"));
+    EXPECT_EQ(typeAt(4, 3), SheetModel::CellType::Empty); // merged into B4
+    EXPECT_EQ(textAt(5, 3), QStringLiteral("乙"));
+    EXPECT_EQ(typeAt(5, 1), SheetModel::CellType::Empty); // merged into A4
+    for (int row : {4, 5}) {
+        for (int col : {1, 2, 3}) {
+            const CellStyle& s = styleAt(row, col);
+            EXPECT_EQ(s.Fill, std::optional<std::uint32_t>(0xC0C0FF)) << row << ',' << col;
+            EXPECT_TRUE(s.Border);
+            EXPECT_EQ(s.Align, SheetAlign::Centre);
+            EXPECT_EQ(s.FontSize, 9);
+        }
+    }
+    EXPECT_DOUBLE_EQ(sheet->columnWidth(0), 5.0);
+    EXPECT_DOUBLE_EQ(sheet->columnWidth(1), 10.0);
+    EXPECT_DOUBLE_EQ(sheet->columnWidth(2), 20.0);
+}
+
+TEST_F(BuildWorkbookSheetTest, BodyCellsByKind)
+{
+    // Serial numbers count the report rows.
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(typeAt(5 + i, 1), SheetModel::CellType::Number);
+        EXPECT_EQ(numberAt(5 + i, 1), i);
+        EXPECT_EQ(styleAt(5 + i, 1).Align, SheetAlign::Centre);
+    }
+    // Row 6: a date and an amount (12 345 6 cents).
+    EXPECT_EQ(sheet->date(5, 1), QDate(2024, 1, 5));
+    EXPECT_EQ(styleAt(6, 2).NumberFormat, QStringLiteral("yyyy-mm-dd"));
+    EXPECT_EQ(styleAt(6, 2).Align, SheetAlign::Centre);
+    EXPECT_DOUBLE_EQ(numberAt(6, 3), 1234.56);
+    EXPECT_EQ(styleAt(6, 3).NumberFormat, QStringLiteral("#0.00"));
+    EXPECT_EQ(styleAt(6, 3).Align, SheetAlign::Right);
+    // Row 7: forced text stays text; a plain number typed as text becomes a number, and
+    // in the amount block it is right-aligned whatever the row asked.
+    EXPECT_EQ(typeAt(7, 2), SheetModel::CellType::Text);
+    EXPECT_EQ(textAt(7, 2), QStringLiteral("00012"));
+    EXPECT_EQ(styleAt(7, 2).Align, SheetAlign::Centre);
+    EXPECT_EQ(typeAt(7, 3), SheetModel::CellType::Number);
+    EXPECT_DOUBLE_EQ(numberAt(7, 3), 15.5);
+    EXPECT_EQ(styleAt(7, 3).Align, SheetAlign::Right);
+    // Row 8: a date cell holding a label keeps the label.
+    EXPECT_EQ(typeAt(8, 2), SheetModel::CellType::Text);
+    EXPECT_EQ(textAt(8, 2), QStringLiteral("合  计"));
+    EXPECT_EQ(textAt(8, 3), QStringLiteral("现金"));
+}
+
+TEST_F(BuildWorkbookSheetTest, RowFillWrapFontsAndBorders)
+{
+    for (int col : {1, 2, 3}) {
+        EXPECT_TRUE(styleAt(6, col).Wrap);
+        EXPECT_FALSE(styleAt(6, col).Fill.has_value());
+        EXPECT_FALSE(styleAt(7, col).Wrap);
+        EXPECT_EQ(styleAt(8, col).Fill, std::optional<std::uint32_t>(0xC0C0FF));
+        for (int row = 6; row <= 8; ++row) {
+            EXPECT_TRUE(styleAt(row, col).Border) << row << ',' << col;
+            EXPECT_EQ(styleAt(row, col).FontName, QStringLiteral("微软雅黑"));
+            EXPECT_EQ(styleAt(row, col).FontSize, 9);
+        }
+    }
+}
+
+TEST_F(BuildWorkbookSheetTest, FooterOnTheRowAfterTheReportWithTheDefaultFont)
+{
+    EXPECT_EQ(sheet->rowCount(), 9);
+    EXPECT_EQ(textAt(9, 2), QStringLiteral("收款人:"));
+    EXPECT_EQ(styleAt(9, 2), CellStyle());
+    EXPECT_EQ(textAt(9, 5), QStringLiteral("经理:")); // beyond the grid's columns
+    EXPECT_EQ(styleAt(9, 5).Align, SheetAlign::Centre);
+    EXPECT_FALSE(styleAt(9, 5).Border);
+    EXPECT_EQ(styleAt(9, 1), CellStyle());
+}
+
+} // namespace
