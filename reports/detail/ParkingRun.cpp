@@ -1,9 +1,20 @@
 #include "reports/detail/frm停车费明细表New.h"
 
-// The run of the parking-fee detail. Until it is built it finds nothing.
+#include "reports/detail/ParkingDetail.h"
+
+// The run of the parking-fee detail: the department and items of the last extraction, the
+// dates and split ratios as they stand now.
 
 DetailRunResult frm停车费明细表New::QueryDetailRows()
 {
     mRows.clear();
-    return DetailRunResult::noRows();
+    const ParkingInputs inputs{mDeptCode, StartDate(), EndDate(), mItems, SplitPropertyShares()};
+    gConnection.setCommandTimeout(0);
+    ParkingResult result = QueryParkingRows(gConnection, inputs);
+    if (!result.ok())
+        return DetailRunResult::failed(*result.Error);
+    if (result.Rows.isEmpty())
+        return DetailRunResult::noRows();
+    mRows = std::move(result.Rows);
+    return DetailRunResult::rows();
 }
