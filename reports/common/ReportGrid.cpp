@@ -182,7 +182,12 @@ ReportGrid::ReportGrid(QWidget* parent)
 
 ReportGrid::~ReportGrid() = default;
 
-qreal ReportGrid::dpi() const
+qreal ReportGrid::dpiX() const
+{
+    return logicalDpiX() > 0 ? qreal(logicalDpiX()) : 96.0;
+}
+
+qreal ReportGrid::dpiY() const
 {
     return logicalDpiY() > 0 ? qreal(logicalDpiY()) : 96.0;
 }
@@ -241,7 +246,7 @@ int ReportGrid::colWidth(int col) const
         return 0;
     if (mColWidths[col] >= 0)
         return mColWidths[col];
-    return int(std::lround(PixelsToTwips(horizontalHeader()->defaultSectionSize(), dpi())));
+    return int(std::lround(PixelsToTwips(horizontalHeader()->defaultSectionSize(), dpiX())));
 }
 
 void ReportGrid::setColWidth(int col, int twips)
@@ -261,7 +266,7 @@ void ReportGrid::applyColWidth(int col)
     }
     setColumnHidden(col, false);
     if (twips > 0)
-        setColumnWidth(col, TwipsToPixels(twips, dpi()));
+        setColumnWidth(col, TwipsToPixels(twips, dpiX()));
 }
 
 int ReportGrid::rowHeight(int row) const
@@ -281,7 +286,7 @@ void ReportGrid::setRowHeight(int row, int twips)
 
 void ReportGrid::applyRowHeight(int row)
 {
-    QTableView::setRowHeight(row, TwipsToPixels(rowHeight(row), dpi()));
+    QTableView::setRowHeight(row, TwipsToPixels(rowHeight(row), dpiY()));
 }
 
 int ReportGrid::defaultRowHeight() const
@@ -290,7 +295,7 @@ int ReportGrid::defaultRowHeight() const
         return mDefaultRowHeight;
     // The font's line height with a little room above and below, as whole pixels.
     const int pixels = fontMetrics().height() + 6;
-    return int(std::lround(PixelsToTwips(pixels, dpi())));
+    return int(std::lround(PixelsToTwips(pixels, dpiY())));
 }
 
 void ReportGrid::setDefaultRowHeight(int twips)
@@ -301,7 +306,7 @@ void ReportGrid::setDefaultRowHeight(int twips)
 
 void ReportGrid::applyDefaultRowHeight()
 {
-    const int pixels = TwipsToPixels(defaultRowHeight(), dpi());
+    const int pixels = TwipsToPixels(defaultRowHeight(), dpiY());
     verticalHeader()->setDefaultSectionSize(pixels);
     for (QTableView* view : mFrozen->views())
         view->verticalHeader()->setDefaultSectionSize(pixels);

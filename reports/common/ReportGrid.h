@@ -102,7 +102,8 @@ private:
     void applyColWidth(int col);
     void applyRowHeight(int row);
     void applyDefaultRowHeight();
-    qreal dpi() const;
+    qreal dpiX() const;
+    qreal dpiY() const;
     void updateFrozenGeometry();
     void syncFrozenSpans();
 

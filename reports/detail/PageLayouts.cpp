@@ -39,7 +39,6 @@ int WritePage(ReportGrid& grid, const QList<Row>& rows, int page, int pageSize, 
     for (qint64 i = first; i <= rows.size() && written < pageSize; ++i, ++written) {
         const int gridRow = grid.rowCount();
         grid.setRowCount(gridRow + 1);
-        grid.setCurrentCell(gridRow, 0, QItemSelectionModel::NoUpdate);
         grid.setText(gridRow, 0, QString::number(i));
         layout(gridRow, rows[qsizetype(i - 1)]);
     }
