@@ -118,6 +118,8 @@ void DetailReportWindow::Form_Load()
     FillDepartmentList(List1);
     LoadInvoiceTypeCodes();
     mExtractionCurrent = false;
+    // The page size needs the header drawn above.
+    LayoutReportWindow();
 }
 
 void DetailReportWindow::LoadInvoiceTypeCodes()

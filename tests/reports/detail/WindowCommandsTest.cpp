@@ -1,0 +1,493 @@
+#include "ports/Clock.h"
+#include "reports/common/ReportGrid.h"
+#include "reports/common/ReportWindowLogic.h"
+#include "reports/common/SplitRatioGrid.h"
+#include "reports/detail/frm停车费明细表New.h"
+#include "reports/detail/frm票据开票明细表New.h"
+#include "reports/detail/frm票据预开明细表New.h"
+#include "support/RecordingMessages.h"
+#include "support/SqliteFixture.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+class FixedClock final : public ClockPort {
+public:
+    FixedClock() { mPrevious = setClockPort(this); }
+    ~FixedClock() override { setClockPort(mPrevious); }
+    QDateTime now() const override { return QDateTime(QDate(2024, 3, 15), QTime(9, 30, 5)); }
+
+private:
+    ClockPort* mPrevious = nullptr;
+};
+
+// The VAT window with a scripted report run, so that the commands can be driven through
+// every outcome of a run.
+class ScriptedVatWindow : public frm票据开票明细表New {
+public:
+    std::function<DetailRunResult(ScriptedVatWindow&)> script;
+    int runs = 0;
+    bool waitPanelDuringRun = false;
+    QString waitTextDuringRun;
+    QString deptDuringRun;
+
+    using DetailReportWindow::MSFlexGrid1;
+    using DetailReportWindow::MSFlexGrid2;
+
+protected:
+    DetailRunResult RunReport() override
+    {
+        ++runs;
+        waitPanelDuringRun = IsWaitPanelShown();
+        waitTextDuringRun = findChild<QLabel*>(QStringLiteral("Label3"))->text();
+        deptDuringRun = mDeptCode;
+        return script ? script(*this) : DetailRunResult::noRows();
+    }
+};
+
+// Bill rows for the current header: `count` bills of 1.00 in every item column.
+DetailRunResult FillRows(ScriptedVatWindow& window, int count)
+{
+    window.mRows.clear();
+    for (int i = 1; i <= count; ++i) {
+        DetailRow row;
+        row.DateText = QStringLiteral("2024-03-10");
+        row.SpecialNo = QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0'));
+        row.Amounts = QList<Money>(window.mItemColumnCount, Money::fromWhole(1));
+        row.Total = Money::fromWhole(window.mItemColumnCount);
+        row.PayMethod = QStringLiteral("现金");
+        row.Payer = QStringLiteral("业主%1").arg(i);
+        window.mRows.append(row);
+    }
+    return DetailRunResult::rows();
+}
+
+// Departments 10 (东区管理处) and 20 (南区管理处); in March 2024 department 10 has a bill with
+// a property fee (001) and a parking fee (002), department 20 a water fee (003) in February.
+class WindowCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        department(QStringLiteral("10"), QStringLiteral("G1"), QStringLiteral("东区管理处"));
+        department(QStringLiteral("20"), QStringLiteral("G2"), QStringLiteral("南区管理处"));
+        db.insert(QStringLiteral("票据类型"), {QStringLiteral("票据类型代号"), QStringLiteral("票据类型"), QStringLiteral("定额")},
+                  {QStringLiteral("01"), QStringLiteral("增值税专用发票"), 0});
+        db.insert(QStringLiteral("票据入库单"), {QStringLiteral("入库单编号"), QStringLiteral("票据类型编号")},
+                  {QStringLiteral("S1"), QStringLiteral("01")});
+        item(QStringLiteral("001"), QStringLiteral("物业费"), 0.06, QStringLiteral("物业费"));
+        item(QStringLiteral("002"), QStringLiteral("车位费"), 0.09, QStringLiteral("停车费"));
+        item(QStringLiteral("003"), QStringLiteral("水费"), 0.03, QStringLiteral("水费"));
+        bill(QStringLiteral("B1"), QStringLiteral("10"), QStringLiteral("2024-03-10 10:00:00"), {QStringLiteral("001"), QStringLiteral("002")});
+        bill(QStringLiteral("B2"), QStringLiteral("20"), QStringLiteral("2024-02-10 10:00:00"), {QStringLiteral("003")});
+        db.openGlobal();
+        window = std::make_unique<ScriptedVatWindow>();
+        window->show();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    void department(const QString& code, const QString& office, const QString& name)
+    {
+        db.insert(QStringLiteral("职能部门new"), {QStringLiteral("职能部门编号")}, {code});
+        db.insert(QStringLiteral("设置管理处"), {QStringLiteral("GYD_DH"), QStringLiteral("GYD_Name"), QStringLiteral("对应部门代号")},
+                  {office, name, code});
+    }
+    void item(const QString& code, const QString& name, double rate, const QString& category)
+    {
+        db.insert(QStringLiteral("setupsfxm"), {QStringLiteral("dh"), QStringLiteral("XM"), QStringLiteral("税率"), QStringLiteral("收费类别")},
+                  {code, name, rate, category});
+    }
+    void bill(const QString& number, const QString& dept, const QString& issued, const QStringList& items)
+    {
+        db.insert(QStringLiteral("票据"), {QStringLiteral("票据编号"), QStringLiteral("入库单编号"), QStringLiteral("开票部门编号"), QStringLiteral("开票日期")},
+                  {number, QStringLiteral("S1"), dept, issued});
+        for (const QString& code : items) {
+            db.insert(QStringLiteral("票据开票数据"),
+                      {QStringLiteral("票据编号"), QStringLiteral("入库单编号"), QStringLiteral("收费项目代号"), QStringLiteral("金额"), QStringLiteral("税额")},
+                      {number, QStringLiteral("S1"), code, 100.0, 6.0});
+        }
+    }
+
+    template <class T>
+    T* child(const char16_t* name) const
+    {
+        T* found = window->findChild<T*>(QString::fromUtf16(name));
+        EXPECT_NE(found, nullptr) << QString::fromUtf16(name).toStdString();
+        return found;
+    }
+    QListWidget* list() const { return child<QListWidget>(u"List1"); }
+    QPushButton* runButton() const { return child<QPushButton>(u"Command6"); }
+    QLabel* pageLabel() const { return child<QLabel>(u"Label19"); }
+    ReportGrid* grid() const { return window->MSFlexGrid1; }
+
+    void setDates(QDate start, QDate end)
+    {
+        child<QDateEdit>(u"DTPicker1_0")->setDate(start);
+        child<QDateEdit>(u"DTPicker1_1")->setDate(end);
+    }
+    // Selects department `row` and extracts the items of March 2024.
+    void extractMarch(int row = 0)
+    {
+        list()->setCurrentRow(row);
+        setDates(QDate(2024, 3, 1), QDate(2024, 3, 31));
+        window->Command3_Click();
+    }
+    QString firstSerialShown() const { return grid()->text(2, 0); }
+
+    FixedClock clock;
+    SqliteFixture db;
+    RecordingMessages messages;
+    std::unique_ptr<ScriptedVatWindow> window;
+};
+
+TEST_F(WindowCommandsTest, LoadFillsTheStatusBarDatesAndDepartmentList)
+{
+    EXPECT_EQ(child<QDateEdit>(u"DTPicker1_0")->date(), QDate(2024, 3, 15));
+    EXPECT_EQ(child<QDateEdit>(u"DTPicker1_1")->date(), QDate(2024, 3, 15));
+    EXPECT_EQ(child<QDateEdit>(u"DTPicker1_0")->displayFormat(), QStringLiteral("yyyy-MM-dd"));
+    EXPECT_EQ(child<QLabel>(u"StatusBar1_Panel1")->text(), QStringLiteral("操作员"));
+    EXPECT_EQ(child<QLabel>(u"StatusBar1_Panel3")->text(), QStringLiteral("部门"));
+    EXPECT_EQ(child<QLabel>(u"StatusBar1_Panel5")->text(), QStringLiteral("岗位"));
+    EXPECT_EQ(child<QLabel>(u"StatusBar1_Panel8")->text(), QStringLiteral("2024-03-15"));
+    EXPECT_EQ(child<QLabel>(u"StatusBar1_Panel9")->text(), QStringLiteral("09:30:05"));
+    ASSERT_EQ(list()->count(), 2);
+    EXPECT_EQ(list()->item(0)->text(), QStringLiteral("10 东区管理处【G1】"));
+    EXPECT_TRUE(list()->selectedItems().isEmpty());
+    EXPECT_EQ(window->mInvoiceTypeList, QStringList{QStringLiteral("01")});
+    EXPECT_EQ(child<QLabel>(u"Label1_1")->text(), QStringLiteral("增值税开票统计条件"));
+    EXPECT_EQ(child<QLabel>(u"Label1_10")->text(), QStringLiteral("开票日期范围"));
+    EXPECT_FALSE(child<QWidget>(u"Picture5")->isVisibleTo(window.get()));
+    EXPECT_FALSE(child<QWidget>(u"ProgressBar1")->isVisibleTo(window.get()));
+}
+
+TEST_F(WindowCommandsTest, SelectingADepartmentRetitlesTheWindowByMouseOrKeyboard)
+{
+    list()->setCurrentRow(0);
+    EXPECT_EQ(child<QLabel>(u"Label1_0")->text(), QStringLiteral("【东区管理处】增值税开票明细表"));
+    list()->setFocus();
+    QTest::keyClick(list(), Qt::Key_Down);
+    EXPECT_EQ(child<QLabel>(u"Label1_0")->text(), QStringLiteral("【南区管理处】增值税开票明细表"));
+    EXPECT_TRUE(window->mDeptCode.isEmpty()); // the department is taken at extraction only
+}
+
+TEST_F(WindowCommandsTest, FilterChecksRunInOrderBeforeAnyQuery)
+{
+    setDates(QDate(2024, 3, 10), QDate(2024, 3, 9));
+    window->Command3_Click();
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("请先选择统计部门!")});
+
+    messages.boxes.clear();
+    list()->setCurrentRow(0);
+    window->Command3_Click();
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("截至日期不能小于开始日期!")});
+    EXPECT_EQ(QApplication::focusWidget(), child<QDateEdit>(u"DTPicker1_1"));
+    EXPECT_TRUE(window->mItems.isEmpty());
+    EXPECT_TRUE(window->mDeptCode.isEmpty());
+
+    // Equal dates pass.
+    messages.boxes.clear();
+    setDates(QDate(2024, 3, 10), QDate(2024, 3, 10));
+    window->Command3_Click();
+    EXPECT_TRUE(messages.boxes.isEmpty());
+    EXPECT_EQ(window->mItems.size(), 2);
+}
+
+TEST_F(WindowCommandsTest, ExtractionBuildsTheHeaderAndSplitRowsAndEnablesTheRun)
+{
+    extractMarch();
+    EXPECT_TRUE(messages.boxes.isEmpty());
+    EXPECT_EQ(window->mDeptCode, QStringLiteral("10"));
+    EXPECT_EQ(window->mOfficeCode, QStringLiteral("G1"));
+    ASSERT_EQ(window->mItems.size(), 2);
+    EXPECT_EQ(window->mItemColumnCount, 5); // 2 for 物业费, 3 for 车位费
+    EXPECT_FALSE(window->mHasMaintenanceFund);
+    EXPECT_EQ(grid()->rowCount(), 2);
+    EXPECT_EQ(grid()->columnCount(), 14);
+    EXPECT_EQ(grid()->text(0, 6), QStringLiteral("物业费"));
+    EXPECT_EQ(grid()->text(1, 6), QStringLiteral("金额"));
+    EXPECT_EQ(grid()->text(1, 7), QStringLiteral("税额6%"));
+    EXPECT_EQ(grid()->text(0, 8), QStringLiteral("车位费"));
+    EXPECT_EQ(grid()->text(1, 8), QStringLiteral("开发商70%"));
+    EXPECT_EQ(grid()->text(1, 9), QStringLiteral("物业30%"));
+    EXPECT_EQ(grid()->text(1, 10), QStringLiteral("税额9%"));
+    EXPECT_EQ(grid()->text(0, 11), QStringLiteral("合计"));
+    SplitRatioGrid* ratios = window->MSFlexGrid2;
+    ASSERT_EQ(ratios->rowCount(), 2);
+    EXPECT_EQ(ratios->text(1, 0), QStringLiteral("1"));
+    EXPECT_EQ(ratios->text(1, 1), QStringLiteral("车位费"));
+    EXPECT_EQ(ratios->text(1, 2), QStringLiteral("70"));
+    EXPECT_EQ(ratios->text(1, 3), QStringLiteral("30"));
+    EXPECT_EQ(ratios->text(1, 4), QStringLiteral("002"));
+    EXPECT_TRUE(runButton()->isEnabled());
+    EXPECT_FALSE(window->IsWaitPanelShown());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(WindowCommandsTest, AnExtractionWithoutItemsShowsItsMessageAndLeavesTheRunAsItWas)
+{
+    list()->setCurrentRow(1);
+    setDates(QDate(2024, 3, 1), QDate(2024, 3, 31));
+    window->Command3_Click();
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("没有满足条件的开票数据,请重新设置条件!")});
+    EXPECT_FALSE(runButton()->isEnabled());
+    EXPECT_EQ(grid()->columnCount(), 9);
+}
+
+TEST_F(WindowCommandsTest, ChangingTheDepartmentOrADateDisablesTheRunUntilTheNextExtraction)
+{
+    extractMarch();
+    ASSERT_TRUE(runButton()->isEnabled());
+    child<QDateEdit>(u"DTPicker1_1")->setDate(QDate(2024, 4, 30));
+    EXPECT_FALSE(runButton()->isEnabled());
+
+    window->Command3_Click();
+    ASSERT_TRUE(runButton()->isEnabled());
+    child<QDateEdit>(u"DTPicker1_0")->setDate(QDate(2024, 2, 1));
+    EXPECT_FALSE(runButton()->isEnabled());
+
+    window->Command3_Click();
+    ASSERT_TRUE(runButton()->isEnabled());
+    list()->setCurrentRow(1);
+    EXPECT_FALSE(runButton()->isEnabled());
+    // Pressing it anyway runs nothing.
+    runButton()->click();
+    EXPECT_EQ(window->runs, 0);
+}
+
+TEST_F(WindowCommandsTest, AFailedExtractionKeepsTheStateOfTheLastGoodOne)
+{
+    extractMarch();
+    window->MSFlexGrid2->setText(1, 2, QStringLiteral("60"));
+    window->MSFlexGrid2->setText(1, 3, QStringLiteral("40"));
+    list()->setCurrentRow(1);
+    db.exec(QStringLiteral("Drop Table setupsfxm"));
+    window->Command3_Click();
+
+    ASSERT_EQ(messages.boxes.size(), 1);
+    EXPECT_TRUE(messages.boxes[0].text.startsWith(QStringLiteral(" ")) || messages.boxes[0].text.startsWith(QStringLiteral("-")))
+        << messages.boxes[0].text.toStdString();
+    EXPECT_EQ(messages.boxes[0].title, QStringLiteral("系统提示"));
+    EXPECT_EQ(window->mDeptCode, QStringLiteral("10"));
+    EXPECT_EQ(window->mOfficeCode, QStringLiteral("G1"));
+    EXPECT_EQ(window->mItems.size(), 2);
+    EXPECT_EQ(window->MSFlexGrid2->text(1, 2), QStringLiteral("60"));
+    EXPECT_EQ(grid()->columnCount(), 14);
+    // The items belong to department 10, the list now shows 20: no run on them.
+    EXPECT_FALSE(runButton()->isEnabled());
+    EXPECT_FALSE(window->IsWaitPanelShown());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(WindowCommandsTest, AFirstExtractionThatFailsLeavesTheRunDisabled)
+{
+    db.exec(QStringLiteral("Drop Table setupsfxm"));
+    extractMarch();
+    ASSERT_EQ(messages.boxes.size(), 2);
+    EXPECT_EQ(messages.boxes[1].text, QStringLiteral("没有满足条件的开票数据,请重新设置条件!"));
+    EXPECT_FALSE(runButton()->isEnabled());
+    EXPECT_TRUE(window->mDeptCode.isEmpty());
+}
+
+TEST_F(WindowCommandsTest, RatiosThatDoNotSumTo100StopTheRun)
+{
+    extractMarch();
+    struct Case {
+        const char16_t* developer;
+        const char16_t* property;
+        bool runs;
+    } const cases[] = {
+        {u"60", u"30", false}, {u"-10", u"110", false}, {u"abc", u"100", false}, {u"60", u"40", true},
+    };
+    for (const Case& c : cases) {
+        window->MSFlexGrid2->setText(1, 2, QString::fromUtf16(c.developer));
+        window->MSFlexGrid2->setText(1, 3, QString::fromUtf16(c.property));
+        messages.boxes.clear();
+        const int before = window->runs;
+        window->Command6_Click();
+        EXPECT_EQ(window->runs - before, c.runs ? 1 : 0) << QString::fromUtf16(c.developer).toStdString();
+        if (!c.runs) {
+            EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("分成比例总和必须等于100,请重新设置分成比例!")});
+            EXPECT_TRUE(runButton()->isEnabled());
+        }
+    }
+    // The run's header shows the ratios it used.
+    EXPECT_EQ(grid()->text(1, 8), QStringLiteral("开发商60%"));
+    EXPECT_EQ(grid()->text(1, 9), QStringLiteral("物业40%"));
+}
+
+TEST_F(WindowCommandsTest, ARunShowsPageOneUnderTheWaitPanelAndDisablesItself)
+{
+    extractMarch();
+    list()->clearSelection(); // the title may change; the run stays department 10's
+    window->script = [](ScriptedVatWindow& w) { return FillRows(w, 100); };
+    window->Command6_Click();
+
+    EXPECT_TRUE(window->waitPanelDuringRun);
+    EXPECT_EQ(window->waitTextDuringRun, QStringLiteral("正在进行增值税开票明细统计，请稍等......"));
+    EXPECT_EQ(window->deptDuringRun, QStringLiteral("10"));
+    EXPECT_FALSE(window->IsWaitPanelShown());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(runButton()->isEnabled());
+    EXPECT_TRUE(messages.boxes.isEmpty());
+    const int pageSize = window->mPaging.pageSize();
+    ASSERT_GT(pageSize, 1);
+    ASSERT_LT(pageSize, 100);
+    const int pages = (100 + pageSize - 1) / pageSize;
+    EXPECT_EQ(pageLabel()->text(), QStringLiteral("第 01 页 共 %1 页").arg(pages, 2, 10, QLatin1Char('0')));
+    EXPECT_EQ(grid()->rowCount(), 2 + pageSize);
+    EXPECT_EQ(firstSerialShown(), QStringLiteral("1"));
+    EXPECT_EQ(grid()->text(2, 2), QStringLiteral("00000001"));
+}
+
+TEST_F(WindowCommandsTest, ArrowsAndTheGoToBoxPageThroughTheRows)
+{
+    auto* goTo = child<QLineEdit>(u"Text6");
+    // Before any run nothing pages, and the box keeps its text.
+    child<QToolButton>(u"Image2_2")->click();
+    goTo->setText(QStringLiteral("2"));
+    QTest::keyClick(goTo, Qt::Key_Return);
+    EXPECT_EQ(pageLabel()->text(), QStringLiteral("第 00 页 共 00 页"));
+    EXPECT_EQ(goTo->text(), QStringLiteral("2"));
+    EXPECT_EQ(grid()->rowCount(), 2);
+
+    extractMarch();
+    window->script = [](ScriptedVatWindow& w) { return FillRows(w, 100); };
+    window->Command6_Click();
+    const int pageSize = window->mPaging.pageSize();
+    const int pages = (100 + pageSize - 1) / pageSize;
+    const int lastFirst = (pages - 1) * pageSize + 1;
+
+    child<QToolButton>(u"Image2_2")->click();
+    EXPECT_EQ(firstSerialShown(), QString::number(pageSize + 1));
+    child<QToolButton>(u"Image2_3")->click();
+    EXPECT_EQ(firstSerialShown(), QString::number(lastFirst));
+    EXPECT_EQ(grid()->rowCount(), 2 + 100 - lastFirst + 1);
+    EXPECT_EQ(grid()->text(grid()->rowCount() - 1, 0), QStringLiteral("100"));
+    child<QToolButton>(u"Image2_2")->click(); // stays on the last page
+    EXPECT_EQ(firstSerialShown(), QString::number(lastFirst));
+    child<QToolButton>(u"Image2_1")->click();
+    EXPECT_EQ(firstSerialShown(), QString::number(lastFirst - pageSize));
+    child<QToolButton>(u"Image2_0")->click();
+    EXPECT_EQ(firstSerialShown(), QStringLiteral("1"));
+    child<QToolButton>(u"Image2_1")->click(); // stays on page 1
+    EXPECT_EQ(firstSerialShown(), QStringLiteral("1"));
+
+    goTo->setText(QStringLiteral(" 2abc"));
+    QTest::keyClick(goTo, Qt::Key_Return);
+    EXPECT_EQ(firstSerialShown(), QString::number(pageSize + 1));
+    EXPECT_EQ(pageLabel()->text(), QStringLiteral("第 02 页 共 %1 页").arg(pages, 2, 10, QLatin1Char('0')));
+    EXPECT_EQ(goTo->text(), QStringLiteral(" 2abc"));
+    goTo->setText(QString::number(pages + 1));
+    QTest::keyClick(goTo, Qt::Key_Return);
+    EXPECT_EQ(goTo->text(), QString());
+    EXPECT_EQ(firstSerialShown(), QString::number(pageSize + 1));
+
+    // A new extraction rebuilds the header: the report is gone and paging does nothing.
+    window->Command3_Click();
+    EXPECT_FALSE(window->HasReport());
+    child<QToolButton>(u"Image2_0")->click();
+    EXPECT_EQ(grid()->rowCount(), 2);
+}
+
+TEST_F(WindowCommandsTest, ThePageCountFollowsThePageSizeWhenTheWindowIsResized)
+{
+    extractMarch();
+    window->script = [](ScriptedVatWindow& w) { return FillRows(w, 100); };
+    window->Command6_Click();
+    child<QToolButton>(u"Image2_3")->click();
+    const int smallPageSize = window->mPaging.pageSize();
+
+    // Taller: larger pages, fewer of them; the page shown stays a page of the report.
+    window->resize(window->width(), window->height() * 2);
+    const int pageSize = window->mPaging.pageSize();
+    ASSERT_GT(pageSize, smallPageSize);
+    const int pages = (100 + pageSize - 1) / pageSize;
+    EXPECT_EQ(window->mPaging.pageCount(), pages);
+    EXPECT_EQ(window->mPaging.currentPage(), pages);
+    EXPECT_EQ(firstSerialShown(), QString::number((pages - 1) * pageSize + 1));
+    EXPECT_EQ(pageLabel()->text(), QStringLiteral("第 %1 页 共 %1 页").arg(pages, 2, 10, QLatin1Char('0')));
+}
+
+TEST_F(WindowCommandsTest, ARunThatFindsNothingLeavesTheHeaderAndSaysSo)
+{
+    extractMarch();
+    window->script = [](ScriptedVatWindow& w) { return FillRows(w, 3); };
+    window->Command6_Click();
+    window->Command3_Click();
+    window->script = [](ScriptedVatWindow&) { return DetailRunResult::noRows(); };
+    window->Command6_Click();
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("无满足统计条件的数据，请重新设置统计条件！")});
+    EXPECT_EQ(grid()->rowCount(), 2);
+    EXPECT_EQ(pageLabel()->text(), QStringLiteral("第 00 页 共 00 页"));
+    EXPECT_FALSE(window->HasReport());
+    EXPECT_FALSE(runButton()->isEnabled());
+}
+
+TEST_F(WindowCommandsTest, AFailedRunReportsOnceAndLeavesNothingPartial)
+{
+    extractMarch();
+    window->script = [](ScriptedVatWindow& w) {
+        FillRows(w, 10); // rows built before the failure must not survive it
+        return DetailRunResult::failed({208, QStringLiteral("对象名 'setupsfxm' 无效。")});
+    };
+    window->Command6_Click();
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("错误码: 208 错误描述: 对象名 'setupsfxm' 无效。")});
+    EXPECT_EQ(grid()->rowCount(), 2);
+    EXPECT_TRUE(window->mRows.isEmpty());
+    EXPECT_EQ(pageLabel()->text(), QStringLiteral("第 00 页 共 00 页"));
+    EXPECT_FALSE(window->IsWaitPanelShown());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(runButton()->isEnabled());
+    EXPECT_EQ(window->mItems.size(), 2);
+    EXPECT_EQ(window->mDeptCode, QStringLiteral("10"));
+}
+
+TEST_F(WindowCommandsTest, TheMaintenanceFundItemChoosesTheRunByBatch)
+{
+    db.exec(QStringLiteral("Update setupsfxm Set XM = '（维修基金）' Where dh = '001'"));
+    extractMarch();
+    EXPECT_TRUE(window->mHasMaintenanceFund);
+    extractMarch(1); // department 20 has no item in March
+    EXPECT_FALSE(window->mHasMaintenanceFund);
+}
+
+TEST_F(WindowCommandsTest, ExitClosesTheWindow)
+{
+    child<QPushButton>(u"Command1")->click();
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST(DetailWindowTexts, PreIssuedAndParkingWindowsUseTheirOwnTexts)
+{
+    SqliteFixture db;
+    db.openGlobal();
+    RecordingMessages messages;
+    frm票据预开明细表New preIssued;
+    preIssued.findChild<QListWidget*>(QStringLiteral("List1"))->addItem(QStringLiteral("10 东区【G1】"));
+    preIssued.findChild<QListWidget*>(QStringLiteral("List1"))->setCurrentRow(0);
+    EXPECT_EQ(preIssued.findChild<QLabel*>(QStringLiteral("Label1_0"))->text(), QStringLiteral("【东区】增值税预开票明细表"));
+    preIssued.Command3_Click();
+    frm停车费明细表New parking;
+    EXPECT_EQ(parking.findChild<QLabel*>(QStringLiteral("Label1_10"))->text(), QStringLiteral("收款日期范围"));
+    parking.findChild<QListWidget*>(QStringLiteral("List1"))->addItem(QStringLiteral("10 东区【G1】"));
+    parking.findChild<QListWidget*>(QStringLiteral("List1"))->setCurrentRow(0);
+    parking.Command3_Click();
+    EXPECT_EQ(messages.texts(), (QStringList{QStringLiteral("没有满足条件的预开票数据,请重新设置条件!"),
+                                             QStringLiteral("没有满足条件的开票数据,请重新设置条件!")}));
+}
+
+} // namespace
