@@ -174,3 +174,5 @@ CREATE INDEX 票据_部门_收款 ON 票据 (开票部门编号, 收款日期);
 CREATE INDEX 票据_编号 ON 票据 (票据编号, 入库单编号);
 CREATE INDEX 票据开票数据_票据 ON 票据开票数据 (票据编号, 入库单编号);
 CREATE INDEX 票据开票数据_票据id ON 票据开票数据 (票据id);
+-- The few bills that took part in an internal exchange (a filtered index on SQL Server).
+CREATE INDEX 票据_内换 ON 票据 (内换日期) WHERE 内换日期 IS NOT NULL;
