@@ -1,0 +1,236 @@
+#include "app/MDIForm1.h"
+#include "app/WindowOpener.h"
+#include "reports/common/ReportGrid.h"
+#include "reports/detail/PreIssuedParkingData.h"
+#include "reports/detail/frm停车费明细表New.h"
+#include "reports/detail/frm票据预开明细表New.h"
+#include "support/RecordingMessages.h"
+#include "support/SqliteFixture.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using namespace preissued_parking_data;
+
+constexpr int kBills = 60;
+
+// Department 8 of office G8, two bill types, a management-fee item (101, 6 %) and a parking
+// item (201, 9 %).
+void fillCommon(SqliteFixture& db)
+{
+    db.insert(QStringLiteral("职能部门new"), {QStringLiteral("职能部门编号"), QStringLiteral("职能部门名称")},
+              {QStringLiteral("8"), QStringLiteral("锦绣商业广场")});
+    db.insert(QStringLiteral("设置管理处"), {QStringLiteral("GYD_DH"), QStringLiteral("GYD_Name"), QStringLiteral("对应部门代号")},
+              {QStringLiteral("G8"), QStringLiteral("锦绣管理处"), QStringLiteral("8")});
+    insertType(db, QStringLiteral("01"), QStringLiteral("增值税专用发票"));
+    insertSlip(db, QStringLiteral("S1"), QStringLiteral("01"));
+    const QStringList columns = {QStringLiteral("dh"), QStringLiteral("XM"), QStringLiteral("税率"), QStringLiteral("收费类别")};
+    db.insert(QStringLiteral("setupsfxm"), columns, {QStringLiteral("101"), QStringLiteral("物业费"), 0.06, QStringLiteral("物业")});
+    db.insert(QStringLiteral("setupsfxm"), columns, {QStringLiteral("201"), QStringLiteral("停车费"), 0.09, QStringLiteral("停车收费")});
+    for (const char* method : {"现金", "微信支付"})
+        db.insert(QStringLiteral("收款方式列表"), {QStringLiteral("收款方式")}, {QString::fromUtf8(method)});
+}
+
+// The main window with its menu; the program's end is not performed.
+struct MainWindow {
+    QTemporaryDir dir;
+    std::unique_ptr<MDIForm1> form;
+
+    MainWindow()
+    {
+        form = std::make_unique<MDIForm1>(dir.filePath(QStringLiteral("MDI.BMP")), nullptr);
+        form->setEndProgram([] {});
+        form->show();
+    }
+    ~MainWindow()
+    {
+        form.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    template <class Window>
+    Window* open(const QString& entry)
+    {
+        QAction* action = form->menuEntry(entry);
+        if (!action)
+            return nullptr;
+        action->trigger();
+        return dynamic_cast<Window*>(form->windows().window(entry));
+    }
+};
+
+// Selects the department, sets the dates, extracts and runs, as a user would.
+void extractAndRun(QWidget& window, const QDate& start, const QDate& end, const std::function<void()>& beforeRun = {})
+{
+    auto* list = window.findChild<QListWidget*>(QStringLiteral("List1"));
+    ASSERT_EQ(list->count(), 1);
+    list->setCurrentRow(0);
+    window.findChild<QDateEdit*>(QStringLiteral("DTPicker1_0"))->setDate(start);
+    window.findChild<QDateEdit*>(QStringLiteral("DTPicker1_1"))->setDate(end);
+    window.findChild<QPushButton*>(QStringLiteral("Command3"))->click();
+    auto* run = window.findChild<QPushButton*>(QStringLiteral("Command6"));
+    ASSERT_TRUE(run->isEnabled());
+    if (beforeRun)
+        beforeRun();
+    run->click();
+    EXPECT_FALSE(run->isEnabled());
+}
+
+QString pageLabel(int page, int count)
+{
+    return QStringLiteral("第 %1 页 共 %2 页").arg(page, 2, 10, QLatin1Char('0')).arg(count, 2, 10, QLatin1Char('0'));
+}
+
+// Goes to the page of report row `position` (1-based) with the go-to box and returns the
+// row's grid row.
+int showRow(QWidget& window, const PagingState& paging, int position)
+{
+    const int page = (position - 1) / paging.pageSize() + 1;
+    auto* box = window.findChild<QLineEdit*>(QStringLiteral("Text6"));
+    box->setText(QString::number(page));
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("Label19"))->text(), pageLabel(page, paging.pageCount()));
+    return 2 + (position - 1) % paging.pageSize();
+}
+
+TEST(PreIssuedWindow, RunsFromTheMenuAndPages)
+{
+    SqliteFixture db;
+    fillCommon(db);
+    db.exec(QStringLiteral("BEGIN"));
+    // 60 special invoices issued in March, not collected by its end; each 物业费 106.00 with
+    // 6.00 tax and 停车费 10.60 with 0.60 tax.
+    for (int i = 1; i <= kBills; ++i) {
+        Bill b{QStringLiteral("P%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("S1")};
+        b.dept = QStringLiteral("8");
+        b.issued = QStringLiteral("2024-03-%1 10:00:00").arg(1 + i % 28, 2, 10, QLatin1Char('0'));
+        b.collected = i % 2 ? QVariant() : QVariant(QStringLiteral("2024-04-02 09:00:00"));
+        b.payer = QStringLiteral("业主%1").arg(i);
+        insertBill(db, b);
+        insertLine(db, {b.number, b.slip, QStringLiteral("101"), 106.0, 6.0});
+        insertLine(db, {b.number, b.slip, QStringLiteral("201"), 10.6, 0.6});
+    }
+    db.exec(QStringLiteral("COMMIT"));
+    db.openGlobal();
+    RecordingMessages messages;
+    MainWindow main;
+
+    auto* window = main.open<frm票据预开明细表New>(QStringLiteral("增值税预开明细表"));
+    ASSERT_NE(window, nullptr);
+    extractAndRun(*window, QDate(2024, 3, 1), QDate(2024, 3, 31));
+    EXPECT_TRUE(messages.boxes.isEmpty()) << messages.texts().join(u'\n').toStdString();
+
+    // Columns: 序, 开票日期, 专用发票, 普通发票, 物业费 (2), 停车费 (3), 合计, 收款方式, 付款人.
+    ASSERT_EQ(window->mRows.size(), kBills + 1);
+    const PagingState& paging = window->mPaging;
+    ASSERT_LT(paging.pageSize(), kBills) << "the report must need more than one page";
+    auto* grid = window->findChild<ReportGrid*>(QStringLiteral("MSFlexGrid1"));
+    ASSERT_EQ(grid->columnCount(), 12);
+    const int pages = (kBills + 1 + paging.pageSize() - 1) / paging.pageSize();
+    EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("Label19"))->text(), pageLabel(1, pages));
+    // The first bill by issue date and number: P028 and P056 are issued on 03-01.
+    const QStringList first = {QStringLiteral("1"), QStringLiteral("2024-03-01"), QStringLiteral("P028"), QString(),
+                               QStringLiteral("100.00"), QStringLiteral("6.00"), QStringLiteral("7.00"), QStringLiteral("3.00"),
+                               QStringLiteral("0.60"), QStringLiteral("116.60"), QStringLiteral("预开"), QStringLiteral("业主28")};
+    for (int c = 0; c < first.size(); ++c)
+        EXPECT_EQ(grid->text(2, c), first[c]) << "column " << c;
+
+    window->findChild<QToolButton*>(QStringLiteral("Image2_2"))->click();
+    EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("Label19"))->text(), pageLabel(2, pages));
+    EXPECT_EQ(grid->text(2, 0), QString::number(paging.pageSize() + 1));
+
+    // The totals row: 60 × (100.00, 6.00, 7.00, 3.00, 0.60) and 60 × 116.60.
+    const int last = showRow(*window, paging, kBills + 1);
+    const QStringList totals = {QString::number(kBills + 1), QStringLiteral("合  计"), QString(), QString(),
+                                QStringLiteral("6000.00"), QStringLiteral("360.00"), QStringLiteral("420.00"),
+                                QStringLiteral("180.00"), QStringLiteral("36.00"), QStringLiteral("6996.00")};
+    for (int c = 0; c < totals.size(); ++c)
+        EXPECT_EQ(grid->text(last, c), totals[c]) << "column " << c;
+    EXPECT_TRUE(messages.boxes.isEmpty());
+}
+
+TEST(ParkingWindow, RunsFromTheMenuWithTheRatiosAsSetAndPages)
+{
+    SqliteFixture db;
+    fillCommon(db);
+    db.exec(QStringLiteral("BEGIN"));
+    // 60 bills of one slip, each collected at its own minute of 2024-03-10: one row each.
+    // Each 停车费 10.60 with 0.60 tax; odd bills paid 现金, even ones 微信.
+    for (int i = 1; i <= kBills; ++i) {
+        Bill b{QStringLiteral("K%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("S1")};
+        b.dept = QStringLiteral("8");
+        b.issued = QStringLiteral("2024-03-10 08:00:00");
+        b.collected = QStringLiteral("2024-03-10 %1:%2:00").arg(9 + i / 60, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0'));
+        b.payMethod = i % 2 ? QStringLiteral("现金") : QStringLiteral("微信");
+        b.orderNo = i % 2 ? QVariant() : QVariant(QStringLiteral("T%1").arg(i));
+        b.amount = 10.6;
+        insertBill(db, b);
+        insertLine(db, {b.number, b.slip, QStringLiteral("201"), 10.6, 0.6});
+    }
+    db.exec(QStringLiteral("COMMIT"));
+    db.openGlobal();
+    RecordingMessages messages;
+    MainWindow main;
+
+    auto* window = main.open<frm停车费明细表New>(QStringLiteral("停车费明细表"));
+    ASSERT_NE(window, nullptr);
+    auto* ratios = window->findChild<ReportGrid*>(QStringLiteral("MSFlexGrid2"));
+    extractAndRun(*window, QDate(2024, 3, 1), QDate(2024, 3, 31), [ratios] {
+        // The user sets 60 % for the developer and 40 % for the property company.
+        ASSERT_EQ(ratios->rowCount(), 2);
+        ratios->setText(1, 2, QStringLiteral("60"));
+        ratios->setText(1, 3, QStringLiteral("40"));
+    });
+    EXPECT_TRUE(messages.boxes.isEmpty()) << messages.texts().join(u'\n').toStdString();
+
+    // Columns: 序, 纸质或全电票, 电子发票号, 停车费 (开发商60%, 物业40%, 税额9%), 合计.
+    auto* grid = window->findChild<ReportGrid*>(QStringLiteral("MSFlexGrid1"));
+    ASSERT_EQ(grid->columnCount(), 7);
+    EXPECT_EQ(grid->text(1, 3), QStringLiteral("开发商60%"));
+    EXPECT_EQ(grid->text(1, 4), QStringLiteral("物业40%"));
+    // 60 bill rows, 合计, 其中 现金, 微信支付 (微信 counted there).
+    ASSERT_EQ(window->mRows.size(), kBills + 3);
+    const PagingState& paging = window->mPaging;
+    ASSERT_LT(paging.pageSize(), kBills);
+    // K001: paper, net 10.00 split 6.00 / 4.00, tax 0.60.
+    const QStringList first = {QStringLiteral("1"), QStringLiteral("K001"), QString(), QStringLiteral("6.00"),
+                               QStringLiteral("4.00"), QStringLiteral("0.60"), QStringLiteral("10.60")};
+    for (int c = 0; c < first.size(); ++c)
+        EXPECT_EQ(grid->text(2, c), first[c]) << "column " << c;
+    // K002 has a transaction number: its number stands under 电子发票号.
+    EXPECT_EQ(grid->text(3, 1), QString());
+    EXPECT_EQ(grid->text(3, 2), QStringLiteral("K002"));
+
+    window->findChild<QToolButton*>(QStringLiteral("Image2_2"))->click();
+    EXPECT_EQ(grid->text(2, 0), QString::number(paging.pageSize() + 1));
+
+    // The last three rows: 合计 636.00, 其中 现金 318.00, 微信支付 318.00.
+    const QList<QStringList> summary = {{QStringLiteral("合计"), QString(), QStringLiteral("636.00")},
+                                        {QStringLiteral("其中"), QStringLiteral("现金"), QStringLiteral("318.00")},
+                                        {QString(), QStringLiteral("微信支付"), QStringLiteral("318.00")}};
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        const int r = showRow(*window, paging, kBills + 1 + k);
+        EXPECT_EQ(grid->text(r, 1), summary[k][0]);
+        EXPECT_EQ(grid->text(r, 5), summary[k][1]);
+        EXPECT_EQ(grid->text(r, 6), summary[k][2]);
+    }
+    EXPECT_TRUE(messages.boxes.isEmpty());
+}
+
+} // namespace
