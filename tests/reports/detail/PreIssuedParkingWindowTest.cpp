@@ -46,6 +46,30 @@ void fillCommon(SqliteFixture& db)
         db.insert(QStringLiteral("收款方式列表"), {QStringLiteral("收款方式")}, {QString::fromUtf8(method)});
 }
 
+// One line of each bill: item code, amount, tax.
+struct BillLine {
+    const char* item;
+    double amount;
+    double tax;
+};
+
+// Inserts kBills bills of department 8 in slip S1, numbered prefix001 …; `adjust(i, bill)`
+// sets bill i's dates and texts. Each bill gets the given lines.
+void insertBills(SqliteFixture& db, const QString& prefix, const std::function<void(int, Bill&)>& adjust,
+                 std::initializer_list<BillLine> lines)
+{
+    db.exec(QStringLiteral("BEGIN"));
+    for (int i = 1; i <= kBills; ++i) {
+        Bill b{prefix + QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("S1")};
+        b.dept = QStringLiteral("8");
+        adjust(i, b);
+        insertBill(db, b);
+        for (const BillLine& line : lines)
+            insertLine(db, {b.number, b.slip, QString::fromUtf8(line.item), line.amount, line.tax});
+    }
+    db.exec(QStringLiteral("COMMIT"));
+}
+
 // The main window with its menu; the program's end is not performed.
 struct MainWindow {
     QTemporaryDir dir;
@@ -112,20 +136,13 @@ TEST(PreIssuedWindow, RunsFromTheMenuAndPages)
 {
     SqliteFixture db;
     fillCommon(db);
-    db.exec(QStringLiteral("BEGIN"));
     // 60 special invoices issued in March, not collected by its end; each 物业费 106.00 with
     // 6.00 tax and 停车费 10.60 with 0.60 tax.
-    for (int i = 1; i <= kBills; ++i) {
-        Bill b{QStringLiteral("P%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("S1")};
-        b.dept = QStringLiteral("8");
+    insertBills(db, QStringLiteral("P"), [](int i, Bill& b) {
         b.issued = QStringLiteral("2024-03-%1 10:00:00").arg(1 + i % 28, 2, 10, QLatin1Char('0'));
         b.collected = i % 2 ? QVariant() : QVariant(QStringLiteral("2024-04-02 09:00:00"));
         b.payer = QStringLiteral("业主%1").arg(i);
-        insertBill(db, b);
-        insertLine(db, {b.number, b.slip, QStringLiteral("101"), 106.0, 6.0});
-        insertLine(db, {b.number, b.slip, QStringLiteral("201"), 10.6, 0.6});
-    }
-    db.exec(QStringLiteral("COMMIT"));
+    }, {{"101", 106.0, 6.0}, {"201", 10.6, 0.6}});
     db.openGlobal();
     RecordingMessages messages;
     MainWindow main;
@@ -168,21 +185,15 @@ TEST(ParkingWindow, RunsFromTheMenuWithTheRatiosAsSetAndPages)
 {
     SqliteFixture db;
     fillCommon(db);
-    db.exec(QStringLiteral("BEGIN"));
     // 60 bills of one slip, each collected at its own minute of 2024-03-10: one row each.
-    // Each 停车费 10.60 with 0.60 tax; odd bills paid 现金, even ones 微信.
-    for (int i = 1; i <= kBills; ++i) {
-        Bill b{QStringLiteral("K%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("S1")};
-        b.dept = QStringLiteral("8");
+    // Each 停车费 10.60 with 0.60 tax; odd bills paid 现金, even ones 微信 with a transaction.
+    insertBills(db, QStringLiteral("K"), [](int i, Bill& b) {
         b.issued = QStringLiteral("2024-03-10 08:00:00");
         b.collected = QStringLiteral("2024-03-10 %1:%2:00").arg(9 + i / 60, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0'));
         b.payMethod = i % 2 ? QStringLiteral("现金") : QStringLiteral("微信");
         b.orderNo = i % 2 ? QVariant() : QVariant(QStringLiteral("T%1").arg(i));
         b.amount = 10.6;
-        insertBill(db, b);
-        insertLine(db, {b.number, b.slip, QStringLiteral("201"), 10.6, 0.6});
-    }
-    db.exec(QStringLiteral("COMMIT"));
+    }, {{"201", 10.6, 0.6}});
     db.openGlobal();
     RecordingMessages messages;
     MainWindow main;
