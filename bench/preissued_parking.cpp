@@ -1,7 +1,7 @@
 // Measures the pre-issued VAT invoice detail and the parking-fee detail on one generated
 // database (1,000,000 invoice lines, 40 charge items): each report's run for one department
 // over a quarter (query plus rows) against the plain scan of the same lines (one SUM over the
-// same joins and filters). Prints the times and their ratios.
+// same joins and filters). Prints the times, their ratios and both grand totals.
 //
 // Usage: bench_preissued_parking [database path]
 // The database is generated at the path when no file is there, and reused afterwards.
@@ -150,21 +150,25 @@ double medianMs(const std::function<void()>& run)
     return times[times.size() / 2];
 }
 
-double scanMs(Connection& db, const Query& query)
+// Times the scan; `sum` receives the lines' total.
+double scanMs(Connection& db, const Query& query, Money* sum)
 {
     return medianMs([&] {
         ResultSet rows(db, query);
         while (rows.next())
-            (void)rows.value(0);
+            *sum = Money::fromVariant(rows.value(0));
         if (!rows.ok())
             std::fprintf(stderr, "scan failed: %s\n", qPrintable(rows.error().description));
     });
 }
 
-void report(const char* name, double runMs, double scan, qsizetype rows)
+// The report's grand total equals the lines' total (net plus tax of every line read), which
+// the output shows as a check that both read the same lines.
+void report(const char* name, double runMs, double scan, qsizetype rows, Money reportTotal, Money scanTotal)
 {
-    std::printf("%-22s run %9.1f ms   plain scan %9.1f ms   ratio %5.2f   (%lld report rows)\n", name, runMs, scan,
-                runMs / scan, static_cast<long long>(rows));
+    std::printf("%-20s run %8.1f ms  plain scan %8.1f ms  ratio %5.2f  (%lld rows; total %s, lines %s)\n", name, runMs,
+                scan, runMs / scan, static_cast<long long>(rows), qPrintable(reportTotal.toString()),
+                qPrintable(scanTotal.toString()));
 }
 
 } // namespace
@@ -198,21 +202,37 @@ int main(int argc, char* argv[])
                 static_cast<long long>(pre.InvoiceTypes.size()));
 
     qsizetype preRows = 0;
+    Money preTotal;
+    bool failed = false;
     const double preRun = medianMs([&] {
         const PreIssuedResult result = QueryPreIssuedRows(db, pre);
-        if (!result.ok())
+        if (!result.ok()) {
             std::fprintf(stderr, "pre-issued run failed: %s\n", qPrintable(result.Error->description));
+            failed = true;
+        }
         preRows = result.Rows.size();
+        preTotal = result.Rows.isEmpty() ? Money() : result.Rows.last().Total; // "合  计"
     });
-    report("pre-issued detail", preRun, scanMs(db, preIssuedScan(db.dialect(), pre)), preRows);
+    Money preLines;
+    const double preScanMs = scanMs(db, preIssuedScan(db.dialect(), pre), &preLines);
+    report("pre-issued detail", preRun, preScanMs, preRows, preTotal, preLines);
 
     qsizetype parkingRows = 0;
+    Money parkingTotal;
     const double parkingRun = medianMs([&] {
         const ParkingResult result = QueryParkingRows(db, parking);
-        if (!result.ok())
+        if (!result.ok()) {
             std::fprintf(stderr, "parking run failed: %s\n", qPrintable(result.Error->description));
+            failed = true;
+        }
         parkingRows = result.Rows.size();
+        for (const ParkingRow& row : result.Rows) {
+            if (row.NumberRange == QStringLiteral("合计"))
+                parkingTotal = row.Total;
+        }
     });
-    report("parking-fee detail", parkingRun, scanMs(db, parkingScan(db.dialect(), parking)), parkingRows);
-    return 0;
+    Money parkingLines;
+    const double parkingScanMs = scanMs(db, parkingScan(db.dialect(), parking), &parkingLines);
+    report("parking-fee detail", parkingRun, parkingScanMs, parkingRows, parkingTotal, parkingLines);
+    return failed ? 1 : 0;
 }
