@@ -385,6 +385,7 @@ constexpr const char* kCompanies[] = {"深圳市前海云帆科技有限公司",
 
 // The share of one bill with this many lines (1 … 6), in per mille.
 constexpr int kLineCountWeights[] = {150, 200, 250, 200, 120, 80};
+constexpr int kMaxLines = int(std::size(kLineCountWeights));
 constexpr int kMeanLinesPerMille = 3180; // 1×150 + 2×200 + … + 6×80
 
 // ---------------------------------------------------------------------------------------
@@ -493,6 +494,27 @@ private:
     void writeBills();
     void writeFurtherTables();
 
+    enum class BillEvent { None, Voided, Refunded, Negative, Exchange, Replacement, SharedNumber };
+    struct BillLine {
+        int item = 0;
+        qint64 cents = 0;
+        std::optional<qint64> tax; // NULL now and then
+    };
+    struct Collection {
+        std::optional<std::string> when; // NULL: not collected
+        int preIssued = 0;
+    };
+
+    void preparePickers();
+    BillEvent drawEvent(qint64 index);
+    std::optional<RecentBill> takeEarlier(int department, BillEvent event);
+    Collection drawCollection(int day, const std::string& issued, bool negative);
+    std::optional<std::string> drawPayer();
+    std::optional<std::string> drawAddress(int office);
+    std::optional<std::string> drawInvoiceCode(int type);
+    // Fills `count` lines; returns the bill's amount in cents.
+    qint64 drawLines(int department, int count, bool negative, std::array<BillLine, kMaxLines>& lines);
+
     int pickDepartment(int day);
     int officeOf(int department);
     Slip& slipFor(int department, int type, int day);
@@ -511,6 +533,7 @@ private:
     qint64 mSlipCounter = 0;
     std::vector<std::deque<RecentBill>> mRecent;
     std::vector<PostedBill> mPosted;
+    WeightedPick mTypePick, mPaymentPick, mLineCountPick, mItemPick, mFundItemPick;
     GeneratorResult mResult;
 };
 
@@ -644,6 +667,143 @@ std::string Generator::billNumber(int type, qint64 number) const
     return format("%08lld", number);
 }
 
+void Generator::preparePickers()
+{
+    std::vector<int> weights;
+    for (const BillTypeDef& t : kBillTypes)
+        weights.push_back(t.weight);
+    mTypePick = WeightedPick(weights);
+    weights.clear();
+    for (const PaymentDef& p : kPayments)
+        weights.push_back(p.weight);
+    mPaymentPick = WeightedPick(weights);
+    mLineCountPick = WeightedPick(std::vector<int>(std::begin(kLineCountWeights), std::end(kLineCountWeights)));
+
+    std::vector<int> items;
+    std::vector<int> fundItems;
+    for (int i = 0; i < int(mItems.size()); ++i) {
+        const int w = i < int(std::size(kItems)) ? kItems[i].weight : 10;
+        items.push_back(i == kMaintenanceFundItem ? 0 : w);
+        fundItems.push_back(i == kMaintenanceFundItem ? w * 10 : w);
+    }
+    // With the maintenance fund as the only item, every department may bill it.
+    mItemPick = WeightedPick(items).empty() ? WeightedPick(fundItems) : WeightedPick(items);
+    mFundItemPick = WeightedPick(fundItems);
+}
+
+Generator::BillEvent Generator::drawEvent(qint64 index)
+{
+    const quint64 draw = mRandom.below(1000);
+    if (draw < 20)
+        return BillEvent::Voided;
+    if (draw < 30)
+        return BillEvent::Refunded;
+    if (draw < 45)
+        return BillEvent::Negative;
+    if (draw < 55)
+        return BillEvent::Exchange;
+    if (draw < 70)
+        return BillEvent::Replacement;
+    // Rare, so also one in every thousand bills for certain.
+    if (draw < 72 || index % 1000 == 500)
+        return BillEvent::SharedNumber;
+    return BillEvent::None;
+}
+
+std::optional<RecentBill> Generator::takeEarlier(int department, BillEvent event)
+{
+    std::deque<RecentBill>& recent = mRecent[size_t(department)];
+    if (recent.empty())
+        return std::nullopt;
+    const size_t pick = size_t(mRandom.below(recent.size()));
+    RecentBill earlier = recent[pick];
+    // A bill is exchanged or replaced once at most; its number may be repeated again.
+    if (event != BillEvent::SharedNumber)
+        recent.erase(recent.begin() + qsizetype(pick));
+    return earlier;
+}
+
+Generator::Collection Generator::drawCollection(int day, const std::string& issued, bool negative)
+{
+    Collection c;
+    c.when = issued;
+    if (!negative && mRandom.chance(60)) {
+        // Pre-issued: collected some months later, or (also when that is after the period) never.
+        c.preIssued = 1;
+        const int on = day + int(mRandom.between(3, 150));
+        if (mRandom.chance(300) || on >= mDays)
+            c.when.reset();
+        else
+            c.when = dateTime(on);
+    } else if (mRandom.chance(40)) {
+        c.when = dateTime(day + int(mRandom.between(1, 60)));
+    } else if (mRandom.chance(5)) {
+        c.when.reset();
+    }
+    return c;
+}
+
+std::optional<std::string> Generator::drawPayer()
+{
+    const quint64 draw = mRandom.below(1000);
+    if (draw < 5)
+        return std::nullopt;
+    std::string payer = draw < 125 ? std::string(kCompanies[mRandom.below(std::size(kCompanies))]) : personName();
+    if (mRandom.chance(10))
+        payer += "\r\n" + personName();
+    else if (mRandom.chance(3))
+        payer += "\n" + personName();
+    return payer;
+}
+
+std::optional<std::string> Generator::drawAddress(int office)
+{
+    if (mRandom.chance(100))
+        return std::nullopt;
+    const std::string building = format("%lld栋", mRandom.between(1, 24));
+    const std::string unit = format("%lld单元", mRandom.between(1, 4));
+    const std::string room = format("%lld室", mRandom.between(1, 32) * 100 + mRandom.between(1, 6));
+    return std::string(kOffices[office].community) + building + (mRandom.chance(5) ? "\r\n" : "") + unit + room;
+}
+
+std::optional<std::string> Generator::drawInvoiceCode(int type)
+{
+    const char* code = kBillTypes[type].invoiceCode;
+    if (!code)
+        return std::nullopt;
+    // Older special invoices carry a long code instead of "01".
+    if (type == kSpecialType && mRandom.chance(150))
+        return "44002" + digits(5);
+    return std::string(code);
+}
+
+qint64 Generator::drawLines(int department, int count, bool negative, std::array<BillLine, kMaxLines>& lines)
+{
+    const bool fundAllowed = std::find(std::begin(kMaintenanceFundDepartments), std::end(kMaintenanceFundDepartments), department)
+                             != std::end(kMaintenanceFundDepartments);
+    const WeightedPick& picker = fundAllowed ? mFundItemPick : mItemPick;
+    qint64 total = 0;
+    for (int k = 0; k < count; ++k) {
+        int item = picker.pick(mRandom);
+        // Mostly distinct items; now and then a second line of the same item.
+        auto repeated = [&] {
+            return std::any_of(lines.begin(), lines.begin() + k, [item](const BillLine& l) { return l.item == item; });
+        };
+        for (int tries = 0; tries < 4 && repeated() && !mRandom.chance(100); ++tries)
+            item = picker.pick(mRandom);
+        const ChargeItemRow& it = mItems[size_t(item)];
+        qint64 cents = mRandom.between(qint64(it.minYuan) * 100, qint64(it.maxYuan) * 100);
+        if (negative)
+            cents = -cents;
+        std::optional<qint64> tax;
+        if (it.ratePercent >= 0 && !mRandom.chance(20))
+            tax = taxOf(cents, it.ratePercent);
+        lines[size_t(k)] = {item, cents, tax};
+        total += cents;
+    }
+    return total;
+}
+
 void Generator::writeBills()
 {
     Statement bill(mDb, insertSql("票据", {"ID", "票据编号", "入库单编号", "开票日期", "收款日期", "作废日期", "退票日期", "内换日期",
@@ -655,82 +815,36 @@ void Generator::writeBills()
 
     mSlips.assign(std::size(kDepartments) * std::size(kBillTypes), Slip());
     mRecent.assign(std::size(kDepartments), {});
-
-    std::vector<int> typeWeights;
-    for (const BillTypeDef& t : kBillTypes)
-        typeWeights.push_back(t.weight);
-    const WeightedPick typePick(typeWeights);
-    std::vector<int> paymentWeights;
-    for (const PaymentDef& p : kPayments)
-        paymentWeights.push_back(p.weight);
-    const WeightedPick paymentPick(paymentWeights);
-    const WeightedPick lineCountPick(std::vector<int>(std::begin(kLineCountWeights), std::end(kLineCountWeights)));
-    std::vector<int> itemWeights;
-    std::vector<int> fundItemWeights;
-    for (int i = 0; i < int(mItems.size()); ++i) {
-        const int w = i < int(std::size(kItems)) ? kItems[i].weight : 10;
-        itemWeights.push_back(i == kMaintenanceFundItem ? 0 : w);
-        fundItemWeights.push_back(i == kMaintenanceFundItem ? w * 10 : w);
-    }
-    if (WeightedPick(itemWeights).empty())
-        itemWeights.assign(mItems.size(), 1);
-    const WeightedPick itemPick(itemWeights);
-    const WeightedPick fundItemPick(fundItemWeights);
+    preparePickers();
 
     const bool byLines = mOptions.lines > 0;
     // The bills are spread evenly over the period, in issue order.
     const qint64 expectedBills = byLines ? std::max<qint64>(1, mOptions.lines * 1000 / kMeanLinesPerMille) : mOptions.bills;
-    const int dayCount = mDays;
 
-    for (qint64 i = 0;; ++i) {
-        if (byLines ? mResult.lines >= mOptions.lines : i >= mOptions.bills)
-            break;
+    for (qint64 i = 0; byLines ? mResult.lines < mOptions.lines : i < mOptions.bills; ++i) {
         const qint64 id = i + 1;
-        const int day = int(std::min<qint64>(dayCount - 1, i * dayCount / expectedBills));
+        const int day = int(std::min<qint64>(mDays - 1, i * mDays / expectedBills));
         const int department = pickDepartment(day);
         const int office = officeOf(department);
-        std::deque<RecentBill>& recent = mRecent[size_t(department)];
 
-        // What is special about this bill, if anything.
-        enum class Event { None, Voided, Refunded, Negative, Exchange, Replacement, SharedNumber };
-        Event event = Event::None;
-        const quint64 draw = mRandom.below(1000);
-        if (draw < 20)
-            event = Event::Voided;
-        else if (draw < 30)
-            event = Event::Refunded;
-        else if (draw < 45)
-            event = Event::Negative;
-        else if (draw < 55)
-            event = Event::Exchange;
-        else if (draw < 70)
-            event = Event::Replacement;
-        else if (draw < 72 || i % 1000 == 500)
-            event = Event::SharedNumber;
-        const bool needsEarlier = event == Event::Exchange || event == Event::Replacement || event == Event::SharedNumber;
+        BillEvent event = drawEvent(i);
         std::optional<RecentBill> earlier;
-        if (needsEarlier) {
-            if (recent.empty()) {
-                event = Event::None;
-            } else {
-                const size_t pick = size_t(mRandom.below(recent.size()));
-                earlier = recent[pick];
-                // An exchanged or replaced bill takes part in one such event only.
-                if (event != Event::SharedNumber)
-                    recent.erase(recent.begin() + qsizetype(pick));
-            }
+        if (event == BillEvent::Exchange || event == BillEvent::Replacement || event == BillEvent::SharedNumber) {
+            earlier = takeEarlier(department, event);
+            if (!earlier)
+                event = BillEvent::None;
         }
 
-        int type = typePick.pick(mRandom);
+        int type = mTypePick.pick(mRandom);
         std::string number;
         std::string slip;
-        if (event == Event::SharedNumber) {
+        if (event == BillEvent::SharedNumber) {
             // Another slip of the same type whose numbering repeats an earlier bill's number.
             type = earlier->type;
             number = earlier->number;
             slip = openSlip(type, day);
         } else {
-            if (event == Event::Replacement)
+            if (event == BillEvent::Replacement)
                 type = mRandom.chance(500) ? kDigitalType : earlier->type;
             Slip& s = slipFor(department, type, day);
             number = billNumber(type, s.nextNumber++);
@@ -739,141 +853,69 @@ void Generator::writeBills()
         }
 
         const std::string issued = dateTime(day);
-        const bool negative = event == Event::Negative || (event == Event::Replacement && mRandom.chance(150));
-        const bool voided = event == Event::Voided || (event == Event::Replacement && mRandom.chance(100));
+        const bool negative = event == BillEvent::Negative || (event == BillEvent::Replacement && mRandom.chance(150));
+        const bool voided = event == BillEvent::Voided || (event == BillEvent::Replacement && mRandom.chance(100));
+        const Collection collection = drawCollection(day, issued, negative);
 
-        // Collection: on the spot, later, or (pre-issued) later or never.
-        std::optional<std::string> collected = issued;
-        int preIssued = 0;
-        if (!negative && mRandom.chance(60)) {
-            preIssued = 1;
-            if (mRandom.chance(300)) {
-                collected.reset();
-            } else {
-                const int on = day + int(mRandom.between(3, 150));
-                if (on < dayCount)
-                    collected = dateTime(on);
-                else
-                    collected.reset();
-            }
-        } else if (mRandom.chance(40)) {
-            collected = dateTime(std::min(dayCount - 1 + 60, day + int(mRandom.between(1, 60))));
-        } else if (mRandom.chance(5)) {
-            collected.reset();
-        }
-
-        const PaymentDef& payment = kPayments[paymentPick.pick(mRandom)];
-        std::optional<std::string> paymentName;
-        std::optional<std::string> orderNumber;
-        std::optional<std::string> cashier;
-        if (collected) {
+        const PaymentDef& payment = kPayments[mPaymentPick.pick(mRandom)];
+        std::optional<std::string> paymentName, orderNumber, cashier;
+        if (collection.when) {
             if (payment.name)
                 paymentName = payment.name;
             if (payment.online)
                 orderNumber = dayText(day).substr(0, 4) + digits(24);
             cashier = mStaff[size_t(department)][0];
         }
+        const std::optional<std::string> payer = drawPayer();
+        const std::optional<std::string> address = drawAddress(office);
+        const std::optional<std::string> invoiceCode = drawInvoiceCode(type);
 
-        // Payer and address.
-        std::optional<std::string> payer;
-        const quint64 payerDraw = mRandom.below(1000);
-        if (payerDraw < 5)
-            payer.reset();
-        else if (payerDraw < 125)
-            payer = kCompanies[mRandom.below(std::size(kCompanies))];
-        else
-            payer = personName();
-        if (payer && mRandom.chance(10))
-            *payer += "\r\n" + personName();
-        else if (payer && mRandom.chance(3))
-            *payer += "\n" + personName();
-        std::optional<std::string> address;
-        if (!mRandom.chance(100)) {
-            const std::string building = format("%lld栋", mRandom.between(1, 24));
-            const std::string rest = format("%lld单元", mRandom.between(1, 4)) + format("%lld室", mRandom.between(1, 32) * 100 + mRandom.between(1, 6));
-            address = std::string(kOffices[office].community) + building + (mRandom.chance(5) ? "\r\n" : "") + rest;
-        }
-
-        std::optional<std::string> invoiceCode;
-        if (const char* code = kBillTypes[type].invoiceCode) {
-            invoiceCode = code;
-            if (type == kSpecialType && mRandom.chance(150))
-                invoiceCode = "44002" + digits(5);
-        }
-
-        // Lines.
-        int lineCount = lineCountPick.pick(mRandom) + 1;
+        int lineCount = mLineCountPick.pick(mRandom) + 1;
         if (byLines)
             lineCount = int(std::min<qint64>(lineCount, mOptions.lines - mResult.lines));
-        const bool fundAllowed = std::find(std::begin(kMaintenanceFundDepartments), std::end(kMaintenanceFundDepartments), department)
-                                 != std::end(kMaintenanceFundDepartments);
-        const WeightedPick& picker = fundAllowed ? fundItemPick : itemPick;
-        std::array<int, 6> chosen{};
-        qint64 billCents = 0;
-        struct LineValues {
-            int item;
-            qint64 cents;
-            std::optional<qint64> tax;
-        };
-        std::array<LineValues, 6> lines{};
-        for (int k = 0; k < lineCount; ++k) {
-            int item = picker.pick(mRandom);
-            // Mostly distinct items; now and then a second line of the same item.
-            for (int tries = 0; tries < 4 && std::find(chosen.begin(), chosen.begin() + k, item) != chosen.begin() + k
-                                && !mRandom.chance(100);
-                 ++tries)
-                item = picker.pick(mRandom);
-            chosen[size_t(k)] = item;
-            const ChargeItemRow& it = mItems[size_t(item)];
-            qint64 cents = mRandom.between(qint64(it.minYuan) * 100, qint64(it.maxYuan) * 100);
-            if (negative)
-                cents = -cents;
-            std::optional<qint64> tax;
-            if (it.ratePercent >= 0 && !mRandom.chance(20))
-                tax = taxOf(cents, it.ratePercent);
-            lines[size_t(k)] = {item, cents, tax};
-            billCents += cents;
-        }
+        std::array<BillLine, kMaxLines> lines{};
+        const qint64 billCents = drawLines(department, lineCount, negative, lines);
 
-        std::optional<std::string> voidDay;
+        std::optional<std::string> voidDay, refundDay;
         if (voided)
-            voidDay = dateTime(std::min(dayCount - 1, day + int(mRandom.between(0, 3))));
-        std::optional<std::string> refundDay;
-        if (event == Event::Refunded)
-            refundDay = dateTime(std::min(dayCount - 1, day + int(mRandom.between(1, 30))));
+            voidDay = dateTime(std::min(mDays - 1, day + int(mRandom.between(0, 3))));
+        if (event == BillEvent::Refunded)
+            refundDay = dateTime(std::min(mDays - 1, day + int(mRandom.between(1, 30))));
 
         std::optional<std::string> exchangeDay, exchangeNumber, exchangeSlip, replacedNumber, replacedSlip;
-        if (event == Event::Exchange) {
+        if (event == BillEvent::Exchange) {
+            // Both bills of an internal exchange name each other.
             exchangeDay = issued;
             exchangeNumber = earlier->number;
             exchangeSlip = earlier->slip;
             exchanged.run({issued, number, slip, earlier->id});
-        } else if (event == Event::Replacement) {
+        } else if (event == BillEvent::Replacement) {
             replacedNumber = earlier->number;
             replacedSlip = earlier->slip;
             if (mRandom.chance(500))
                 refunded.run({issued, earlier->id});
         }
 
-        bill.run({id, number, slip, issued, collected, voidDay, refundDay, exchangeDay, exchangeNumber, exchangeSlip, replacedNumber,
-                  replacedSlip, kDepartments[department].code, Cell::money(billCents), paymentName, payer, address, preIssued,
-                  cashier, mStaff[size_t(department)][1], orderNumber, invoiceCode});
+        bill.run({id, number, slip, issued, collection.when, voidDay, refundDay, exchangeDay, exchangeNumber, exchangeSlip,
+                  replacedNumber, replacedSlip, kDepartments[department].code, Cell::money(billCents), paymentName, payer, address,
+                  collection.preIssued, cashier, mStaff[size_t(department)][1], orderNumber, invoiceCode});
 
-        const std::string summaryMonth = monthText(day);
+        const std::string month = monthText(day);
+        const std::string period = month.substr(0, 4) + "年" + month.substr(5, 2) + "月";
         for (int k = 0; k < lineCount; ++k) {
-            const LineValues& l = lines[size_t(k)];
+            const BillLine& l = lines[size_t(k)];
             const ChargeItemRow& it = mItems[size_t(l.item)];
             line.run({number, slip, id, it.code, Cell::money(l.cents), l.tax ? Cell::money(*l.tax) : Cell(nullptr),
-                      it.ratePercent < 0 ? Cell(nullptr) : Cell(it.ratePercent / 100.0), it.name,
-                      summaryMonth.substr(0, 4) + "年" + summaryMonth.substr(5, 2) + "月" + it.name});
+                      it.ratePercent < 0 ? Cell(nullptr) : Cell(it.ratePercent / 100.0), it.name, period + it.name});
         }
 
-        if (mPosted.size() < 80 && collected && paymentName && lineCount > 0 && !negative) {
-            const LineValues& l = lines[0];
-            mPosted.push_back({number, slip, office, *collected, *paymentName, *cashier, mItems[size_t(l.item)].code, l.cents,
+        if (mPosted.size() < 80 && paymentName && !negative) {
+            const BillLine& l = lines[0];
+            mPosted.push_back({number, slip, office, *collection.when, *paymentName, *cashier, mItems[size_t(l.item)].code, l.cents,
                                l.cents - l.tax.value_or(0)});
         }
-        if (event == Event::None || event == Event::Negative) {
+        if (event == BillEvent::None || event == BillEvent::Negative) {
+            std::deque<RecentBill>& recent = mRecent[size_t(department)];
             recent.push_back({id, number, slip, type, day});
             if (recent.size() > 64)
                 recent.pop_front();
