@@ -269,7 +269,7 @@ void ReportWindow::HideWaitPanel()
 
 bool ReportWindow::IsWaitPanelShown() const
 {
-    return Picture5->isVisibleTo(const_cast<ReportWindow*>(this));
+    return !Picture5->isHidden();
 }
 
 ReportWindow::WaitPanel::WaitPanel(ReportWindow& window, const QString& text) : mWindow(window)
