@@ -1,13 +1,62 @@
 #include "app/MDIForm1.h"
 
-#include <QMdiArea>
+#include "app/BannerStrip.h"
+#include "app/MenuPermissions.h"
+#include "app/WindowOpener.h"
+#include "app/WorkspacePicture.h"
+#include "app/frmAbout.h"
+#include "db/Operator.h"
+#include "ports/Messages.h"
 
-MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent)
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kTitle = QStringLiteral("Kestrune");
+
+// Menu items that the permission routine never disables.
+bool alwaysEnabled(const QAction* item)
+{
+    static const QStringList names = {
+        QStringLiteral("注销"), QStringLiteral("关于"), QStringLiteral("关于软件"), QStringLiteral("联系我们"),
+        QStringLiteral("退出"), QStringLiteral("退出系统"), QStringLiteral("其它模块"),
+    };
+    return item->isSeparator() || names.contains(item->objectName());
+}
+
+} // namespace
+
+MDIForm1::MDIForm1(QWidget* parent) : MDIForm1(DefaultWorkspacePictureFile(), parent) {}
+
+MDIForm1::MDIForm1(const QString& workspacePictureFile, QWidget* parent)
+    : QMainWindow(parent),
+      mWorkspacePicture(LoadWorkspacePicture(workspacePictureFile)),
+      mReportWindows(reportWindows()),
+      mEndProgram([] { QCoreApplication::exit(0); })
 {
     setObjectName(QStringLiteral("MDIForm1"));
-    setWindowTitle(QStringLiteral("Kestrune"));
-    mWorkspace = new QMdiArea(this);
-    setCentralWidget(mWorkspace);
+    setWindowTitle(kTitle);
+    // Every window of the program, message boxes included, carries the program's icon.
+    QApplication::setWindowIcon(ProgramIcon());
+
+    auto* client = new QWidget(this);
+    auto* layout = new QVBoxLayout(client);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    mBanner = new BannerStrip(client);
+    mWorkspace = new QMdiArea(client);
+    mWorkspace->setObjectName(QStringLiteral("workspace"));
+    layout->addWidget(mBanner);
+    layout->addWidget(mWorkspace, 1);
+    setCentralWidget(client);
+    mWorkspace->viewport()->installEventFilter(this);
+
+    mOpener = new WindowOpener(mWorkspace);
+    createMenus();
     resize(1280, 800);
 }
 
@@ -15,4 +64,138 @@ MDIForm1& MDIForm1::instance()
 {
     static MDIForm1* window = new MDIForm1;
     return *window;
+}
+
+void MDIForm1::createMenus()
+{
+    QMenuBar* bar = menuBar();
+    auto addMenu = [bar](const QString& name) {
+        QMenu* menu = bar->addMenu(name);
+        menu->setObjectName(name);
+        menu->menuAction()->setObjectName(name);
+        return menu;
+    };
+    auto addEntry = [](QMenu* menu, const QString& name) {
+        QAction* entry = menu->addAction(name);
+        entry->setObjectName(name);
+        return entry;
+    };
+
+    QMenu* reports = addMenu(QStringLiteral("统计报表"));
+    const QStringList reportEntries = {
+        QStringLiteral("停车费明细表"),       QStringLiteral("增值税开票明细表"), QStringLiteral("增值税预开明细表"),
+        QStringLiteral("开票票据核对表"),     QStringLiteral("增值税开票统计汇总表"), QString(),
+        QStringLiteral("预开票汇总表"),
+    };
+    for (const QString& name : reportEntries) {
+        if (name.isEmpty()) {
+            reports->addSeparator();
+            continue;
+        }
+        connect(addEntry(reports, name), &QAction::triggered, this, [this, name] { ReportMenu_Click(name); });
+    }
+
+    QMenu* end = addMenu(QStringLiteral("退出系统"));
+    connect(addEntry(end, QStringLiteral("退出")), &QAction::triggered, this, &MDIForm1::退出_Click);
+
+    QMenu* about = addMenu(QStringLiteral("关于"));
+    connect(addEntry(about, QStringLiteral("关于软件")), &QAction::triggered, this, &MDIForm1::关于软件_Click);
+    connect(addEntry(about, QStringLiteral("联系我们")), &QAction::triggered, this, &MDIForm1::联系我们_Click);
+}
+
+QList<QAction*> MDIForm1::allMenuItems() const
+{
+    QList<QAction*> items;
+    for (QAction* top : menuBar()->actions()) {
+        items.append(top);
+        if (top->menu())
+            items.append(top->menu()->actions());
+    }
+    return items;
+}
+
+QAction* MDIForm1::menuEntry(const QString& name) const
+{
+    for (QAction* item : allMenuItems()) {
+        if (!item->isSeparator() && item->objectName() == name)
+            return item;
+    }
+    return nullptr;
+}
+
+void MDIForm1::ReportMenu_Click(const QString& entry)
+{
+    for (const ReportWindowEntry& window : std::as_const(mReportWindows)) {
+        if (window.menuEntry == entry) {
+            mOpener->open(entry, window.create, {window.maximisedWhenActive});
+            return;
+        }
+    }
+}
+
+void MDIForm1::关于软件_Click()
+{
+    mOpener->open(QStringLiteral("frmAbout"), createWindow<frmAbout>);
+}
+
+void MDIForm1::联系我们_Click() {}
+
+void MDIForm1::退出_Click()
+{
+    mEndProgram();
+}
+
+bool MDIForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == mWorkspace->viewport() && event->type() == QEvent::Resize)
+        MDIForm_Resize();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// The workspace shows MDI.BMP stretched to exactly its size, or a plain area without it.
+void MDIForm1::MDIForm_Resize()
+{
+    const QImage picture = StretchedWorkspacePicture(mWorkspacePicture, mWorkspace->viewport()->size());
+    if (picture.isNull())
+        mWorkspace->setBackground(palette().brush(QPalette::Button));
+    else
+        mWorkspace->setBackground(QBrush(picture));
+}
+
+void MDIForm1::closeEvent(QCloseEvent* event)
+{
+    bool cancel = false;
+    MDIForm_Unload(cancel);
+    if (cancel)
+        event->ignore();
+    else
+        event->accept();
+}
+
+void MDIForm1::MDIForm_Unload(bool& cancel)
+{
+    if (!messages().question(this, kTitle, QStringLiteral("确认要退出系统吗？"))) {
+        cancel = true;
+        return;
+    }
+    mEndProgram();
+}
+
+void MDIForm1::权限设置(const QString& moduleKey)
+{
+    const QList<QAction*> items = allMenuItems();
+    for (QAction* item : items) {
+        if (!alwaysEnabled(item))
+            item->setEnabled(false);
+    }
+    DbError error;
+    const bool read = ReadMenuPermissions(
+        gConnection, currentOperator().OperatorPostCode, moduleKey,
+        [this](const QString& name, bool enabled) {
+            if (QAction* item = menuEntry(name))
+                item->setEnabled(enabled);
+        },
+        &error);
+    if (!read)
+        messages().information(this, QStringLiteral("提示"), MenuPermissionErrorText(error));
 }

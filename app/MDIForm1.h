@@ -1,20 +1,63 @@
 #pragma once
 
+#include "app/ReportWindows.h"
+
+#include <QImage>
+#include <QList>
 #include <QMainWindow>
 
-class QMdiArea;
+#include <functional>
 
-// The main window: the menu, the banner and the workspace that holds the report windows.
+class BannerStrip;
+class QAction;
+class QMdiArea;
+class WindowOpener;
+
+// The main window: the menu, the banner strip and the workspace that holds the report
+// windows and the About window, each at most once.
 class MDIForm1 : public QMainWindow {
     Q_OBJECT
 public:
+    // `workspacePictureFile` is the background stretched over the workspace.
     explicit MDIForm1(QWidget* parent = nullptr);
+    MDIForm1(const QString& workspacePictureFile, QWidget* parent);
 
     // The program's one main window, created on first use.
     static MDIForm1& instance();
 
     QMdiArea* workspace() const { return mWorkspace; }
+    WindowOpener& windows() const { return *mOpener; }
+
+    // The menu item (a top-level menu or an entry) with this name, or nullptr.
+    QAction* menuEntry(const QString& name) const;
+
+    // Replaces the report windows the menu 统计报表 opens (tests use their own).
+    void setReportWindows(const QList<ReportWindowEntry>& windows) { mReportWindows = windows; }
+    // Replaces what ends the program (tests record it instead).
+    void setEndProgram(std::function<void()> end) { mEndProgram = std::move(end); }
+
+    // Restricts the menu to what the operator's post may use in the module `moduleKey`.
+    void 权限设置(const QString& moduleKey);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void createMenus();
+    QList<QAction*> allMenuItems() const;
+
+    void ReportMenu_Click(const QString& entry);
+    void 关于软件_Click();
+    void 联系我们_Click();
+    void 退出_Click();
+    void MDIForm_Resize();
+    void MDIForm_Unload(bool& cancel);
+
     QMdiArea* mWorkspace = nullptr;
+    BannerStrip* mBanner = nullptr;
+    WindowOpener* mOpener = nullptr;
+    QImage mWorkspacePicture;
+    QList<ReportWindowEntry> mReportWindows;
+    std::function<void()> mEndProgram;
 };

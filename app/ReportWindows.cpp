@@ -19,12 +19,3 @@ const QList<ReportWindowEntry>& reportWindows()
     };
     return table;
 }
-
-const ReportWindowEntry* findReportWindow(const QString& menuEntry)
-{
-    for (const ReportWindowEntry& entry : reportWindows()) {
-        if (entry.menuEntry == menuEntry)
-            return &entry;
-    }
-    return nullptr;
-}

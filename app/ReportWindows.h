@@ -20,9 +20,6 @@ struct ReportWindowEntry {
 // The six report entries, in menu order.
 const QList<ReportWindowEntry>& reportWindows();
 
-// The entry of one menu item, or nullptr when the item opens no report window.
-const ReportWindowEntry* findReportWindow(const QString& menuEntry);
-
 // A factory for a window class whose default constructor builds the whole window.
 template <class Window>
 QWidget* createWindow()

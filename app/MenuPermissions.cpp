@@ -1,0 +1,49 @@
+#include "app/MenuPermissions.h"
+
+#include "db/Schema.h"
+
+namespace gp = schema::GroupPrivilege;
+namespace post = schema::岗位权限设置;
+
+namespace {
+
+// An empty text is compared as '' (a null QString would be bound as NULL and match nothing).
+QString text(const QString& value)
+{
+    return value.isNull() ? QStringLiteral("") : value;
+}
+
+} // namespace
+
+Query MenuPermissionQuery(SqlDialect dialect, const QString& postCode, const QString& moduleKey)
+{
+    QueryBuilder q(dialect);
+    q << QStringLiteral("Select ") << gp::FormName << QStringLiteral(", ") << gp::Popedom;
+    q << QStringLiteral(" From ") << post::表 << QStringLiteral(" Inner Join ") << gp::表;
+    q << QStringLiteral(" On ") << post::组代号 << QStringLiteral(" = ") << gp::GroupID;
+    q << QStringLiteral(" Where ") << post::授权 << QStringLiteral(" = 1");
+    q << QStringLiteral(" And ") << post::岗位代号 << QStringLiteral(" = ");
+    q.value(text(postCode));
+    q << QStringLiteral(" And ") << gp::Memo << QStringLiteral(" = ");
+    q.value(text(moduleKey));
+    q << QStringLiteral(" Order By ") << gp::Popedom;
+    return q.build();
+}
+
+bool ReadMenuPermissions(Connection& connection, const QString& postCode, const QString& moduleKey,
+                         const std::function<void(const QString& entry, bool enabled)>& apply, DbError* error)
+{
+    ResultSet rows(connection, MenuPermissionQuery(connection.dialect(), postCode, moduleKey));
+    while (rows.next())
+        apply(rows.value(0).toString(), rows.value(1).toBool());
+    if (rows.ok())
+        return true;
+    if (error)
+        *error = rows.error();
+    return false;
+}
+
+QString MenuPermissionErrorText(const DbError& error)
+{
+    return QStringLiteral("错误号：%1\n错误描述：%2").arg(error.number).arg(error.description);
+}

@@ -1,0 +1,133 @@
+#include "app/WindowOpener.h"
+
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace {
+
+constexpr char kMaximisedWhenActive[] = "maximisedWhenActive";
+
+// A child window that closes together with its widget: QMdiSubWindow on its own only
+// hides a widget that closes itself and stays behind as an empty frame.
+class ChildWindow final : public QMdiSubWindow {
+public:
+    explicit ChildWindow(Qt::WindowFlags flags) : QMdiSubWindow(nullptr, flags)
+    {
+        setAttribute(Qt::WA_DeleteOnClose);
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        const bool handled = QMdiSubWindow::eventFilter(object, event);
+        // The subwindow hides its widget itself only while minimised or shaded; any other
+        // explicit hide of the widget is the widget closing itself.
+        if (object == widget() && event->type() == QEvent::Hide && widget()->isHidden() && !mClosing
+            && !isMinimized() && !isShaded())
+            close();
+        return handled;
+    }
+
+    void closeEvent(QCloseEvent* event) override
+    {
+        mClosing = true;
+        QMdiSubWindow::closeEvent(event);
+        mClosing = event->isAccepted();
+    }
+
+private:
+    bool mClosing = false;
+};
+
+// A widget of fixed size gets a frame without resizing, minimising and maximising.
+Qt::WindowFlags flagsFor(const QWidget* widget)
+{
+    if (widget->minimumSize() == widget->maximumSize())
+        return Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+             | Qt::MSWindowsFixedSizeDialogHint;
+    return Qt::SubWindow;
+}
+
+} // namespace
+
+void CenterForm(QWidget* window)
+{
+    QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(window);
+    if (!sub && window)
+        sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    QMdiArea* area = sub ? sub->mdiArea() : nullptr;
+    if (!area)
+        return;
+    const QSize space = area->viewport()->size();
+    sub->move((space.width() - sub->width()) / 2, (space.height() - sub->height()) / 2);
+}
+
+WindowOpener::WindowOpener(QMdiArea* workspace) : QObject(workspace), mWorkspace(workspace)
+{
+    connect(mWorkspace, &QMdiArea::subWindowActivated, this, &WindowOpener::onActivated);
+}
+
+QWidget* WindowOpener::window(const QString& key) const
+{
+    const QMdiSubWindow* sub = subWindow(key);
+    return sub ? sub->widget() : nullptr;
+}
+
+QMdiSubWindow* WindowOpener::subWindow(const QString& key) const
+{
+    return mOpen.value(key).data();
+}
+
+QWidget* WindowOpener::open(const QString& key, const WindowFactory& create, Options options)
+{
+    QMdiSubWindow* sub = subWindow(key);
+    if (!sub) {
+        if (!create)
+            return nullptr;
+        QWidget* widget = create();
+        if (!widget)
+            return nullptr;
+        sub = createSubWindow(key, widget, options);
+    }
+    bringToFront(sub);
+    return sub->widget();
+}
+
+QMdiSubWindow* WindowOpener::createSubWindow(const QString& key, QWidget* widget, Options options)
+{
+    auto* sub = new ChildWindow(flagsFor(widget));
+    sub->setWidget(widget);
+    sub->setWindowTitle(widget->windowTitle());
+    sub->setWindowIcon(widget->windowIcon());
+    sub->setProperty(kMaximisedWhenActive, options.maximisedWhenActive);
+    // The title follows the widget's own (a report window names its department there).
+    connect(widget, &QWidget::windowTitleChanged, sub, &QWidget::setWindowTitle);
+    mWorkspace->addSubWindow(sub);
+    // A window that set its own size (its design size) keeps it; others get their hint.
+    if (widget->testAttribute(Qt::WA_Resized))
+        sub->resize(widget->size().grownBy(sub->contentsMargins()));
+    else
+        sub->resize(sub->sizeHint());
+    if (widget->minimumSize() == widget->maximumSize())
+        sub->setFixedSize(sub->size());
+    mOpen.insert(key, sub);
+    return sub;
+}
+
+void WindowOpener::bringToFront(QMdiSubWindow* sub)
+{
+    if (sub->isMinimized())
+        sub->showNormal();
+    else
+        sub->show();
+    mWorkspace->setActiveSubWindow(sub);
+    sub->raise();
+    onActivated(sub);
+}
+
+void WindowOpener::onActivated(QMdiSubWindow* sub)
+{
+    if (sub && sub->property(kMaximisedWhenActive).toBool() && !sub->isMaximized())
+        sub->showMaximized();
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "app/ReportWindows.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QMdiArea;
+class QMdiSubWindow;
+
+// Places a child window (given by its widget or its frame) in the middle of its workspace;
+// a window larger than the workspace gets a negative left or top.
+void CenterForm(QWidget* window);
+
+// Keeps at most one open child window per key in the workspace. Opening a key brings its
+// open window to the front with all its state, or creates the window anew (its constructor
+// is its load step) when it is not open. A window is closed by its own close box or by
+// closing its widget (a report window's 退出 calls close() on itself); the window is then
+// destroyed and the next opening creates a fresh one.
+class WindowOpener : public QObject {
+    Q_OBJECT
+public:
+    struct Options {
+        bool maximisedWhenActive = false; // fill the workspace whenever it becomes active
+    };
+
+    explicit WindowOpener(QMdiArea* workspace);
+
+    // Shows the window of `key`, creating it with `create` when it is not open. Returns the
+    // window's widget; nullptr when it is not open and there is no factory.
+    QWidget* open(const QString& key, const WindowFactory& create, Options options);
+    QWidget* open(const QString& key, const WindowFactory& create) { return open(key, create, Options{}); }
+
+    // The open window of `key` (its widget), or nullptr.
+    QWidget* window(const QString& key) const;
+    QMdiSubWindow* subWindow(const QString& key) const;
+
+private:
+    QMdiSubWindow* createSubWindow(const QString& key, QWidget* widget, Options options);
+    void bringToFront(QMdiSubWindow* sub);
+    void onActivated(QMdiSubWindow* sub);
+
+    QMdiArea* mWorkspace;
+    QHash<QString, QPointer<QMdiSubWindow>> mOpen;
+};

@@ -1,0 +1,338 @@
+#include "app/MDIForm1.h"
+#include "app/WindowOpener.h"
+#include "support/RecordingMessages.h"
+#include "tests/app/QStringPrinter.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+void processDeletions()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A main window without a workspace picture whose program end is counted, not performed.
+struct MainWindow {
+    QTemporaryDir dir;
+    std::unique_ptr<MDIForm1> form;
+    int ended = 0;
+
+    explicit MainWindow(const QString& pictureFile = {})
+    {
+        form = std::make_unique<MDIForm1>(pictureFile.isEmpty() ? dir.filePath(QStringLiteral("MDI.BMP")) : pictureFile,
+                                          nullptr);
+        form->setEndProgram([this] { ++ended; });
+        form->show();
+    }
+    ~MainWindow()
+    {
+        form.reset();
+        processDeletions();
+    }
+
+    void choose(const QString& entry)
+    {
+        QAction* action = form->menuEntry(entry);
+        ASSERT_NE(action, nullptr) << entry.toStdString();
+        action->trigger();
+    }
+    QList<QMdiSubWindow*> children() const { return form->workspace()->subWindowList(); }
+};
+
+TEST(MDIForm1, MenuBarHasTheEntriesInOrder)
+{
+    MainWindow main;
+    const QList<QPair<QString, QStringList>> expected = {
+        {QStringLiteral("统计报表"),
+         {QStringLiteral("停车费明细表"), QStringLiteral("增值税开票明细表"), QStringLiteral("增值税预开明细表"),
+          QStringLiteral("开票票据核对表"), QStringLiteral("增值税开票统计汇总表"), QStringLiteral("-"),
+          QStringLiteral("预开票汇总表")}},
+        {QStringLiteral("退出系统"), {QStringLiteral("退出")}},
+        {QStringLiteral("关于"), {QStringLiteral("关于软件"), QStringLiteral("联系我们")}},
+    };
+    EXPECT_EQ(main.form->windowTitle(), QStringLiteral("Kestrune"));
+    const QList<QAction*> menus = main.form->menuBar()->actions();
+    ASSERT_EQ(menus.size(), expected.size());
+    for (int m = 0; m < menus.size(); ++m) {
+        EXPECT_EQ(menus[m]->text(), expected[m].first);
+        EXPECT_EQ(menus[m]->objectName(), expected[m].first);
+        ASSERT_NE(menus[m]->menu(), nullptr);
+        const QList<QAction*> entries = menus[m]->menu()->actions();
+        ASSERT_EQ(entries.size(), expected[m].second.size()) << m;
+        for (int e = 0; e < entries.size(); ++e) {
+            const QString& name = expected[m].second[e];
+            if (name == QStringLiteral("-")) {
+                EXPECT_TRUE(entries[e]->isSeparator()) << e;
+                continue;
+            }
+            EXPECT_FALSE(entries[e]->isSeparator());
+            EXPECT_EQ(entries[e]->text(), name);
+            EXPECT_EQ(entries[e]->objectName(), name);
+            EXPECT_TRUE(entries[e]->isEnabled());
+            EXPECT_FALSE(entries[e]->text().contains(u'&'));
+        }
+    }
+}
+
+// A report window stand-in: a line edit holds its state, the counter its load steps.
+struct DummyWindows {
+    int loads = 0;
+    QList<ReportWindowEntry> table(const QString& entry, bool maximised = false)
+    {
+        return {{entry, [this] {
+                     ++loads;
+                     auto* w = new QLineEdit;
+                     w->setWindowTitle(QStringLiteral("报表%1").arg(loads));
+                     return w;
+                 },
+                 maximised}};
+    }
+};
+
+TEST(MDIForm1, ReportWindowExistsOnceAndKeepsItsState)
+{
+    MainWindow main;
+    DummyWindows dummy;
+    main.form->setReportWindows(dummy.table(QStringLiteral("增值税开票明细表")));
+
+    main.choose(QStringLiteral("增值税开票明细表"));
+    ASSERT_EQ(main.children().size(), 1);
+    QPointer<QLineEdit> first = qobject_cast<QLineEdit*>(main.children().first()->widget());
+    ASSERT_TRUE(first);
+    first->setText(QStringLiteral("已选部门"));
+
+    main.choose(QStringLiteral("增值税开票明细表"));
+    EXPECT_EQ(dummy.loads, 1);
+    ASSERT_EQ(main.children().size(), 1);
+    EXPECT_EQ(main.children().first()->widget(), first.data());
+    EXPECT_EQ(first->text(), QStringLiteral("已选部门"));
+    EXPECT_EQ(main.form->workspace()->activeSubWindow(), main.children().first());
+    EXPECT_EQ(main.children().first()->windowTitle(), QStringLiteral("报表1"));
+}
+
+TEST(MDIForm1, ClosedReportWindowIsLoadedAnew)
+{
+    // A report window's 退出 closes the window itself; the close box closes its frame.
+    const QList<QPair<const char*, std::function<void(QMdiSubWindow*)>>> ways = {
+        {"window closes itself", [](QMdiSubWindow* frame) { frame->widget()->close(); }},
+        {"frame's close box", [](QMdiSubWindow* frame) { frame->close(); }},
+    };
+    for (const auto& [way, closeIt] : ways) {
+        MainWindow main;
+        DummyWindows dummy;
+        main.form->setReportWindows(dummy.table(QStringLiteral("停车费明细表")));
+
+        main.choose(QStringLiteral("停车费明细表"));
+        QPointer<QMdiSubWindow> frame = main.children().value(0);
+        ASSERT_TRUE(frame) << way;
+        QPointer<QWidget> window = frame->widget();
+        qobject_cast<QLineEdit*>(window.data())->setText(QStringLiteral("旧"));
+
+        closeIt(frame);
+        processDeletions();
+        EXPECT_TRUE(frame.isNull()) << way << ": the frame stayed behind";
+        EXPECT_TRUE(window.isNull()) << way;
+        EXPECT_TRUE(main.children().isEmpty()) << way;
+
+        main.choose(QStringLiteral("停车费明细表"));
+        EXPECT_EQ(dummy.loads, 2) << way;
+        ASSERT_EQ(main.children().size(), 1) << way;
+        auto* fresh = qobject_cast<QLineEdit*>(main.children().first()->widget());
+        ASSERT_NE(fresh, nullptr) << way;
+        EXPECT_EQ(fresh->text(), QString()) << way;
+        EXPECT_TRUE(fresh->isVisible()) << way;
+    }
+}
+
+TEST(MDIForm1, MinimisedReportWindowStaysOpen)
+{
+    MainWindow main;
+    DummyWindows dummy;
+    main.form->setReportWindows(dummy.table(QStringLiteral("增值税预开明细表")));
+    main.choose(QStringLiteral("增值税预开明细表"));
+    QPointer<QMdiSubWindow> frame = main.children().value(0);
+    ASSERT_TRUE(frame);
+    frame->showMinimized();
+    processDeletions();
+    ASSERT_TRUE(frame);
+
+    main.choose(QStringLiteral("增值税预开明细表"));
+    EXPECT_EQ(dummy.loads, 1);
+    EXPECT_FALSE(frame->isMinimized());
+    EXPECT_TRUE(frame->widget()->isVisible());
+}
+
+TEST(MDIForm1, ReportWindowKeepsItsDesignSize)
+{
+    MainWindow main;
+    main.form->setReportWindows({{QStringLiteral("增值税开票明细表"), [] {
+                                      auto* w = new QWidget;
+                                      w->resize(700, 400);
+                                      return w;
+                                  },
+                                  false}});
+    main.choose(QStringLiteral("增值税开票明细表"));
+    ASSERT_EQ(main.children().size(), 1);
+    EXPECT_EQ(main.children().first()->widget()->size(), QSize(700, 400));
+}
+
+TEST(MDIForm1, EntryWithoutWindowOpensNothing)
+{
+    MainWindow main;
+    main.form->setReportWindows({{QStringLiteral("停车费明细表"), nullptr, false}});
+    RecordingMessages recorder;
+    for (const QString& entry : {QStringLiteral("停车费明细表"), QStringLiteral("预开票汇总表"), QStringLiteral("联系我们")})
+        main.choose(entry);
+    EXPECT_TRUE(main.children().isEmpty());
+    EXPECT_TRUE(recorder.boxes.isEmpty());
+    EXPECT_EQ(main.ended, 0);
+    EXPECT_TRUE(main.form->isVisible());
+}
+
+TEST(MDIForm1, SeveralWindowsOpenAndTheChosenComesToTheFront)
+{
+    MainWindow main;
+    DummyWindows dummy;
+    QList<ReportWindowEntry> table = dummy.table(QStringLiteral("停车费明细表"));
+    table += dummy.table(QStringLiteral("增值税开票明细表"));
+    main.form->setReportWindows(table);
+
+    main.choose(QStringLiteral("停车费明细表"));
+    QMdiSubWindow* parking = main.form->workspace()->activeSubWindow();
+    main.choose(QStringLiteral("增值税开票明细表"));
+    QMdiSubWindow* vat = main.form->workspace()->activeSubWindow();
+    ASSERT_NE(parking, vat);
+    EXPECT_EQ(main.children().size(), 2);
+
+    main.choose(QStringLiteral("停车费明细表"));
+    EXPECT_EQ(main.form->workspace()->activeSubWindow(), parking);
+    EXPECT_EQ(main.form->workspace()->subWindowList(QMdiArea::StackingOrder).last(), parking);
+    EXPECT_EQ(dummy.loads, 2);
+}
+
+TEST(MDIForm1, SummaryWindowsMaximiseWheneverActive)
+{
+    MainWindow main;
+    DummyWindows dummy;
+    QList<ReportWindowEntry> table = dummy.table(QStringLiteral("预开票汇总表"), true);
+    table += dummy.table(QStringLiteral("停车费明细表"));
+    main.form->setReportWindows(table);
+
+    main.choose(QStringLiteral("预开票汇总表"));
+    QMdiSubWindow* summary = main.form->workspace()->activeSubWindow();
+    ASSERT_NE(summary, nullptr);
+    EXPECT_TRUE(summary->isMaximized());
+
+    summary->showNormal();
+    main.choose(QStringLiteral("停车费明细表"));
+    EXPECT_FALSE(summary->isMaximized());
+    main.form->workspace()->setActiveSubWindow(summary);
+    EXPECT_TRUE(summary->isMaximized());
+
+    summary->showNormal();
+    main.choose(QStringLiteral("预开票汇总表"));
+    EXPECT_TRUE(summary->isMaximized());
+}
+
+TEST(MDIForm1, CloseAsksAndNoKeepsTheProgram)
+{
+    MainWindow main;
+    RecordingMessages recorder;
+    recorder.answers = {false};
+    EXPECT_FALSE(main.form->close());
+    EXPECT_TRUE(main.form->isVisible());
+    EXPECT_EQ(main.ended, 0);
+    ASSERT_EQ(recorder.boxes.size(), 1);
+    EXPECT_TRUE(recorder.boxes[0].question);
+    EXPECT_EQ(recorder.boxes[0].title, QStringLiteral("Kestrune"));
+    EXPECT_EQ(recorder.boxes[0].text, QStringLiteral("确认要退出系统吗？"));
+}
+
+TEST(MDIForm1, CloseAnsweredYesEndsTheProgram)
+{
+    MainWindow main;
+    RecordingMessages recorder;
+    recorder.answers = {true};
+    EXPECT_TRUE(main.form->close());
+    EXPECT_EQ(main.ended, 1);
+    EXPECT_EQ(recorder.boxes.size(), 1);
+}
+
+TEST(MDIForm1, ExitEntryEndsWithoutAQuestion)
+{
+    MainWindow main;
+    RecordingMessages recorder;
+    main.choose(QStringLiteral("退出"));
+    EXPECT_EQ(main.ended, 1);
+    EXPECT_TRUE(recorder.boxes.isEmpty());
+}
+
+TEST(MDIForm1, MissingWorkspacePictureLeavesAPlainWorkspace)
+{
+    RecordingMessages recorder;
+    QTemporaryDir dir;
+    const QString garbage = dir.filePath(QStringLiteral("MDI.BMP"));
+    {
+        QFile file(garbage);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a bitmap");
+    }
+    for (const QString& file : {dir.filePath(QStringLiteral("missing/MDI.BMP")), garbage}) {
+        MainWindow main(file);
+        const QBrush background = main.form->workspace()->background();
+        EXPECT_EQ(background.style(), Qt::SolidPattern) << file.toStdString();
+        EXPECT_TRUE(background.textureImage().isNull());
+    }
+    EXPECT_TRUE(recorder.boxes.isEmpty());
+}
+
+TEST(MDIForm1, WorkspacePictureIsStretchedOverTheWorkspace)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("MDI.BMP"));
+    QImage picture(2, 1, QImage::Format_RGB32); // left red, right blue
+    picture.setPixel(0, 0, qRgb(255, 0, 0));
+    picture.setPixel(1, 0, qRgb(0, 0, 255));
+    ASSERT_TRUE(picture.save(file, "BMP"));
+
+    MainWindow main(file);
+    for (const QSize size : {QSize(900, 600), QSize(1300, 900)}) {
+        main.form->resize(size);
+        const QSize workspace = main.form->workspace()->viewport()->size();
+        const QImage shown = main.form->workspace()->background().textureImage();
+        ASSERT_EQ(shown.size(), workspace);
+        const QColor left = shown.pixelColor(2, workspace.height() - 1);
+        const QColor right = shown.pixelColor(workspace.width() - 3, 0);
+        EXPECT_GT(left.red(), 200);
+        EXPECT_LT(left.blue(), 50);
+        EXPECT_GT(right.blue(), 200);
+        EXPECT_LT(right.red(), 50);
+    }
+}
+
+TEST(MDIForm1, BannerSpansTheWorkspaceWidth)
+{
+    MainWindow main;
+    auto* banner = main.form->findChild<QWidget*>(QStringLiteral("Picture1"));
+    ASSERT_NE(banner, nullptr);
+    main.form->resize(1000, 700);
+    EXPECT_EQ(banner->width(), main.form->workspace()->width());
+    EXPECT_EQ(banner->geometry().bottom() + 1, main.form->workspace()->geometry().top());
+}
+
+} // namespace
