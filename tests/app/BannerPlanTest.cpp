@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 constexpr int kPictureTwips = 1028 * 15;
@@ -31,7 +33,10 @@ INSTANTIATE_TEST_SUITE_P(StripWidths, BannerSlices,
                                            SliceCase{19150, 20}, SliceCase{19151, 21},
                                            // 8850 + 300·10000 + 4000 and beyond: never more than 10000
                                            SliceCase{3012850, 9999}, SliceCase{3012851, 10000},
-                                           SliceCase{9000000, 10000}));
+                                           SliceCase{9000000, 10000}),
+                         [](const ::testing::TestParamInfo<SliceCase>& info) {
+                             return "width" + std::to_string(info.param.stripWidth);
+                         });
 
 TEST(BannerPlan, EndPieceFitsThePictureRightPartIntoTheLast4000Twips)
 {
