@@ -246,6 +246,19 @@ void ReportWindow::ShowInfoBox(const QString& text)
     messages().information(this, QStringLiteral("系统提示"), text);
 }
 
+bool ReportWindow::ValidateFilters(const QList<FilterCheck>& checks)
+{
+    for (const FilterCheck& check : checks) {
+        if (!check.failed)
+            continue;
+        ShowInfoBox(check.message);
+        if (check.focus)
+            check.focus->setFocus();
+        return false;
+    }
+    return true;
+}
+
 void ReportWindow::ShowWaitPanel(const QString& text)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);

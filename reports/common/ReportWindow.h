@@ -3,6 +3,7 @@
 #include "reports/common/ReportWindowLogic.h"
 
 #include <QFont>
+#include <QList>
 #include <QString>
 #include <QWidget>
 
@@ -34,6 +35,14 @@ struct ReportWindowSpec {
 struct DepartmentCodes {
     QString deptCode;
     QString officeCode;
+};
+
+// One filter check of a command: when `failed`, its message is shown and the focus moves
+// to `focus` (if any).
+struct FilterCheck {
+    bool failed = false;
+    QString message;
+    QWidget* focus = nullptr;
 };
 
 // The frame every report window shares: title strip `Picture1` (filter caption `Label1(1)`,
@@ -117,6 +126,10 @@ protected:
     // The paging bar's arrows (0 首页, 1 上一页, 2 下一页, 3 尾页) and a key in the go-to box.
     virtual void Image2_Click(int index) {}
     virtual void Text6_KeyPress(int keyAscii) {}
+
+    // The filter checks of a command, in their order: at the first that fails, shows its
+    // message, moves the focus and returns false; true when all pass.
+    bool ValidateFilters(const QList<FilterCheck>& checks);
 
     // Places a control at a design position given in twips.
     void Place(QWidget* control, double left, double top, double width, double height) const;

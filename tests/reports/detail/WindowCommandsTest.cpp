@@ -332,7 +332,6 @@ TEST_F(WindowCommandsTest, RatiosThatDoNotSumTo100StopTheRun)
 TEST_F(WindowCommandsTest, ARunShowsPageOneUnderTheWaitPanelAndDisablesItself)
 {
     extractMarch();
-    list()->clearSelection(); // the title may change; the run stays department 10's
     window->script = [](ScriptedVatWindow& w) { return FillRows(w, 100); };
     window->Command6_Click();
 
