@@ -159,7 +159,7 @@ TEST(MDIForm1, ClosedReportWindowIsLoadedAnew)
     }
 }
 
-TEST(MDIForm1, MinimisedReportWindowStaysOpen)
+TEST(MDIForm1, MinimisedOrShadedReportWindowStaysOpen)
 {
     MainWindow main;
     DummyWindows dummy;
@@ -167,6 +167,10 @@ TEST(MDIForm1, MinimisedReportWindowStaysOpen)
     main.choose(QStringLiteral("增值税预开明细表"));
     QPointer<QMdiSubWindow> frame = main.children().value(0);
     ASSERT_TRUE(frame);
+    frame->showShaded();
+    processDeletions();
+    ASSERT_TRUE(frame);
+    frame->showNormal();
     frame->showMinimized();
     processDeletions();
     ASSERT_TRUE(frame);
