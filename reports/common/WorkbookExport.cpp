@@ -3,6 +3,7 @@
 #include "ports/Messages.h"
 #include "ports/SaveDialog.h"
 #include "ports/XlsxWriter.h"
+#include "reports/common/ReportWindowLogic.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,11 +23,6 @@ const QString kCancelled = QStringLiteral("您取消了导出操作！");
 void showInfo(QWidget* parent, const QString& text)
 {
     messages().information(parent, QStringLiteral("系统提示"), text);
-}
-
-QString errorNumberText(int number, const QString& description)
-{
-    return QStringLiteral("错误号: ") + QString::number(number) + QStringLiteral("错误描述: ") + description;
 }
 
 void letRepaint()
@@ -149,7 +145,7 @@ bool ExportGridToWorkbook(const WorkbookExportFrame& frame, const WorkbookLayout
         }
     }
     if (error) {
-        showInfo(frame.Window, errorNumberText(error->Number, error->Description));
+        showInfo(frame.Window, ErrorNumberMessage(error->Number, error->Description));
         return false;
     }
     showInfo(frame.Window, layout.SuccessText);

@@ -237,6 +237,7 @@ void DetailReportWindow::Command6_Click()
     const DetailRunResult result = RunReport();
     switch (result.status) {
     case DetailRunResult::Status::Rows:
+        mRunInfo = CurrentRunInfo();
         mPaging.setRows(RowCount());
         ShowPage(mPaging.currentPage());
         break;

@@ -7,6 +7,7 @@
 #include "reports/common/Paging.h"
 #include "reports/common/ReportWindow.h"
 #include "reports/common/SplitRatios.h"
+#include "reports/common/WorkbookExport.h"
 
 #include <QDate>
 #include <QHash>
@@ -75,6 +76,10 @@ public:
     // Rows per page (from the layout), the page shown and the rows of the last run; the page
     // count follows from them (mPaging.pageCount()).
     PagingState mPaging;
+    // The title, department, period, header and items of the last run that found rows,
+    // taken when it succeeded and kept with mRows: the export describes that run even
+    // after the filters have changed.
+    ReportRunInfo mRunInfo;
 
     // ---- Event handlers ----
     void Form_Load();
@@ -104,6 +109,10 @@ protected:
     virtual void WritePage(int page) = 0;
     // 导出Excel.
     virtual void ExportToExcel() = 0;
+    // The export's view of the window and the facts of a run as the window shows them now
+    // (DetailExport.cpp).
+    WorkbookExportFrame ExportFrame();
+    ReportRunInfo CurrentRunInfo() const;
     // Called after a successful extraction replaced mItems (the VAT window's maintenance-fund flag).
     virtual void ItemsExtracted() {}
 

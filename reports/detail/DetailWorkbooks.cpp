@@ -16,12 +16,12 @@ SheetBlock across(int first, int last)
 }
 
 // One group per charge item across row 4, starting after column `before`: three columns
-// for a parking item, two for any other.
-void addItemGroups(QList<SheetBlock>& merges, const ChargeItemList& items, int before)
+// for a parking item (every item of the parking report is drawn as one), two for any other.
+void addItemGroups(QList<SheetBlock>& merges, const ChargeItemList& items, int before, bool allParking = false)
 {
     int column = before;
     for (const ChargeItem& item : items) {
-        const int width = IsParkingItem(item) ? 3 : 2;
+        const int width = allParking || IsParkingItem(item) ? 3 : 2;
         merges.append(across(column + 1, column + width));
         column += width;
     }
@@ -76,7 +76,7 @@ WorkbookLayout VatDetailWorkbookLayout(const QList<DetailRow>& rows, const Repor
 {
     WorkbookLayout layout = frame(run, int(rows.size()));
     const int cols = layout.columnCount();
-    const int m = ItemColumnCount(run.Items);
+    const int m = cols - 9; // the grid's item columns
 
     layout.HeaderMerges = {down(1), down(2), down(6), across(3, 5)};
     addItemGroups(layout.HeaderMerges, run.Items, 6);
@@ -112,7 +112,7 @@ WorkbookLayout PreIssuedWorkbookLayout(const QList<PreIssuedRow>& rows, const Re
 {
     WorkbookLayout layout = frame(run, int(rows.size()));
     const int cols = layout.columnCount();
-    const int m = ItemColumnCount(run.Items);
+    const int m = cols - 7;
     const int n = int(rows.size());
 
     layout.HeaderMerges = {down(1), down(2), across(3, 4)};
@@ -140,10 +140,10 @@ WorkbookLayout ParkingWorkbookLayout(const QList<ParkingRow>& rows, const Report
 {
     WorkbookLayout layout = frame(run, int(rows.size()));
     const int cols = layout.columnCount();
-    const int m = ItemColumnCount(run.Items);
+    const int m = cols - 4;
 
     layout.HeaderMerges = {down(1), down(2), down(3)};
-    addItemGroups(layout.HeaderMerges, run.Items, 3);
+    addItemGroups(layout.HeaderMerges, run.Items, 3, true);
     layout.HeaderMerges << down(cols);
 
     layout.FirstAmountColumn = 4;

@@ -1,0 +1,237 @@
+#include "reports/common/WorkbookExport.h"
+
+#include "support/FakeSaveDialog.h"
+#include "support/RecordingMessages.h"
+#include "support/XlsxReadBack.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kCancelled = QStringLiteral("您取消了导出操作！");
+
+bool writeFile(const QString& path, const QByteArray& content)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(content) == content.size();
+}
+
+// A window with the controls the export borrows.
+class ExportWindowTest : public ::testing::Test {
+protected:
+    ExportWindowTest()
+    {
+        exportButton = new QPushButton(QStringLiteral("导出Excel"), &window);
+        exitButton = new QPushButton(QStringLiteral("退出"), &window);
+        progress = new QProgressBar(&window);
+        progress->hide();
+        waitLabel = new QLabel(QStringLiteral("正在导出数据，请稍等......"), &window);
+        waitLabel->hide();
+        frame.Window = &window;
+        frame.Buttons = {exitButton, exportButton};
+        frame.Progress = progress;
+        frame.WaitLabel = waitLabel;
+        frame.ReportShown = [this] { return reportShown; };
+    }
+
+    // A layout of one column and `rows` report rows holding their serial numbers.
+    WorkbookLayout layout(int rows) const
+    {
+        WorkbookLayout l;
+        l.Title = QStringLiteral("测试报表");
+        l.Header.Rows = {{QStringLiteral("序")}, {QStringLiteral("序")}};
+        l.Header.Widths = {500};
+        l.HeaderMerges = {{4, 1, 5, 1}};
+        l.RowCount = rows;
+        l.BodyRow = [this](int, ExportBodyRow& row) {
+            row.add(1, ExportCellKind::Serial, QString());
+            labelShownWhileWriting = labelShownWhileWriting && !waitLabel->isHidden();
+        };
+        l.SuccessText = QStringLiteral("测试报表导出成功！");
+        return l;
+    }
+
+    ExportJob job(int rows)
+    {
+        ExportJob j;
+        j.DefaultName = QStringLiteral("【一处】测试报表_20240101-20240131");
+        j.Filter = WorkbookFilter();
+        j.RowCount = rows;
+        j.Writer = [this, rows](const QString& path) {
+            writtenTo = path;
+            buttonsHiddenWhileWriting = exportButton->isHidden() && exitButton->isHidden();
+            progressWhileWriting = {progress->isHidden() ? -1 : progress->minimum(), progress->maximum()};
+            ExportGridToWorkbook(frame, layout(rows), path);
+        };
+        return j;
+    }
+
+    void expectWindowRestored() const
+    {
+        EXPECT_FALSE(exportButton->isHidden());
+        EXPECT_FALSE(exitButton->isHidden());
+        EXPECT_TRUE(progress->isHidden());
+        EXPECT_TRUE(waitLabel->isHidden());
+    }
+
+    QStringList filesIn(const QTemporaryDir& dir) const
+    {
+        return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+    QWidget window;
+    QPushButton* exportButton;
+    QPushButton* exitButton;
+    QProgressBar* progress;
+    QLabel* waitLabel;
+    WorkbookExportFrame frame;
+    bool reportShown = true;
+
+    RecordingMessages recorded;
+    FakeSaveDialog dialog;
+    QString writtenTo;
+    bool buttonsHiddenWhileWriting = false;
+    std::pair<int, int> progressWhileWriting{-1, -1};
+    mutable bool labelShownWhileWriting = true;
+};
+
+TEST_F(ExportWindowTest, NothingHappensWhileNoReportIsShown)
+{
+    reportShown = false;
+    bool prepared = false;
+    RunWorkbookExport(frame, [&] {
+        prepared = true;
+        return job(3);
+    });
+    EXPECT_FALSE(prepared);
+    EXPECT_TRUE(dialog.requests.isEmpty());
+    EXPECT_TRUE(recorded.boxes.isEmpty());
+    expectWindowRestored();
+}
+
+TEST_F(ExportWindowTest, ACancelShowsTheCancelTextAndRestoresTheButtons)
+{
+    RunWorkbookExport(frame, [&] { return job(3); });
+    ASSERT_EQ(dialog.requests.size(), 1);
+    const SaveDialogRequest& request = dialog.requests.first();
+    EXPECT_EQ(request.DefaultName, QStringLiteral("【一处】测试报表_20240101-20240131.xlsx"));
+    EXPECT_EQ(request.Filters, (QList<FileFilter>{{QStringLiteral("电子表(.xlsx)"), QStringLiteral("*.xlsx")}}));
+    EXPECT_EQ(request.DefaultSuffix, QStringLiteral("xlsx"));
+    EXPECT_EQ(recorded.texts(), QStringList{kCancelled});
+    EXPECT_EQ(recorded.boxes.first().title, QStringLiteral("系统提示"));
+    EXPECT_TRUE(writtenTo.isEmpty());
+    expectWindowRestored();
+}
+
+TEST_F(ExportWindowTest, ASuccessfulExportWritesEveryRowAndSaysSo)
+{
+    QTemporaryDir dir;
+    dialog.answers = {dir.filePath(QStringLiteral("报表.xlsx"))};
+    RunWorkbookExport(frame, [&] { return job(3); });
+
+    EXPECT_EQ(writtenTo, dir.filePath(QStringLiteral("报表.xlsx")));
+    EXPECT_TRUE(buttonsHiddenWhileWriting);
+    EXPECT_EQ(progressWhileWriting, std::make_pair(0, 3));
+    EXPECT_TRUE(labelShownWhileWriting);
+    EXPECT_EQ(progress->value(), 3);
+    EXPECT_EQ(recorded.texts(), QStringList{QStringLiteral("测试报表导出成功！")});
+    expectWindowRestored();
+
+    const XlsxReadBack book = ReadBackXlsx(writtenTo);
+    ASSERT_TRUE(book.ok()) << book.error.toStdString();
+    EXPECT_EQ(book.text(QStringLiteral("A1")), QStringLiteral("测试报表"));
+    EXPECT_EQ(book.number(QStringLiteral("A8")), 3);
+    EXPECT_EQ(filesIn(dir), QStringList{QStringLiteral("报表.xlsx")});
+}
+
+TEST_F(ExportWindowTest, TheFileWrittenIsTheChosenNameWithTheWorkbookExtension)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("报表.2024"))));
+    dialog.answers = {dir.filePath(QStringLiteral("报表.2024/月报"))};
+    RunWorkbookExport(frame, [&] { return job(1); });
+    EXPECT_EQ(writtenTo, dir.filePath(QStringLiteral("报表.2024/月报.xlsx")));
+    EXPECT_TRUE(QFile::exists(writtenTo));
+    EXPECT_EQ(recorded.texts(), QStringList{QStringLiteral("测试报表导出成功！")}); // no question asked
+}
+
+TEST_F(ExportWindowTest, AFailureShowsItsErrorOnceLeavesNoFileAndRestoresTheWindow)
+{
+    QTemporaryDir dir;
+    dialog.answers = {dir.filePath(QStringLiteral("missing-folder/报表.xlsx"))};
+    RunWorkbookExport(frame, [&] { return job(3); });
+    ASSERT_EQ(recorded.boxes.size(), 1);
+    const QString text = recorded.boxes.first().text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("错误号: "))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("错误描述: "))) << text.toStdString();
+    EXPECT_NE(text, kCancelled);
+    EXPECT_TRUE(filesIn(dir).isEmpty());
+    expectWindowRestored();
+}
+
+TEST_F(ExportWindowTest, AFailedWriteKeepsTheFileThatWasThere)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("报表.xlsx"));
+    ASSERT_TRUE(writeFile(path, "earlier workbook"));
+    WorkbookLayout tooLong = layout(2);
+    tooLong.BodyRow = [](int, ExportBodyRow& row) { row.add(1, ExportCellKind::Text, QString(40000, QLatin1Char('x'))); };
+    EXPECT_FALSE(ExportGridToWorkbook(frame, tooLong, path));
+    ASSERT_EQ(recorded.boxes.size(), 1);
+    EXPECT_TRUE(recorded.boxes.first().text.startsWith(QStringLiteral("错误号: ")));
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("earlier workbook"));
+    EXPECT_EQ(filesIn(dir), QStringList{QStringLiteral("报表.xlsx")});
+    EXPECT_TRUE(waitLabel->isHidden());
+}
+
+// The dialog asks before the user picks an existing file; when the name it confirmed is
+// not the name written, the export asks about that name itself.
+TEST_F(ExportWindowTest, AnExistingWorkbookIsReplacedOnlyWhenThatNameWasConfirmed)
+{
+    QTemporaryDir dir;
+    const QString workbook = dir.filePath(QStringLiteral("月报.xlsx"));
+    ASSERT_TRUE(writeFile(workbook, "earlier workbook"));
+    const QString filter = WorkbookFilter();
+
+    // Confirmed in the dialog under its own name: no second question.
+    dialog.answers = {workbook};
+    EXPECT_EQ(ChooseExportFile(&window, QStringLiteral("月报"), filter), std::optional<QString>(workbook));
+    EXPECT_TRUE(recorded.boxes.isEmpty());
+
+    // Typed as 月报.xls: asked about 月报.xlsx; No shows the dialog again with that name.
+    dialog.requests.clear();
+    dialog.answers = {dir.filePath(QStringLiteral("月报.xls")), std::nullopt};
+    recorded.answers = {false};
+    EXPECT_EQ(ChooseExportFile(&window, QStringLiteral("月报"), filter), std::nullopt);
+    ASSERT_EQ(recorded.boxes.size(), 1);
+    EXPECT_TRUE(recorded.boxes.first().question);
+    EXPECT_TRUE(recorded.boxes.first().text.contains(QDir::toNativeSeparators(workbook)));
+    ASSERT_EQ(dialog.requests.size(), 2);
+    EXPECT_EQ(dialog.requests[1].DefaultName, workbook);
+
+    // Yes: that file is the one written.
+    recorded.boxes.clear();
+    dialog.answers = {dir.filePath(QStringLiteral("月报.xls"))};
+    recorded.answers = {true};
+    EXPECT_EQ(ChooseExportFile(&window, QStringLiteral("月报"), filter), std::optional<QString>(workbook));
+    EXPECT_EQ(recorded.boxes.size(), 1);
+
+    // A new name needs no question.
+    recorded.boxes.clear();
+    dialog.answers = {dir.filePath(QStringLiteral("季报.xls"))};
+    EXPECT_EQ(ChooseExportFile(&window, QStringLiteral("月报"), filter),
+              std::optional<QString>(dir.filePath(QStringLiteral("季报.xlsx"))));
+    EXPECT_TRUE(recorded.boxes.isEmpty());
+}
+
+} // namespace
