@@ -168,16 +168,10 @@ void DetailReportWindow::ClearGridBody()
 
 bool DetailReportWindow::ValidateFilters()
 {
-    if (List1->selectedItems().isEmpty()) {
-        ShowInfoBox(QStringLiteral("请先选择统计部门!"));
-        return false;
-    }
-    if (EndDate() < StartDate()) {
-        ShowInfoBox(QStringLiteral("截至日期不能小于开始日期!"));
-        DTPicker1[1]->setFocus();
-        return false;
-    }
-    return true;
+    return ReportWindow::ValidateFilters({
+        {List1->selectedItems().isEmpty(), QStringLiteral("请先选择统计部门!")},
+        {EndDate() < StartDate(), QStringLiteral("截至日期不能小于开始日期!"), DTPicker1[1]},
+    });
 }
 
 bool DetailReportWindow::ExtractChargeItems(const DepartmentCodes& codes)
