@@ -229,15 +229,20 @@ TEST(PreIssuedDetail, EmptyTypeListFindsNothingWithoutError)
     EXPECT_TRUE(result.Rows.isEmpty());
 }
 
-TEST(PreIssuedDetail, FailedQueryReturnsTheErrorAndNoRows)
+TEST(PreIssuedDetail, FailedQueryOrLookupReturnsTheErrorAndNoRows)
 {
-    SqliteFixture db;
-    fillMarch(db);
-    db.exec(QStringLiteral("DROP TABLE 票据类型"));
-    const PreIssuedResult result = QueryPreIssuedRows(db.connection(), marchInputs());
-    ASSERT_FALSE(result.ok());
-    EXPECT_FALSE(result.Error->description.isEmpty());
-    EXPECT_TRUE(result.Rows.isEmpty());
+    // The main query fails without 票据类型; the invoice-code lookups alone fail without
+    // 发票代码 (the main query reads rows, then the first lookup stops the run).
+    for (const char* change : {"DROP TABLE 票据类型", "ALTER TABLE 票据 DROP COLUMN 发票代码"}) {
+        SCOPED_TRACE(change);
+        SqliteFixture db;
+        fillMarch(db);
+        db.exec(QString::fromUtf8(change));
+        const PreIssuedResult result = QueryPreIssuedRows(db.connection(), marchInputs());
+        ASSERT_FALSE(result.ok());
+        EXPECT_FALSE(result.Error->description.isEmpty());
+        EXPECT_TRUE(result.Rows.isEmpty());
+    }
 }
 
 TEST(PreIssuedDetail, ItemNamesNeverEnterTheTextAndValuesAreBound)
