@@ -233,11 +233,18 @@ QString ReportGrid::text(int row, int col) const
 
 void ReportGrid::setText(int row, int col, const QString& text)
 {
-    QTableWidgetItem* cell = ensureItem(row, col);
-    if (!cell)
+    if (row < 0 || col < 0 || row >= rowCount() || col >= columnCount())
         return;
-    cell->setText(text);
-    refreshAlignment(row, col);
+    if (QTableWidgetItem* cell = item(row, col)) {
+        cell->setText(text);
+        refreshAlignment(row, col);
+        return;
+    }
+    // A new cell is made whole before it enters the model: one change, not three.
+    auto* cell = new QTableWidgetItem(text);
+    cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    cell->setTextAlignment(alignmentFor(row, col, nullptr, text));
+    setItem(row, col, cell);
 }
 
 int ReportGrid::colWidth(int col) const
@@ -352,19 +359,28 @@ void ReportGrid::setCellAlignment(int row, int col, GridAlign align)
 Qt::Alignment ReportGrid::effectiveAlignment(int row, int col) const
 {
     const QTableWidgetItem* cell = item(row, col);
+    return alignmentFor(row, col, cell, cell ? cell->text() : QString());
+}
+
+Qt::Alignment ReportGrid::alignmentFor(int row, int col, const QTableWidgetItem* cell, const QString& text) const
+{
     GridAlign align = isFixedCell(row, col) ? fixedAlignment(col) : colAlignment(col);
     if (cell) {
         const int own = cell->data(kCellAlignRole).toInt();
         if (own > 0)
             align = GridAlign(own - 1);
     }
-    return ResolveAlignment(align, cell ? cell->text() : QString());
+    return ResolveAlignment(align, text);
 }
 
 void ReportGrid::refreshAlignment(int row, int col)
 {
-    if (QTableWidgetItem* cell = item(row, col))
-        cell->setTextAlignment(effectiveAlignment(row, col));
+    QTableWidgetItem* cell = item(row, col);
+    if (!cell)
+        return;
+    const Qt::Alignment align = effectiveAlignment(row, col);
+    if (Qt::Alignment(cell->textAlignment()) != align)
+        cell->setTextAlignment(align);
 }
 
 void ReportGrid::refreshColumnAlignment(int col)

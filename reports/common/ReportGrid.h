@@ -97,6 +97,7 @@ private:
 
     QTableWidgetItem* ensureItem(int row, int col);
     QColor cellColor(int row, int col, int role) const;
+    Qt::Alignment alignmentFor(int row, int col, const QTableWidgetItem* cell, const QString& text) const;
     void refreshAlignment(int row, int col);
     void refreshColumnAlignment(int col);
     void applyColWidth(int col);

@@ -3,6 +3,8 @@
 #include "ports/TextWidth.h"
 #include "reports/common/ReportGrid.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kHeaderRows = 2;
@@ -35,14 +37,15 @@ int WritePage(ReportGrid& grid, const QList<Row>& rows, int page, int pageSize, 
     if (page < 1 || pageSize < 1)
         return 0;
     const qint64 first = qint64(page - 1) * pageSize + 1;
-    int written = 0;
-    for (qint64 i = first; i <= rows.size() && written < pageSize; ++i, ++written) {
-        const int gridRow = grid.rowCount();
-        grid.setRowCount(gridRow + 1);
+    const int count = int(std::clamp<qint64>(qint64(rows.size()) - first + 1, 0, pageSize));
+    grid.setRowCount(kHeaderRows + count);
+    for (int k = 0; k < count; ++k) {
+        const int gridRow = kHeaderRows + k;
+        const qint64 i = first + k;
         grid.setText(gridRow, 0, QString::number(i));
         layout(gridRow, rows[qsizetype(i - 1)]);
     }
-    return written;
+    return count;
 }
 
 // Amounts in the charge-item columns from `firstColumn`; a short list leaves cells empty.
