@@ -110,9 +110,7 @@ QHash<QString, Rate> DetailReportWindow::SplitPropertyShares() const
 void DetailReportWindow::Form_Load()
 {
     ShowOperatorPanels();
-    const QDate today = clockPort().today();
-    DTPicker1[0]->setDate(today);
-    DTPicker1[1]->setDate(today);
+    InitDateRange();
     Command6->setEnabled(false);
     InitGridHeader();
     FillDepartmentList(List1);
@@ -120,6 +118,13 @@ void DetailReportWindow::Form_Load()
     mExtractionCurrent = false;
     // The page size needs the header drawn above.
     LayoutReportWindow();
+}
+
+void DetailReportWindow::InitDateRange()
+{
+    const QDate today = clockPort().today();
+    DTPicker1[0]->setDate(today);
+    DTPicker1[1]->setDate(today);
 }
 
 void DetailReportWindow::LoadInvoiceTypeCodes()

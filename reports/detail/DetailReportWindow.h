@@ -142,6 +142,8 @@ protected:
 
 private:
     void BuildFilterPanel();
+    // Both date pickers show today.
+    void InitDateRange();
     // The filter checks of 提取收费项目, in order; false after the first failure's message.
     bool ValidateFilters();
     // A change of the department selection or of a date after an extraction.
