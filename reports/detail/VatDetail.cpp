@@ -1,6 +1,8 @@
 #include "reports/detail/VatDetail.h"
 
 #include "db/Schema.h"
+#include "reports/common/InvoiceTypes.h"
+#include "reports/detail/ParkingSplit.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -21,21 +23,6 @@ const QString k换票 = QStringLiteral("换票");
 const QString k换负 = QStringLiteral("换负");
 const QString k预开 = QStringLiteral("预开");
 
-// DATECOND: issued in the period, or collected in it after an earlier issue day; days
-// compared as yyyymmdd text, both ends included.
-void appendDateCondition(QueryBuilder& q, const QDate& start, const QDate& end)
-{
-    q << QStringLiteral("(");
-    q.dayOf(票::开票日期) << QStringLiteral(" Between ");
-    q.day(start) << QStringLiteral(" And ");
-    q.day(end) << QStringLiteral(" Or (");
-    q.dayOf(票::收款日期) << QStringLiteral(" Between ");
-    q.day(start) << QStringLiteral(" And ");
-    q.day(end) << QStringLiteral(" And ");
-    q.dayOf(票::开票日期) << QStringLiteral("<");
-    q.dayOf(票::收款日期) << QStringLiteral("))");
-}
-
 QStringList itemCodes(const ChargeItemList& items)
 {
     QStringList codes;
@@ -52,7 +39,7 @@ QString billTypeJoins(const QString& slipColumn)
         .arg(单::表, slipColumn, 单::入库单编号, 类型::表, 单::票据类型编号, 类型::票据类型代号);
 }
 
-// What the derived table of a part sums per item.
+// What a part of the query shows in its item columns.
 enum class ItemValues {
     Real,  // net, property share, tax
     Zeros, // 0 where the bill has a line of the item (replacement bills: never shown)
@@ -63,57 +50,66 @@ QString itemAlias(QChar kind, qsizetype index)
     return QStringLiteral("%1%2").arg(kind).arg(index + 1);
 }
 
-// ",Sum(Case When 票据开票数据.收费项目代号=? Then <value> End)", the code bound.
-void appendConditionalSum(QueryBuilder& q, const QString& aggregate, const QString& code, const QString& value)
+// ",Sum(Case When 票据开票数据.收费项目代号=? Then <value> End) As <alias>", the code bound.
+void appendConditionalSum(QueryBuilder& q, const QString& code, const QString& value, const QString& alias)
 {
-    q << QStringLiteral(",") << aggregate << QStringLiteral("(Case When ") << 行::收费项目代号 << QStringLiteral("=");
+    q << QStringLiteral(",Sum(Case When ") << 行::收费项目代号 << QStringLiteral("=");
     q.value(code);
-    q << QStringLiteral(" Then ") << value << QStringLiteral(" End)");
+    q << QStringLiteral(" Then ") << value << QStringLiteral(" End) As ") << alias;
 }
 
-// The derived table's item columns. Real values: N<k> the net amount of item k's lines
-// (金额 less 税额, a NULL 税额 counting as 0), T<k> their tax. Zeros: N<k> is 0 where a line
-// of item k has an amount (NULL where every amount is NULL), T<k> 0 where the bill has a
-// line of item k. A bill without a line of item k gets NULL in both.
-void appendItemSums(QueryBuilder& q, const ChargeItemList& items, ItemValues values)
+// "With B As (…)": the period's lines of the department's bills of accepted types, one row
+// per bill (票据编号, 入库单编号) with two conditional sums per item k: N<k> the net amount of
+// its lines (金额 less 税额, a NULL 税额 counting as 0), T<k> their tax. A bill without a line
+// of item k gets NULL in both. Both parts of the query read this one table.
+void appendLineSums(QueryBuilder& q, const VatDetailInput& in)
 {
-    const QString net = QStringLiteral("%1-(Case When %2 Is Null Then 0 Else %2 End)").arg(行::金额, 行::税额);
-    const QString zero = QStringLiteral("%1-%1").arg(行::金额);
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        if (values == ItemValues::Real) {
-            appendConditionalSum(q, QStringLiteral("Sum"), items[i].Code, net);
-            q << QStringLiteral(" As ") << itemAlias(u'N', i);
-            appendConditionalSum(q, QStringLiteral("Sum"), items[i].Code, 行::税额);
-        } else {
-            appendConditionalSum(q, QStringLiteral("Sum"), items[i].Code, zero);
-            q << QStringLiteral(" As ") << itemAlias(u'N', i);
-            appendConditionalSum(q, QStringLiteral("Max"), items[i].Code, QStringLiteral("0"));
-        }
-        q << QStringLiteral(" As ") << itemAlias(u'T', i);
+    const QString net = NetAmountExpression();
+    q << QStringLiteral("With B As (Select ") << 行::票据编号 << QStringLiteral(",") << 行::入库单编号;
+    for (qsizetype i = 0; i < in.Items.size(); ++i) {
+        appendConditionalSum(q, in.Items[i].Code, net, itemAlias(u'N', i));
+        appendConditionalSum(q, in.Items[i].Code, 行::税额, itemAlias(u'T', i));
     }
+    q << QStringLiteral(" From ") << 行::表 << QStringLiteral(" Inner Join ") << 票::表 << QStringLiteral(" On ")
+      << 行::入库单编号 << QStringLiteral("=") << 票::入库单编号 << QStringLiteral(" And ") << 行::票据编号
+      << QStringLiteral("=") << 票::票据编号 << billTypeJoins(行::入库单编号) << QStringLiteral(" Where ");
+    DATECOND(q, in.StartDate, in.EndDate);
+    q << QStringLiteral(" And ");
+    q.inList(行::收费项目代号, itemCodes(in.Items));
+    q << QStringLiteral(" And ") << 票::开票部门编号 << QStringLiteral("=");
+    q.value(in.DeptCode);
+    q << QStringLiteral(" And ");
+    q.inList(类型::票据类型代号, in.InvoiceTypes);
+    q << QStringLiteral(" Group By ") << 行::票据编号 << QStringLiteral(",") << 行::入库单编号 << QStringLiteral(") ");
 }
 
-// The item columns of the result, in grid order: for a parking item the whole net amount,
-// the property company's share of it (the net times its bound fraction; 0 on replacement
-// bills) and the tax; for any other item the net amount and the tax.
+// The item columns of a part, in grid order. Real values: for a parking item the whole net
+// amount, the property company's share of it (the net times its bound fraction) and the
+// tax; for any other item the net amount and the tax. Zeros: each of these columns is 0
+// where the bill has an amount or a tax of the item, else NULL.
 void appendItemResultColumns(QueryBuilder& q, const VatDetailInput& in, ItemValues values)
 {
     for (qsizetype i = 0; i < in.Items.size(); ++i) {
         const ChargeItem& item = in.Items[i];
-        q << QStringLiteral(",B.") << itemAlias(u'N', i);
-        if (IsParkingItem(item)) {
-            if (values == ItemValues::Real) {
-                q << QStringLiteral(",B.") << itemAlias(u'N', i) << QStringLiteral("*");
-                q.value(in.PropertyShares.value(item.Code, Rate()).toDouble());
-            } else {
-                q << QStringLiteral(",B.") << itemAlias(u'T', i);
-            }
+        const QString n = QStringLiteral("B.") + itemAlias(u'N', i);
+        const QString t = QStringLiteral("B.") + itemAlias(u'T', i);
+        const int columns = IsParkingItem(item) ? 3 : 2;
+        if (values == ItemValues::Zeros) {
+            const QString zero = QStringLiteral(",Case When %1 Is Not Null Or %2 Is Not Null Then 0 End").arg(n, t);
+            for (int c = 0; c < columns; ++c)
+                q << zero;
+            continue;
         }
-        q << QStringLiteral(",B.") << itemAlias(u'T', i);
+        q << QStringLiteral(",") << n;
+        if (columns == 3) {
+            q << QStringLiteral(",") << n << QStringLiteral("*");
+            q.value(in.PropertyShares.value(item.Code, Rate()).toDouble());
+        }
+        q << QStringLiteral(",") << t;
     }
 }
 
-// "(B.N1 Is Not Null Or B.N2 Is Not Null …)": the bill has a line of some item.
+// "(B.N1 Is Not Null Or B.N2 Is Not Null …)": the bill has an amount of some item.
 void appendAnyItemMatched(QueryBuilder& q, const ChargeItemList& items)
 {
     if (items.isEmpty()) {
@@ -133,43 +129,28 @@ void appendAnyItemMatched(QueryBuilder& q, const ChargeItemList& items)
 enum class Replaced { IsNull, IsNotNull, Any };
 
 // A column the union is ordered by, named explicitly: a compound select orders by the names
-// of its result columns, and 票据编号 alone would be ambiguous beside the derived table's.
+// of its result columns, and 票据编号 alone would be ambiguous beside the line table's.
 QString sortColumn(const QString& column)
 {
     return column + QStringLiteral(" As ") + schema::bare(column);
 }
 
-// One select over the department's bills of the period that carry a line of some item:
-// the bill columns, the item columns of one derived table over the period's lines (grouped
-// by bill, one conditional sum per item column, joined back on the bill's number and slip),
-// and the bill's slip.
+// One select over the department's bills of the period that carry an amount of some item:
+// the bill columns, the item columns from B (joined on the bill's number and slip) and the
+// bill's slip. B holds only bills with lines of the items, so the join is an inner one:
+// the item condition would drop every bill without a row in B anyway.
 void appendPart(QueryBuilder& q, const VatDetailInput& in, ItemValues values, Replaced replaced)
 {
     q << QStringLiteral("Select ") << sortColumn(票::票据编号) << QStringLiteral(",") << 类型::票据类型
-      << QStringLiteral(",") << sortColumn(票::开票日期) << QStringLiteral(",") << 票::收款日期 << QStringLiteral(",") << 票::作废日期
-      << QStringLiteral(",") << 票::金额 << QStringLiteral(",") << 票::收款方式 << QStringLiteral(",")
+      << QStringLiteral(",") << sortColumn(票::开票日期) << QStringLiteral(",") << 票::收款日期 << QStringLiteral(",")
+      << 票::作废日期 << QStringLiteral(",") << 票::金额 << QStringLiteral(",") << 票::收款方式 << QStringLiteral(",")
       << 票::付款人 << QStringLiteral(",") << 票::地址 << QStringLiteral(",") << 票::被换票票据编号;
     appendItemResultColumns(q, in, values);
     q << QStringLiteral(",") << sortColumn(票::入库单编号);
 
-    q << QStringLiteral(" From ") << 票::表 << billTypeJoins(票::入库单编号);
-
-    // The period's lines of the department, one row per bill.
-    q << QStringLiteral(" Left Join (Select ") << 行::票据编号 << QStringLiteral(",") << 行::入库单编号;
-    appendItemSums(q, in.Items, values);
-    q << QStringLiteral(" From ") << 行::表 << QStringLiteral(" Inner Join ") << 票::表 << QStringLiteral(" On ")
-      << 行::入库单编号 << QStringLiteral("=") << 票::入库单编号 << QStringLiteral(" And ") << 行::票据编号
-      << QStringLiteral("=") << 票::票据编号 << billTypeJoins(行::入库单编号) << QStringLiteral(" Where ");
-    appendDateCondition(q, in.StartDate, in.EndDate);
-    q << QStringLiteral(" And ");
-    q.inList(行::收费项目代号, itemCodes(in.Items));
-    q << QStringLiteral(" And ") << 票::开票部门编号 << QStringLiteral("=");
-    q.value(in.DeptCode);
-    q << QStringLiteral(" And ");
-    q.inList(类型::票据类型代号, in.InvoiceTypes);
-    q << QStringLiteral(" Group By ") << 行::票据编号 << QStringLiteral(",") << 行::入库单编号
-      << QStringLiteral(") B On ") << 票::票据编号 << QStringLiteral("=B.") << schema::bare(行::票据编号)
-      << QStringLiteral(" And ") << 票::入库单编号 << QStringLiteral("=B.") << schema::bare(行::入库单编号);
+    q << QStringLiteral(" From ") << 票::表 << billTypeJoins(票::入库单编号) << QStringLiteral(" Inner Join B On ")
+      << 票::票据编号 << QStringLiteral("=B.") << schema::bare(行::票据编号) << QStringLiteral(" And ") << 票::入库单编号
+      << QStringLiteral("=B.") << schema::bare(行::入库单编号);
 
     q << QStringLiteral(" Where ") << 票::开票部门编号 << QStringLiteral("=");
     q.value(in.DeptCode);
@@ -178,7 +159,7 @@ void appendPart(QueryBuilder& q, const VatDetailInput& in, ItemValues values, Re
     q << QStringLiteral(" And ");
     appendAnyItemMatched(q, in.Items);
     q << QStringLiteral(" And ");
-    appendDateCondition(q, in.StartDate, in.EndDate);
+    DATECOND(q, in.StartDate, in.EndDate);
     if (replaced == Replaced::IsNull)
         q << QStringLiteral(" And ") << 票::被换票票据编号 << QStringLiteral(" Is Null");
     else if (replaced == Replaced::IsNotNull)
@@ -275,40 +256,6 @@ std::optional<QString> statusOf(const RowContext& ctx, const ResultSet& rs, cons
     return std::nullopt;
 }
 
-// The developer's share of a parking item: its whole net amount less the property share
-// as shown (rounded to cents), that difference rounded to cents. The net is read exactly
-// to a ten-thousandth of a cent, so that the difference is rounded once.
-Money developerShare(const QVariant& net, Money property)
-{
-    using Exact = FixedDecimal<6>;
-    if (net.isNull())
-        return {};
-    constexpr std::int64_t perCent = Exact::scale() / Money::scale();
-    const Exact rest = Exact::fromVariant(net) - Exact::fromUnits(property.units() * perCent);
-    return Money::fromUnits(Exact::roundedDivision(rest.units(), perCent));
-}
-
-// The item columns of a normal bill row, in grid order, each rounded to cents as read
-// (NULL reads as 0).
-QList<Money> readItemAmounts(const ResultSet& rs, const ChargeItemList& items)
-{
-    QList<Money> amounts;
-    amounts.reserve(ItemColumnCount(items));
-    int column = VatDetailColumn::FirstItem;
-    for (const ChargeItem& item : items) {
-        if (IsParkingItem(item)) {
-            const Money property = Money::fromVariant(rs.value(column + 1));
-            amounts << developerShare(rs.value(column), property) << property
-                    << Money::fromVariant(rs.value(column + 2));
-            column += 3;
-        } else {
-            amounts << Money::fromVariant(rs.value(column)) << Money::fromVariant(rs.value(column + 1));
-            column += 2;
-        }
-    }
-    return amounts;
-}
-
 // One bill row from the current result row, or the conversion failure.
 std::optional<DbError> readBillRow(const RowContext& ctx, const ResultSet& rs, DetailRow& row)
 {
@@ -337,7 +284,8 @@ std::optional<DbError> readBillRow(const RowContext& ctx, const ResultSet& rs, D
         return std::nullopt;
     }
 
-    row.Amounts = readItemAmounts(rs, ctx.input.Items);
+    const ItemColumnPlan plan{ctx.input.Items, ctx.input.PropertyShares, ShareForm::OnSum};
+    row.Amounts = ReadItemAmounts(rs, VatDetailColumn::FirstItem, plan);
     row.Total = Money();
     for (const Money& amount : std::as_const(row.Amounts))
         row.Total += amount;
@@ -394,7 +342,7 @@ Query ComposeInternalExchangeQuery(SqlDialect dialect, const QDate& start, const
     q << QStringLiteral("Select ") << 票::内换票据编号 << QStringLiteral(",") << 票::对应调换票据入库单
       << QStringLiteral(" From ") << 票::表 << QStringLiteral(" Where ") << 票::内换日期
       << QStringLiteral(" Is Not Null And ") << 票::内换票据编号 << QStringLiteral(" Is Not Null And ");
-    appendDateCondition(q, start, end);
+    DATECOND(q, start, end);
     return q.build();
 }
 
@@ -416,6 +364,7 @@ std::optional<DbError> LoadInternalExchangeList(Connection& connection, const QD
 Query ComposeDetailQuery(SqlDialect dialect, const VatDetailInput& input)
 {
     QueryBuilder q(dialect);
+    appendLineSums(q, input);
     appendPart(q, input, ItemValues::Real, Replaced::IsNull);
     q << QStringLiteral(" Union All ");
     appendPart(q, input, ItemValues::Zeros, Replaced::IsNotNull);
@@ -426,6 +375,7 @@ Query ComposeDetailQuery(SqlDialect dialect, const VatDetailInput& input)
 Query ComposeDetailQueryByBatch(SqlDialect dialect, const VatDetailInput& input)
 {
     QueryBuilder q(dialect);
+    appendLineSums(q, input);
     appendPart(q, input, ItemValues::Real, Replaced::Any);
     appendOrder(q);
     return q.build();

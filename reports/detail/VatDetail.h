@@ -88,10 +88,10 @@ Query ComposeInternalExchangeQuery(SqlDialect dialect, const QDate& start, const
 std::optional<DbError> LoadInternalExchangeList(Connection& connection, const QDate& start, const QDate& end,
                                                 InternalExchangeList& list);
 
-// The detail query: ordinary bills (被换票票据编号 NULL) Union All replacement bills, each
-// part reading the period's lines of the department once, grouped by bill, with one
-// conditional sum per item column; the replacement part's item values are 0 (they are
-// never shown). Ordered by 开票日期, then 票据编号 (then 入库单编号).
+// The detail query. One table B reads the period's lines of the department once, grouped by
+// bill, with one conditional sum per item column; it is joined to the ordinary bills
+// (被换票票据编号 NULL), Union All to the replacement bills, whose item values are 0 (they
+// are never shown). Ordered by 开票日期, then 票据编号 (then 入库单编号).
 Query ComposeDetailQuery(SqlDialect dialect, const VatDetailInput& input);
 
 // The single-part query of the maintenance-fund run: every bill of the department and
