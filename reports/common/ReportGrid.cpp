@@ -475,6 +475,37 @@ QRect ReportGrid::cellRect(int row, int col) const
     return QRect(view->viewport()->mapTo(const_cast<ReportGrid*>(this), rect.topLeft()), rect.size());
 }
 
+int ReportGrid::frozenPixelHeight() const
+{
+    int height = 0;
+    for (int r = 0; r < qMin(mFixedRows, rowCount()); ++r)
+        height += isRowHidden(r) ? 0 : QTableView::rowHeight(r);
+    return height;
+}
+
+int ReportGrid::frozenPixelWidth() const
+{
+    int width = 0;
+    for (int c = 0; c < qMin(mFixedCols, columnCount()); ++c)
+        width += isColumnHidden(c) ? 0 : columnWidth(c);
+    return width;
+}
+
+// Brings a cell into view clear of the frozen rows and columns drawn over the body.
+void ReportGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    QTableWidget::scrollTo(index, hint);
+    if (!index.isValid())
+        return;
+    const QRect rect = visualRect(index);
+    const int width = frozenPixelWidth();
+    const int height = frozenPixelHeight();
+    if (index.column() >= mFixedCols && rect.left() < width)
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() - (width - rect.left()));
+    if (index.row() >= mFixedRows && rect.top() < height)
+        verticalScrollBar()->setValue(verticalScrollBar()->value() - (height - rect.top()));
+}
+
 void ReportGrid::resizeEvent(QResizeEvent* event)
 {
     QTableWidget::resizeEvent(event);
@@ -505,12 +536,8 @@ void ReportGrid::updateFrozenGeometry()
 {
     if (!mFrozen || !mFrozen->top)
         return;
-    int frozenHeight = 0;
-    for (int r = 0; r < qMin(mFixedRows, rowCount()); ++r)
-        frozenHeight += isRowHidden(r) ? 0 : QTableView::rowHeight(r);
-    int frozenWidth = 0;
-    for (int c = 0; c < qMin(mFixedCols, columnCount()); ++c)
-        frozenWidth += isColumnHidden(c) ? 0 : columnWidth(c);
+    const int frozenHeight = frozenPixelHeight();
+    const int frozenWidth = frozenPixelWidth();
 
     for (QTableView* view : mFrozen->views()) {
         view->setShowGrid(showGrid());

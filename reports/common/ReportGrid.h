@@ -92,6 +92,13 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     void updateGeometries() override;
 
+public:
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
+private:
+    int frozenPixelHeight() const;
+    int frozenPixelWidth() const;
+
 private:
     struct Frozen;
 

@@ -98,7 +98,7 @@ void SplitRatioGrid::MSFlexGrid2_Click(int row, int col)
 void SplitRatioGrid::openEditor(int row, int col)
 {
     setCurrentCell(row, col, QItemSelectionModel::NoUpdate);
-    scrollToItem(item(row, col));
+    scrollTo(model()->index(row, col));
     mEditRow = row;
     mEditCol = col;
     mEditor->setGeometry(cellRect(row, col));

@@ -65,6 +65,11 @@ TEST(GridHeadersTest, LoadTimeHeaders)
     EXPECT_EQ(vat.FixedCols, 6);
     EXPECT_EQ(vat.ItemColumnCount, 0);
 
+    // Built without items, only the payer column widens.
+    const HeaderPlan built = BuildGridHeaderPlan(DetailWindowKind::Vat, {}, {});
+    EXPECT_EQ(Widths(built), (QList<int>{500, 1200, 1200, 1200, 2200, 3300, 1400, 900, 3800}));
+    EXPECT_EQ(Row(built, 1), Row(vat, 1));
+
     const HeaderPlan pre = InitGridHeaderPlan(DetailWindowKind::PreIssued);
     EXPECT_EQ(Row(pre, 1), Words(u"序 开票日期 专用发票 普通发票 合计 收款方式 付款人"));
     EXPECT_EQ(Widths(pre), (QList<int>{500, 1200, 2200, 2200, 1400, 900, 1200}));

@@ -199,6 +199,13 @@ TEST(ReportGridTest, FixedRowsAndColumnsStayInPlaceWhileTheBodyScrolls)
     EXPECT_LT(grid.cellRect(0, 4).left(), grid.viewport()->geometry().right());
     EXPECT_EQ(grid.cellRect(39, 0).left(), serial.left()); // serial column stays at the left
     EXPECT_TRUE(grid.cellRect(39, 0).isValid());
+
+    // A body cell brought into view is not left under the frozen parts.
+    const int frozenRight = grid.cellRect(39, 0).right();
+    grid.scrollTo(grid.model()->index(39, 1));
+    EXPECT_GT(grid.cellRect(39, 1).left(), frozenRight);
+    grid.scrollTo(grid.model()->index(2, 3));
+    EXPECT_GT(grid.cellRect(2, 3).top(), grid.cellRect(1, 3).bottom());
 }
 
 } // namespace
