@@ -241,21 +241,23 @@ void DetailReportWindow::Command6_Click()
         ShowPage(mPaging.currentPage());
         break;
     case DetailRunResult::Status::NoRows:
-        ClearRows();
-        mPaging.clear();
-        ClearGridBody();
-        ShowPageLabel();
+        DropReport();
         ShowInfoBox(QStringLiteral("无满足统计条件的数据，请重新设置统计条件！"));
         break;
     case DetailRunResult::Status::Failed:
-        ClearRows();
-        mPaging.clear();
-        ClearGridBody();
-        ShowPageLabel();
+        DropReport();
         wait.hide();
         ShowInfoBox(ErrorCodeMessage(result.error.number, result.error.description));
         break;
     }
+}
+
+void DetailReportWindow::DropReport()
+{
+    ClearRows();
+    mPaging.clear();
+    ClearGridBody();
+    ShowPageLabel();
 }
 
 void DetailReportWindow::Image2_Click(int index)

@@ -150,6 +150,8 @@ private:
     void FiltersChanged();
     // Cuts the grid back to its two header rows.
     void ClearGridBody();
+    // No report on view: no rows, the grid at its header rows, the empty page label.
+    void DropReport();
     void ShowPageLabel();
 
     DetailWindowSpec mDetail;
