@@ -174,7 +174,7 @@ void MDIForm1::closeEvent(QCloseEvent* event)
 
 void MDIForm1::MDIForm_Unload(bool& cancel)
 {
-    if (!messages().question(this, kTitle, QStringLiteral("确认要退出系统吗？"))) {
+    if (!messages().question(this, kTitle, QStringLiteral("确认要退出系统吗？"), MessagePort::Icon::Information)) {
         cancel = true;
         return;
     }

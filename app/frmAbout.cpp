@@ -113,5 +113,5 @@ void frmAbout::cmdSysInfo_Click()
 void frmAbout::StartSysInfo()
 {
     if (!LaunchSystemInfoTool(systemInfo()))
-        messages().information(this, QStringLiteral("Kestrune"), QStringLiteral("此时系统信息不可用"));
+        messages().information(this, QStringLiteral("Kestrune"), QStringLiteral("此时系统信息不可用"), MessagePort::Icon::None);
 }

@@ -4,16 +4,31 @@
 
 namespace {
 
-class WidgetMessages final : public MessagePort {
-public:
-    void information(QWidget* parent, const QString& title, const QString& text) override
-    {
-        QMessageBox::information(parent, title, text, QMessageBox::Ok);
+QMessageBox::Icon boxIcon(MessagePort::Icon icon)
+{
+    switch (icon) {
+    case MessagePort::Icon::Information:
+        return QMessageBox::Information;
+    case MessagePort::Icon::Question:
+        return QMessageBox::Question;
+    case MessagePort::Icon::None:
+        break;
     }
-    bool question(QWidget* parent, const QString& title, const QString& text) override
+    return QMessageBox::NoIcon;
+}
+
+class WidgetMessages final : public MessagePort {
+protected:
+    void show(QWidget* parent, const QString& title, const QString& text, Icon icon) override
     {
-        return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-            == QMessageBox::Yes;
+        QMessageBox box(boxIcon(icon), title, text, QMessageBox::Ok, parent);
+        box.exec();
+    }
+    bool ask(QWidget* parent, const QString& title, const QString& text, Icon icon) override
+    {
+        QMessageBox box(boxIcon(icon), title, text, QMessageBox::Yes | QMessageBox::No, parent);
+        box.setDefaultButton(QMessageBox::No);
+        return box.exec() == QMessageBox::Yes;
     }
 };
 

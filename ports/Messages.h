@@ -8,11 +8,24 @@ class QWidget;
 // messages and answer questions instead of blocking on a modal box.
 class MessagePort {
 public:
+    enum class Icon { None, Information, Question };
+
     virtual ~MessagePort() = default;
-    // A modal box with the information icon and one OK button.
-    virtual void information(QWidget* parent, const QString& title, const QString& text) = 0;
+
+    // A modal box with one OK button.
+    void information(QWidget* parent, const QString& title, const QString& text, Icon icon = Icon::Information)
+    {
+        show(parent, title, text, icon);
+    }
     // A modal box with Yes and No; true for Yes.
-    virtual bool question(QWidget* parent, const QString& title, const QString& text) = 0;
+    bool question(QWidget* parent, const QString& title, const QString& text, Icon icon = Icon::Question)
+    {
+        return ask(parent, title, text, icon);
+    }
+
+protected:
+    virtual void show(QWidget* parent, const QString& title, const QString& text, Icon icon) = 0;
+    virtual bool ask(QWidget* parent, const QString& title, const QString& text, Icon icon) = 0;
 };
 
 // The port in use: QMessageBox unless a test installed its own.

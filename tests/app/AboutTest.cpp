@@ -213,6 +213,7 @@ TEST(frmAbout, SystemInfoStartsTheToolOrSaysItIsUnavailable)
             ASSERT_EQ(recorder.boxes.size(), 1);
             EXPECT_EQ(recorder.boxes[0].title, QStringLiteral("Kestrune"));
             EXPECT_EQ(recorder.boxes[0].text, QStringLiteral("此时系统信息不可用"));
+            EXPECT_EQ(recorder.boxes[0].icon, MessagePort::Icon::None);
         } else {
             EXPECT_TRUE(recorder.boxes.isEmpty());
         }

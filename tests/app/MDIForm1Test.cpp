@@ -265,6 +265,7 @@ TEST(MDIForm1, CloseAsksAndNoKeepsTheProgram)
     EXPECT_TRUE(recorder.boxes[0].question);
     EXPECT_EQ(recorder.boxes[0].title, QStringLiteral("Kestrune"));
     EXPECT_EQ(recorder.boxes[0].text, QStringLiteral("确认要退出系统吗？"));
+    EXPECT_EQ(recorder.boxes[0].icon, MessagePort::Icon::Information);
 }
 
 TEST(MDIForm1, CloseAnsweredYesEndsTheProgram)

@@ -13,20 +13,11 @@ public:
         QString title;
         QString text;
         bool question = false;
+        Icon icon = Icon::Information;
     };
 
     RecordingMessages() { mPrevious = setMessagePort(this); }
     ~RecordingMessages() override { setMessagePort(mPrevious); }
-
-    void information(QWidget*, const QString& title, const QString& text) override
-    {
-        boxes.append({title, text, false});
-    }
-    bool question(QWidget*, const QString& title, const QString& text) override
-    {
-        boxes.append({title, text, true});
-        return answers.isEmpty() ? false : answers.takeFirst();
-    }
 
     QStringList texts() const
     {
@@ -38,6 +29,17 @@ public:
 
     QList<Box> boxes;
     QList<bool> answers;
+
+protected:
+    void show(QWidget*, const QString& title, const QString& text, Icon icon) override
+    {
+        boxes.append({title, text, false, icon});
+    }
+    bool ask(QWidget*, const QString& title, const QString& text, Icon icon) override
+    {
+        boxes.append({title, text, true, icon});
+        return answers.isEmpty() ? false : answers.takeFirst();
+    }
 
 private:
     MessagePort* mPrevious = nullptr;
