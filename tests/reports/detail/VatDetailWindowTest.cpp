@@ -174,4 +174,27 @@ TEST(VatDetailWindow, RunsFromTheMenuToThePagesOfTheReport)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+TEST(VatDetailWindow, AFailedRunShowsOneErrorAndNoPartialReport)
+{
+    SqliteFixture db;
+    fillDatabase(db);
+    db.openGlobal();
+    RecordingMessages messages;
+    frm票据开票明细表New window;
+    window.findChild<QListWidget*>(QStringLiteral("List1"))->setCurrentRow(0);
+    window.findChild<QDateEdit*>(QStringLiteral("DTPicker1_0"))->setDate(QDate(2024, 3, 1));
+    window.findChild<QDateEdit*>(QStringLiteral("DTPicker1_1"))->setDate(QDate(2024, 3, 31));
+    window.findChild<QPushButton*>(QStringLiteral("Command3"))->click();
+    ASSERT_EQ(window.mItems.size(), 2);
+
+    // The bills are found, then the payment methods cannot be read.
+    db.exec(QStringLiteral("DROP TABLE 收款方式列表"));
+    window.findChild<QPushButton*>(QStringLiteral("Command6"))->click();
+    ASSERT_EQ(messages.boxes.size(), 1);
+    EXPECT_TRUE(messages.boxes[0].text.startsWith(QStringLiteral("错误码: "))) << messages.boxes[0].text.toStdString();
+    EXPECT_TRUE(window.mRows.isEmpty());
+    EXPECT_EQ(window.findChild<ReportGrid*>(QStringLiteral("MSFlexGrid1"))->rowCount(), 2);
+    EXPECT_EQ(window.mItems.size(), 2);
+}
+
 } // namespace
