@@ -140,25 +140,30 @@ bool Connection::openSqlite(const QString& path, DbError* error)
 {
     close();
     mDialect = SqlDialect::sqlite();
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), mName);
-    mRegistered = true;
-    if (!db.isValid()) {
-        if (error)
-            *error = {-1, QStringLiteral("SQLite 数据库驱动不可用")};
-        close();
-        return false;
-    }
-    db.setDatabaseName(path);
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-    if (!db.open()) {
-        if (error) {
-            *error = errorFrom(db.lastError());
-            error->description = QStringLiteral("%1 (%2)").arg(error->description, path);
+    // The QSqlDatabase handle lives only inside this block, so that a failed open can
+    // remove the connection afterwards without Qt warning that it is still in use.
+    const bool opened = [&] {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), mName);
+        mRegistered = true;
+        if (!db.isValid()) {
+            if (error)
+                *error = {-1, QStringLiteral("SQLite 数据库驱动不可用")};
+            return false;
         }
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (!db.open()) {
+            if (error) {
+                *error = errorFrom(db.lastError());
+                error->description = QStringLiteral("%1 (%2)").arg(error->description, path);
+            }
+            return false;
+        }
+        return true;
+    }();
+    if (!opened)
         close();
-        return false;
-    }
-    return true;
+    return opened;
 }
 
 bool Connection::open(const ConnectionSettings& settings, DbError* error)
@@ -168,29 +173,30 @@ bool Connection::open(const ConnectionSettings& settings, DbError* error)
 
     close();
     mDialect = SqlDialect::sqlServer();
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), mName);
-    mRegistered = true;
-    if (!db.isValid()) {
-        if (error)
-            *error = {-1, QStringLiteral("ODBC 数据库驱动不可用")};
-        close();
-        return false;
-    }
-    mSecret = settings.password;
-    db.setDatabaseName(composeOdbcConnectionString(settings));
-    db.setConnectOptions(QStringLiteral("SQL_ATTR_ACCESS_MODE=SQL_MODE_READ_ONLY;SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%1")
-                             .arg(kConnectTimeoutSeconds));
-    const bool opened = db.open();
-    // The connection text holds the password; it is not kept once the connection is open.
-    db.setDatabaseName(QString());
-    if (!opened) {
-        if (error)
+    const bool opened = [&] {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), mName);
+        mRegistered = true;
+        if (!db.isValid()) {
+            if (error)
+                *error = {-1, QStringLiteral("ODBC 数据库驱动不可用")};
+            return false;
+        }
+        mSecret = settings.password;
+        db.setDatabaseName(composeOdbcConnectionString(settings));
+        db.setConnectOptions(
+            QStringLiteral("SQL_ATTR_ACCESS_MODE=SQL_MODE_READ_ONLY;SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%1")
+                .arg(kConnectTimeoutSeconds));
+        const bool ok = db.open();
+        // The connection text holds the password; it is not kept once the connection is open.
+        db.setDatabaseName(QString());
+        if (!ok && error)
             *error = errorFrom(db.lastError());
-        close();
-        return false;
-    }
+        return ok;
+    }();
     mSecret.clear();
-    return true;
+    if (!opened)
+        close();
+    return opened;
 }
 
 ResultSet::ResultSet(Connection& connection, const Query& query)
