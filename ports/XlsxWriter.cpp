@@ -105,70 +105,105 @@ private:
     lxw_workbook* mWorkbook = nullptr;
 };
 
-// Writes the sheet's cells row by row. The sheet is streamed, so a row cannot be revisited
-// once a later row is written: a merge is registered on its last row, where the library's
-// padding blanks fall on cells this row then writes with their own values and styles.
-std::optional<XlsxWriteError> writeSheet(lxw_workbook* workbook, const SheetModel& sheet,
-                                         const std::function<void(int)>& onRow)
-{
-    lxw_worksheet* worksheet = workbook_add_worksheet(workbook, nullptr);
-    if (!worksheet)
-        return libraryError(LXW_ERROR_CREATING_TMPFILE, QStringLiteral("无法创建工作表"));
-
-    std::vector<lxw_format*> formats(std::size_t(sheet.styleCount()), nullptr);
-    for (int i = 1; i < sheet.styleCount(); ++i) {
-        formats[std::size_t(i)] = makeFormat(workbook, sheet.style(SheetModel::StyleId(i)));
-        if (!formats[std::size_t(i)])
-            return libraryError(LXW_ERROR_MEMORY_MALLOC_FAILED, QStringLiteral("无法创建单元格格式"));
+// Streams a sheet into a worksheet row by row (the library's constant-memory mode). A
+// streamed row is final once a cell of a later row is written, and the library accepts a
+// merge only while its last row is the row being written. So each row is written first
+// (which closes the rows above), then the merges ending on it are registered, and then the
+// cells of this row inside those merges are written again, since registering a merge
+// overwrites them with its padding.
+class SheetStreamer {
+public:
+    SheetStreamer(lxw_workbook* workbook, const SheetModel& sheet)
+        : mWorkbook(workbook)
+        , mSheet(sheet)
+    {
     }
 
-    for (int col = 0; col < sheet.columnCount(); ++col) {
-        const double width = sheet.columnWidth(col);
-        if (width >= 0)
-            worksheet_set_column(worksheet, lxw_col_t(col), lxw_col_t(col), width, nullptr);
-    }
-
-    std::vector<std::vector<SheetRange>> mergesEndingAt(std::size_t(sheet.rowCount()));
-    for (const SheetRange& m : sheet.merges()) {
-        if (m.LastRow < sheet.rowCount())
-            mergesEndingAt[std::size_t(m.LastRow)].push_back(m);
-    }
-
-    const int columns = sheet.columnCount();
-    for (int row = 0; row < sheet.rowCount(); ++row) {
-        if (onRow)
-            onRow(row);
-        for (const SheetRange& m : mergesEndingAt[std::size_t(row)]) {
-            lxw_format* format = formats[sheet.styleOf(m.FirstRow, m.FirstCol)];
-            const lxw_error error = worksheet_merge_range(worksheet, lxw_row_t(m.FirstRow), lxw_col_t(m.FirstCol),
-                                                          lxw_row_t(m.LastRow), lxw_col_t(m.LastCol), "", format);
-            if (error != LXW_NO_ERROR)
-                return libraryError(error, QStringLiteral("无法合并单元格"));
+    std::optional<XlsxWriteError> write(const std::function<void(int)>& onRow)
+    {
+        mWorksheet = workbook_add_worksheet(mWorkbook, nullptr);
+        if (!mWorksheet)
+            return libraryError(LXW_ERROR_CREATING_TMPFILE, QStringLiteral("无法创建工作表"));
+        mFormats.assign(std::size_t(mSheet.styleCount()), nullptr);
+        for (int i = 0; i < mSheet.styleCount(); ++i) {
+            // Style 0 is the workbook's default look; its format only serves to write a
+            // blank cell that must exist.
+            mFormats[std::size_t(i)] = makeFormat(mWorkbook, mSheet.style(SheetModel::StyleId(i)));
+            if (!mFormats[std::size_t(i)])
+                return libraryError(LXW_ERROR_MEMORY_MALLOC_FAILED, QStringLiteral("无法创建单元格格式"));
         }
-        for (int col = 0; col < columns; ++col) {
-            lxw_format* format = formats[sheet.styleOf(row, col)];
-            const auto r = lxw_row_t(row);
-            const auto c = lxw_col_t(col);
-            lxw_error error = LXW_NO_ERROR;
-            switch (sheet.type(row, col)) {
-            case SheetModel::CellType::Empty:
-                if (format)
-                    error = worksheet_write_blank(worksheet, r, c, format);
-                break;
-            case SheetModel::CellType::Text:
-                error = worksheet_write_string(worksheet, r, c, sheet.utf8(row, col), format);
-                break;
-            case SheetModel::CellType::Number:
-            case SheetModel::CellType::Date:
-                error = worksheet_write_number(worksheet, r, c, sheet.number(row, col), format);
-                break;
+        for (int col = 0; col < mSheet.columnCount(); ++col) {
+            const double width = mSheet.columnWidth(col);
+            if (width >= 0)
+                worksheet_set_column(mWorksheet, lxw_col_t(col), lxw_col_t(col), width, nullptr);
+        }
+
+        std::vector<std::vector<SheetRange>> mergesEndingAt(std::size_t(mSheet.rowCount()));
+        for (const SheetRange& m : mSheet.merges()) {
+            if (m.LastRow < mSheet.rowCount())
+                mergesEndingAt[std::size_t(m.LastRow)].push_back(m);
+        }
+
+        for (int row = 0; row < mSheet.rowCount(); ++row) {
+            if (onRow)
+                onRow(row);
+            const std::vector<SheetRange>& merges = mergesEndingAt[std::size_t(row)];
+            // A row with merges ending on it must be started before they are registered.
+            for (int col = 0; col < mSheet.columnCount(); ++col) {
+                if (auto error = writeCell(row, col, !merges.empty() && col == merges.front().FirstCol))
+                    return error;
             }
-            if (error != LXW_NO_ERROR)
-                return libraryError(error, QStringLiteral("无法写入单元格 %1").arg(cellName(row, col)));
+            for (const SheetRange& m : merges) {
+                const lxw_error error = worksheet_merge_range(
+                    mWorksheet, lxw_row_t(m.FirstRow), lxw_col_t(m.FirstCol), lxw_row_t(m.LastRow),
+                    lxw_col_t(m.LastCol), "", mFormats[mSheet.styleOf(m.FirstRow, m.FirstCol)]);
+                if (error != LXW_NO_ERROR)
+                    return libraryError(error, QStringLiteral("无法合并单元格 %1:%2")
+                                                   .arg(cellName(m.FirstRow, m.FirstCol), cellName(m.LastRow, m.LastCol)));
+            }
+            for (const SheetRange& m : merges) {
+                for (int col = m.FirstCol; col <= m.LastCol; ++col) {
+                    if (auto error = writeCell(row, col, true))
+                        return error;
+                }
+            }
         }
+        return std::nullopt;
     }
-    return std::nullopt;
-}
+
+private:
+    // Writes one cell of the row being written; an empty cell of the default style is
+    // skipped unless `always`.
+    std::optional<XlsxWriteError> writeCell(int row, int col, bool always)
+    {
+        const SheetModel::StyleId style = mSheet.styleOf(row, col);
+        lxw_format* format = style == 0 ? nullptr : mFormats[style];
+        const auto r = lxw_row_t(row);
+        const auto c = lxw_col_t(col);
+        lxw_error error = LXW_NO_ERROR;
+        switch (mSheet.type(row, col)) {
+        case SheetModel::CellType::Empty:
+            if (format || always)
+                error = worksheet_write_blank(mWorksheet, r, c, mFormats[style]);
+            break;
+        case SheetModel::CellType::Text:
+            error = worksheet_write_string(mWorksheet, r, c, mSheet.utf8(row, col), format);
+            break;
+        case SheetModel::CellType::Number:
+        case SheetModel::CellType::Date:
+            error = worksheet_write_number(mWorksheet, r, c, mSheet.number(row, col), format);
+            break;
+        }
+        if (error != LXW_NO_ERROR)
+            return libraryError(error, QStringLiteral("无法写入单元格 %1").arg(cellName(row, col)));
+        return std::nullopt;
+    }
+
+    lxw_workbook* mWorkbook;
+    const SheetModel& mSheet;
+    lxw_worksheet* mWorksheet = nullptr;
+    std::vector<lxw_format*> mFormats;
+};
 
 } // namespace
 
@@ -191,7 +226,7 @@ std::optional<XlsxWriteError> WriteXlsx(const SheetModel& sheet, const QString& 
         Workbook workbook(nativePath(temporaryName));
         if (!workbook.get())
             return libraryError(LXW_ERROR_CREATING_XLSX_FILE, QStringLiteral("无法创建工作簿"));
-        if (auto error = writeSheet(workbook.get(), sheet, onRow))
+        if (auto error = SheetStreamer(workbook.get(), sheet).write(onRow))
             return error;
         const lxw_error closed = workbook.close();
         if (closed != LXW_NO_ERROR)

@@ -79,6 +79,8 @@ TEST_F(XlsxReadBackTest, MergesAreAllRegistered)
     EXPECT_EQ(book.merges, (QStringList{QStringLiteral("A1:D1"), QStringLiteral("A4:A5"), QStringLiteral("B4:B5"),
                                         QStringLiteral("C4:D4")}));
     EXPECT_EQ(book.text(QStringLiteral("A1")), QStringLiteral("【一处】增值税开票明细表"));
+    // Anchors keep their text, whichever merge of a row was registered first.
+    EXPECT_EQ(book.text(QStringLiteral("A4")), QStringLiteral("序"));
     EXPECT_EQ(book.text(QStringLiteral("B4")), QStringLiteral("开票日期"));
     EXPECT_EQ(book.text(QStringLiteral("C4")), QStringLiteral("增值税发票"));
     EXPECT_EQ(book.text(QStringLiteral("D5")), QStringLiteral("普通发票"));

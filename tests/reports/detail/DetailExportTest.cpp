@@ -42,6 +42,26 @@ QString cellName(int row, int column)
     return columnLetter(column) + QString::number(row);
 }
 
+// Whether a cell lies in one of the merged ranges ("C4:E4") without being its top-left.
+bool coveredByMerge(const QStringList& merges, int row, int column)
+{
+    const auto parse = [](const QString& ref, int* r, int* c) {
+        int i = 0;
+        *c = 0;
+        for (; i < ref.size() && ref[i].isUpper(); ++i)
+            *c = *c * 26 + (ref[i].unicode() - u'A' + 1);
+        *r = ref.mid(i).toInt();
+    };
+    for (const QString& merge : merges) {
+        int r1, c1, r2, c2;
+        parse(merge.section(u':', 0, 0), &r1, &c1);
+        parse(merge.section(u':', 1, 1), &r2, &c2);
+        if (row >= r1 && row <= r2 && column >= c1 && column <= c2)
+            return !(row == r1 && column == c1);
+    }
+    return false;
+}
+
 class DetailExportTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -108,11 +128,14 @@ protected:
                                      QStringLiteral("A3:D3"), QStringLiteral("A4:A5"),
                                      QStringLiteral("%1:%2").arg(cellName(4, cols), cellName(5, cols))})
             EXPECT_TRUE(book.merges.contains(merge)) << merge.toStdString();
-        // Header texts where a block starts, widths of grid twips / 110, the header fill.
+        // The grid's header texts in every cell a merge does not cover, widths of grid
+        // twips / 110, the header fill.
         for (int c = 1; c <= cols; ++c) {
             for (int h = 0; h < 2; ++h) {
                 const QString name = cellName(4 + h, c);
-                if (!book.isEmpty(name))
+                if (coveredByMerge(book.merges, 4 + h, c))
+                    EXPECT_TRUE(book.isEmpty(name)) << name.toStdString();
+                else
                     EXPECT_EQ(book.text(name), grid->text(h, c - 1)) << name.toStdString();
             }
             EXPECT_NEAR(book.width(columnLetter(c)), StoredWidthOf(grid->colWidth(c - 1) / 110.0), kOnePixelWidth) << c;
