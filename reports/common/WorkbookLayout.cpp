@@ -1,7 +1,7 @@
 #include "reports/common/WorkbookLayout.h"
 
 #include <algorithm>
-#include <array>
+#include <unordered_map>
 
 namespace {
 
@@ -18,36 +18,33 @@ public:
         : mSheet(sheet)
         , mFont(font)
     {
-        mIds.fill(kUnset);
     }
 
-    SheetModel::StyleId get(SheetAlign align, BodyFormat format, bool filled, bool wrap)
+    SheetModel::StyleId get(SheetAlign align, BodyFormat format, std::optional<std::uint32_t> fill, bool wrap)
     {
-        const std::size_t key = std::size_t(align) | std::size_t(format) << 2 | std::size_t(filled) << 4
-            | std::size_t(wrap) << 5;
-        if (mIds[key] == kUnset) {
-            CellStyle style;
-            style.FontName = mFont.Name;
-            style.FontSize = mFont.Size;
-            style.Bold = mFont.Bold;
-            style.Align = align;
-            style.NumberFormat = format == BodyFormat::Date ? kDateFormat
-                : format == BodyFormat::Amount            ? kAmountFormat
-                                                          : QString();
-            if (filled)
-                style.Fill = kExportFillRgb;
-            style.Wrap = wrap;
-            style.Border = true;
-            mIds[key] = mSheet.addStyle(style);
-        }
-        return mIds[key];
+        const std::uint64_t key = std::uint64_t(align) | std::uint64_t(format) << 2 | std::uint64_t(wrap) << 4
+            | (fill ? (std::uint64_t(*fill) + 1) << 5 : 0);
+        const auto found = mIds.find(key);
+        if (found != mIds.end())
+            return found->second;
+        CellStyle style;
+        style.FontName = mFont.Name;
+        style.FontSize = mFont.Size;
+        style.Bold = mFont.Bold;
+        style.Align = align;
+        style.NumberFormat = format == BodyFormat::Date ? kDateFormat
+            : format == BodyFormat::Amount            ? kAmountFormat
+                                                      : QString();
+        style.Fill = fill;
+        style.Wrap = wrap;
+        style.Border = true;
+        return mIds.emplace(key, mSheet.addStyle(style)).first->second;
     }
 
 private:
-    static constexpr SheetModel::StyleId kUnset = ~SheetModel::StyleId(0);
     SheetModel& mSheet;
     SheetFont mFont;
-    std::array<SheetModel::StyleId, 64> mIds{};
+    std::unordered_map<std::uint64_t, SheetModel::StyleId> mIds;
 };
 
 CellStyle fontStyle(const SheetFont& font)
@@ -174,13 +171,13 @@ void writeBody(SheetModel& sheet, const WorkbookLayout& layout, int cols)
     ExportBodyRow row;
     for (int i = 1; i <= layout.RowCount; ++i) {
         row.Cells.clear();
-        row.Filled = false;
+        row.Fill.reset();
         row.Wrap = false;
         if (layout.BodyRow)
             layout.BodyRow(i, row);
         const int r = layout.firstBodyRow() - 2 + i; // 0-based sheet row
         for (int c = 0; c < cols; ++c)
-            sheet.setEmpty(r, c, styles.get(blankAlign(c + 1), blankFormat(c + 1), row.Filled, row.Wrap));
+            sheet.setEmpty(r, c, styles.get(blankAlign(c + 1), blankFormat(c + 1), row.Fill, row.Wrap));
         for (const ExportCell& cell : row.Cells) {
             const bool inBlock = inAmountBlock(cell.Column);
             const bool inGrid = cell.Column <= cols;
@@ -188,7 +185,7 @@ void writeBody(SheetModel& sheet, const WorkbookLayout& layout, int cols)
             const BodyFormat format = inBlock ? BodyFormat::Amount
                 : cell.Kind == ExportCellKind::Date ? BodyFormat::Date
                                                     : BodyFormat::None;
-            const SheetModel::StyleId style = inGrid ? styles.get(align, format, row.Filled, row.Wrap) : 0;
+            const SheetModel::StyleId style = inGrid ? styles.get(align, format, cell.Fill ? cell.Fill : row.Fill, row.Wrap) : 0;
             writeCell(sheet, r, cell.Column - 1, cell, i, style);
         }
     }

@@ -35,21 +35,22 @@ struct ExportCell {
     QString Text;                      // Text, ForcedText, Date
     Money Amount;                      // Amount
     std::optional<SheetAlign> Align;   // overrides the kind's alignment
+    std::optional<std::uint32_t> Fill; // 0xRRGGBB; overrides the row's fill
 };
 
 // One report row as the sheet shows it. Cells not listed stay empty.
 struct ExportBodyRow {
     std::vector<ExportCell> Cells;
-    bool Filled = false; // the header fill over columns 1 to the grid's last column
-    bool Wrap = false;   // every cell of the row wraps its text
+    std::optional<std::uint32_t> Fill; // 0xRRGGBB over columns 1 to the grid's last column
+    bool Wrap = false;                 // every cell of the row wraps its text
 
     void add(int column, ExportCellKind kind, const QString& text, std::optional<SheetAlign> align = {})
     {
-        Cells.push_back({column, kind, text, Money(), align});
+        Cells.push_back({column, kind, text, Money(), align, std::nullopt});
     }
     void addAmount(int column, Money amount, std::optional<SheetAlign> align = {})
     {
-        Cells.push_back({column, ExportCellKind::Amount, QString(), amount, align});
+        Cells.push_back({column, ExportCellKind::Amount, QString(), amount, align, std::nullopt});
     }
 };
 

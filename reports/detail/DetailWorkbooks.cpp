@@ -94,7 +94,7 @@ WorkbookLayout VatDetailWorkbookLayout(const QList<DetailRow>& rows, const Repor
             row.add(2, ExportCellKind::Text, r.DateText, SheetAlign::Centre);
             row.addAmount(cols - 2, r.Total);
             row.add(cols - 1, ExportCellKind::Text, r.PayMethod);
-            row.Filled = true;
+            row.Fill = kExportFillRgb;
             return;
         }
         row.add(2, ExportCellKind::Date, r.DateText);
@@ -103,7 +103,8 @@ WorkbookLayout VatDetailWorkbookLayout(const QList<DetailRow>& rows, const Repor
         row.add(5, ExportCellKind::ForcedText, r.ElectronicNo);
         row.add(6, ExportCellKind::ForcedText, r.ReceiptNo);
         addBillAmountsAndPayment(row, r, 7, m, cols);
-        row.Filled = r.DateText == QStringLiteral("合  计");
+        if (r.DateText == QStringLiteral("合  计"))
+            row.Fill = kExportFillRgb;
     };
     return layout;
 }
@@ -131,7 +132,8 @@ WorkbookLayout PreIssuedWorkbookLayout(const QList<PreIssuedRow>& rows, const Re
         row.add(3, ExportCellKind::ForcedText, r.SpecialNo);
         row.add(4, ExportCellKind::ForcedText, r.OrdinaryNo);
         addBillAmountsAndPayment(row, r, 5, m, cols);
-        row.Filled = i == n;
+        if (i == n)
+            row.Fill = kExportFillRgb;
     };
     return layout;
 }
@@ -161,7 +163,7 @@ WorkbookLayout ParkingWorkbookLayout(const QList<ParkingRow>& rows, const Report
             row.add(2, ExportCellKind::Text, r.NumberRange, SheetAlign::Centre);
             row.add(cols - 1, ExportCellKind::Text, r.PayMethod, SheetAlign::Right);
             row.addAmount(cols, r.Total, SheetAlign::Right);
-            row.Filled = true;
+            row.Fill = kExportFillRgb;
             return;
         }
         const int numberColumn = r.Medium == QStringLiteral("纸质或全电票") ? 2 : 3;

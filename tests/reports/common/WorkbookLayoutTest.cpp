@@ -103,7 +103,8 @@ protected:
             case 3:
                 row.add(2, ExportCellKind::Date, QStringLiteral("合  计"));
                 row.add(3, ExportCellKind::Text, QStringLiteral("现金"));
-                row.Filled = true;
+                row.Cells.back().Fill = 0xFFE0C0; // a cell's own colour over the row's
+                row.Fill = kExportFillRgb;
                 break;
             }
         };
@@ -189,11 +190,13 @@ TEST_F(BuildWorkbookSheetTest, BodyCellsByKind)
 
 TEST_F(BuildWorkbookSheetTest, RowFillWrapFontsAndBorders)
 {
+    EXPECT_EQ(styleAt(8, 3).Fill, std::optional<std::uint32_t>(0xFFE0C0));
     for (int col : {1, 2, 3}) {
         EXPECT_TRUE(styleAt(6, col).Wrap);
         EXPECT_FALSE(styleAt(6, col).Fill.has_value());
         EXPECT_FALSE(styleAt(7, col).Wrap);
-        EXPECT_EQ(styleAt(8, col).Fill, std::optional<std::uint32_t>(0xC0C0FF));
+        if (col < 3)
+            EXPECT_EQ(styleAt(8, col).Fill, std::optional<std::uint32_t>(0xC0C0FF));
         for (int row = 6; row <= 8; ++row) {
             EXPECT_TRUE(styleAt(row, col).Border) << row << ',' << col;
             EXPECT_EQ(styleAt(row, col).FontName, QStringLiteral("微软雅黑"));
