@@ -3,6 +3,7 @@
 #include "ports/Messages.h"
 #include "ports/SaveDialog.h"
 #include "ports/XlsxWriter.h"
+#include "reports/common/ReportGrid.h"
 #include "reports/common/ReportWindowLogic.h"
 
 #include <QCoreApplication>
@@ -77,6 +78,20 @@ private:
 };
 
 } // namespace
+
+ExportHeader CaptureExportHeader(const ReportGrid& grid)
+{
+    ExportHeader header;
+    for (int row = 0; row < grid.fixedRows(); ++row) {
+        QStringList texts;
+        for (int col = 0; col < grid.columnCount(); ++col)
+            texts << grid.text(row, col);
+        header.Rows << texts;
+    }
+    for (int col = 0; col < grid.columnCount(); ++col)
+        header.Widths << grid.colWidth(col);
+    return header;
+}
 
 QString WorkbookFilter()
 {

@@ -10,6 +10,7 @@
 
 class QProgressBar;
 class QWidget;
+class ReportGrid;
 
 // What a report window lends the export: its export and exit buttons (hidden while an
 // export runs), its progress bar, its "exporting" label and whether a report is on view.
@@ -20,6 +21,10 @@ struct WorkbookExportFrame {
     QWidget* WaitLabel = nullptr;       // "正在导出数据，请稍等......"
     std::function<bool()> ReportShown;  // false: the export does nothing at all
 };
+
+// The grid's fixed header rows (texts of every column) and its column widths in twips, as
+// a workbook copies them.
+ExportHeader CaptureExportHeader(const ReportGrid& grid);
 
 // One export as the window prepares it once a report is on view.
 struct ExportJob {

@@ -16,20 +16,6 @@
 
 namespace {
 
-ExportHeader headerOf(const ReportGrid& grid)
-{
-    ExportHeader header;
-    for (int row = 0; row < grid.fixedRows(); ++row) {
-        QStringList texts;
-        for (int col = 0; col < grid.columnCount(); ++col)
-            texts << grid.text(row, col);
-        header.Rows << texts;
-    }
-    for (int col = 0; col < grid.columnCount(); ++col)
-        header.Widths << grid.colWidth(col);
-    return header;
-}
-
 template <class Row>
 void exportRows(const WorkbookExportFrame& frame, const QList<Row>& rows, const ReportRunInfo& run,
                 WorkbookLayout (*layoutOf)(const QList<Row>&, const ReportRunInfo&))
@@ -66,7 +52,7 @@ ReportRunInfo DetailReportWindow::CurrentRunInfo() const
         run.DepartmentLabel = ItemLabel(selected.first()->text());
     run.StartDate = StartDate();
     run.EndDate = EndDate();
-    run.Header = headerOf(*MSFlexGrid1);
+    run.Header = CaptureExportHeader(*MSFlexGrid1);
     run.Items = mItems;
     return run;
 }
