@@ -196,7 +196,17 @@ int main(int argc, char* argv[])
         t.rows = result.Rows.size();
         t.failed = !result.ok();
     });
+    // The detail query alone, its rows read but not built.
+    const Query detailQuery = ComposeDetailQuery(db.dialect(), in);
+    const Timing queryOnly = timeBest([&](Timing& t) {
+        ResultSet rows(db, detailQuery);
+        t.rows = 0;
+        while (rows.next())
+            ++t.rows;
+        t.failed = !rows.ok();
+    });
     print("VAT detail", detail, scan);
+    print("  its detail query alone", queryOnly, scan);
     print("VAT detail (maintenance)", byBatch, scan);
     return detail.failed || byBatch.failed || scan.failed ? 1 : 0;
 }

@@ -303,7 +303,7 @@ VatDetailResult failed(const DbError& error)
 }
 
 // Runs the detail query and builds the report: bill rows, totals row, payment-method rows.
-VatDetailResult buildRows(Connection& connection, const Query& query, RowContext& ctx)
+VatDetailResult buildRows(Connection& connection, const Query& query, const RowContext& ctx)
 {
     VatDetailResult result;
     QList<DetailRow> bills;
