@@ -20,6 +20,7 @@ public:
         QFileDialog dialog(parent);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
         QStringList nameFilters;
         for (const FileFilter& f : request.Filters)
             nameFilters << QStringLiteral("%1 (%2)").arg(f.Label, QString(f.Pattern).replace(QLatin1Char(';'), QLatin1Char(' ')));

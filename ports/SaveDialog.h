@@ -26,8 +26,9 @@ struct SaveDialogRequest {
     QString DefaultSuffix;      // added to a name typed without one ("xlsx"); empty: none
 };
 
-// The platform's save-file dialog. A dialog that asks before an existing file is chosen
-// reports the name the user confirmed; a cancel comes back as no result.
+// The platform's save-file dialog: the path the user picked, or no result for a cancel.
+// It does not ask before an existing file is picked: the caller asks about the file it
+// will really write, which may differ from the name typed (an extension added).
 class SaveDialogPort {
 public:
     virtual ~SaveDialogPort() = default;

@@ -130,8 +130,7 @@ std::optional<QString> ChooseExportFile(QWidget* parent, const QString& defaultN
         if (!chosen)
             return std::nullopt;
         const QString target = ExportTargetPath(*chosen);
-        const QFileInfo targetInfo(target);
-        if (!targetInfo.exists() || QFileInfo(*chosen) == targetInfo)
+        if (!QFileInfo::exists(target))
             return target;
         const QString question = QStringLiteral("文件“%1”已存在。\n要替换它吗？").arg(QDir::toNativeSeparators(target));
         if (messages().question(parent, QStringLiteral("系统提示"), question))

@@ -45,9 +45,10 @@ QString WorkbookFilter();
 void RunWorkbookExport(const WorkbookExportFrame& frame, const std::function<ExportJob()>& prepare);
 
 // The save dialog with `defaultName` and `filter`. The result is the .xlsx file to write:
-// the chosen path less its extension plus ".xlsx". When that is not the name the dialog
-// confirmed and a file of that name exists, the user is asked before it is replaced (No
-// shows the dialog again). Nothing when the user cancels.
+// the chosen path less its extension plus ".xlsx". When a file of that name exists, the
+// user is asked about that very name before it is replaced (No shows the dialog again);
+// the dialog itself does not ask, since it may have been shown another name. Nothing when
+// the user cancels.
 std::optional<QString> ChooseExportFile(QWidget* parent, const QString& defaultName, const QString& filter);
 
 // Builds the layout's sheet and writes it to ExportTargetPath(path), showing the wait

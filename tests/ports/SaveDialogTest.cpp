@@ -44,6 +44,7 @@ TEST(FileDialogPort, ProposesTheNameFilterAndExtension)
         EXPECT_EQ(d.acceptMode(), QFileDialog::AcceptSave);
         EXPECT_EQ(d.nameFilters(), QStringList{QStringLiteral("电子表(.xlsx) (*.xlsx)")});
         EXPECT_EQ(d.defaultSuffix(), QStringLiteral("xlsx"));
+        EXPECT_TRUE(d.testOption(QFileDialog::DontConfirmOverwrite)); // the export asks itself
         d.reject();
     });
     EXPECT_EQ(result, std::nullopt); // a cancel

@@ -195,37 +195,39 @@ TEST_F(ExportWindowTest, AFailedWriteKeepsTheFileThatWasThere)
     EXPECT_TRUE(waitLabel->isHidden());
 }
 
-// The dialog asks before the user picks an existing file; when the name it confirmed is
-// not the name written, the export asks about that name itself.
+// The export itself asks before a file is replaced, about the very file it writes, however
+// the name was typed; the platform dialog does not ask, as it may see another name.
 TEST_F(ExportWindowTest, AnExistingWorkbookIsReplacedOnlyWhenThatNameWasConfirmed)
 {
     QTemporaryDir dir;
     const QString workbook = dir.filePath(QStringLiteral("月报.xlsx"));
     ASSERT_TRUE(writeFile(workbook, "earlier workbook"));
     const QString filter = WorkbookFilter();
-
-    // Confirmed in the dialog under its own name: no second question.
-    dialog.answers = {workbook};
-    EXPECT_EQ(ChooseExportFile(&window, QStringLiteral("月报"), filter), std::optional<QString>(workbook));
-    EXPECT_TRUE(recorded.boxes.isEmpty());
-
-    // Typed as 月报.xls: asked about 月报.xlsx; No shows the dialog again with that name.
-    dialog.requests.clear();
-    dialog.answers = {dir.filePath(QStringLiteral("月报.xls")), std::nullopt};
-    recorded.answers = {false};
-    EXPECT_EQ(ChooseExportFile(&window, QStringLiteral("月报"), filter), std::nullopt);
-    ASSERT_EQ(recorded.boxes.size(), 1);
-    EXPECT_TRUE(recorded.boxes.first().question);
-    EXPECT_TRUE(recorded.boxes.first().text.contains(QDir::toNativeSeparators(workbook)));
-    ASSERT_EQ(dialog.requests.size(), 2);
-    EXPECT_EQ(dialog.requests[1].DefaultName, workbook);
-
-    // Yes: that file is the one written.
-    recorded.boxes.clear();
-    dialog.answers = {dir.filePath(QStringLiteral("月报.xls"))};
-    recorded.answers = {true};
-    EXPECT_EQ(ChooseExportFile(&window, QStringLiteral("月报"), filter), std::optional<QString>(workbook));
-    EXPECT_EQ(recorded.boxes.size(), 1);
+    const struct {
+        const char16_t* typed;
+        bool answer;
+    } cases[] = {{u"月报.xlsx", true}, {u"月报.xls", true}, {u"月报", true}, {u"月报.xlsx", false}, {u"月报.xls", false}};
+    for (const auto& c : cases) {
+        const QString typed = QString::fromUtf16(c.typed);
+        recorded.boxes.clear();
+        dialog.requests.clear();
+        dialog.answers = {dir.filePath(typed), std::nullopt};
+        recorded.answers = {c.answer};
+        const std::optional<QString> chosen = ChooseExportFile(&window, QStringLiteral("月报"), filter);
+        ASSERT_EQ(recorded.boxes.size(), 1) << typed.toStdString();
+        EXPECT_TRUE(recorded.boxes.first().question);
+        EXPECT_EQ(recorded.boxes.first().title, QStringLiteral("系统提示"));
+        EXPECT_TRUE(recorded.boxes.first().text.contains(QDir::toNativeSeparators(workbook)));
+        if (c.answer) {
+            EXPECT_EQ(chosen, std::optional<QString>(workbook)) << typed.toStdString();
+            EXPECT_EQ(dialog.requests.size(), 1);
+        } else {
+            // No shows the dialog again, proposing that name; here the user then cancels.
+            EXPECT_EQ(chosen, std::nullopt);
+            ASSERT_EQ(dialog.requests.size(), 2);
+            EXPECT_EQ(dialog.requests[1].DefaultName, workbook);
+        }
+    }
 
     // A new name needs no question.
     recorded.boxes.clear();
