@@ -39,10 +39,10 @@ QString billTypeJoins(const QString& slipColumn)
         .arg(单::表, slipColumn, 单::入库单编号, 类型::表, 单::票据类型编号, 类型::票据类型代号);
 }
 
-// What a part of the query shows in its item columns.
+// What the query shows in its item columns.
 enum class ItemValues {
-    Real,  // net, property share, tax
-    Zeros, // 0 where the bill has a line of the item (replacement bills: never shown)
+    Real,            // net, property share, tax
+    ZeroOnReplacing, // as Real, but 0 on a replacement bill where it has a line of the item
 };
 
 QString itemAlias(QChar kind, qsizetype index)
@@ -61,7 +61,7 @@ void appendConditionalSum(QueryBuilder& q, const QString& code, const QString& v
 // "With B As (…)": the period's lines of the department's bills of accepted types, one row
 // per bill (票据编号, 入库单编号) with two conditional sums per item k: N<k> the net amount of
 // its lines (金额 less 税额, a NULL 税额 counting as 0), T<k> their tax. A bill without a line
-// of item k gets NULL in both. Both parts of the query read this one table.
+// of item k gets NULL in both.
 void appendLineSums(QueryBuilder& q, const VatDetailInput& in)
 {
     const QString net = NetAmountExpression();
@@ -83,29 +83,30 @@ void appendLineSums(QueryBuilder& q, const VatDetailInput& in)
     q << QStringLiteral(" Group By ") << 行::票据编号 << QStringLiteral(",") << 行::入库单编号 << QStringLiteral(") ");
 }
 
-// The item columns of a part, in grid order. Real values: for a parking item the whole net
-// amount, the property company's share of it (the net times its bound fraction) and the
-// tax; for any other item the net amount and the tax. Zeros: each of these columns is 0
-// where the bill has an amount or a tax of the item, else NULL.
+// The item columns, in grid order: for a parking item the whole net amount, the property
+// company's share of it (the net times its bound fraction) and the tax; for any other item
+// the net amount and the tax. With ZeroOnReplacing, a replacement bill (被换票票据编号 set)
+// shows 0 in each of them where it has an amount or a tax of the item, else NULL: its
+// amounts are never shown.
 void appendItemResultColumns(QueryBuilder& q, const VatDetailInput& in, ItemValues values)
 {
     for (qsizetype i = 0; i < in.Items.size(); ++i) {
         const ChargeItem& item = in.Items[i];
         const QString n = QStringLiteral("B.") + itemAlias(u'N', i);
         const QString t = QStringLiteral("B.") + itemAlias(u'T', i);
-        const int columns = IsParkingItem(item) ? 3 : 2;
-        if (values == ItemValues::Zeros) {
-            const QString zero = QStringLiteral(",Case When %1 Is Not Null Or %2 Is Not Null Then 0 End").arg(n, t);
-            for (int c = 0; c < columns; ++c)
-                q << zero;
-            continue;
-        }
-        q << QStringLiteral(",") << n;
-        if (columns == 3) {
-            q << QStringLiteral(",") << n << QStringLiteral("*");
+        const QString open = values == ItemValues::ZeroOnReplacing
+            ? QStringLiteral(",Case When %1 Is Null Then ").arg(票::被换票票据编号)
+            : QStringLiteral(",");
+        const QString close = values == ItemValues::ZeroOnReplacing
+            ? QStringLiteral(" When %1 Is Not Null Or %2 Is Not Null Then 0 End").arg(n, t)
+            : QString();
+        q << open << n << close;
+        if (IsParkingItem(item)) {
+            q << open << n << QStringLiteral("*");
             q.value(in.PropertyShares.value(item.Code, Rate()).toDouble());
+            q << close;
         }
-        q << QStringLiteral(",") << t;
+        q << open << t << close;
     }
 }
 
@@ -125,11 +126,8 @@ void appendAnyItemMatched(QueryBuilder& q, const ChargeItemList& items)
     q << QStringLiteral(")");
 }
 
-// Which bills a part reads, by 被换票票据编号.
-enum class Replaced { IsNull, IsNotNull, Any };
-
-// A column the union is ordered by, named explicitly: a compound select orders by the names
-// of its result columns, and 票据编号 alone would be ambiguous beside the line table's.
+// A column the rows are ordered by, named explicitly: 票据编号 alone would be ambiguous
+// beside the line table's.
 QString sortColumn(const QString& column)
 {
     return column + QStringLiteral(" As ") + schema::bare(column);
@@ -139,7 +137,7 @@ QString sortColumn(const QString& column)
 // the bill columns, the item columns from B (joined on the bill's number and slip) and the
 // bill's slip. B holds only bills with lines of the items, so the join is an inner one:
 // the item condition would drop every bill without a row in B anyway.
-void appendPart(QueryBuilder& q, const VatDetailInput& in, ItemValues values, Replaced replaced)
+void appendBillSelect(QueryBuilder& q, const VatDetailInput& in, ItemValues values)
 {
     q << QStringLiteral("Select ") << sortColumn(票::票据编号) << QStringLiteral(",") << 类型::票据类型
       << QStringLiteral(",") << sortColumn(票::开票日期) << QStringLiteral(",") << 票::收款日期 << QStringLiteral(",")
@@ -160,10 +158,6 @@ void appendPart(QueryBuilder& q, const VatDetailInput& in, ItemValues values, Re
     appendAnyItemMatched(q, in.Items);
     q << QStringLiteral(" And ");
     DATECOND(q, in.StartDate, in.EndDate);
-    if (replaced == Replaced::IsNull)
-        q << QStringLiteral(" And ") << 票::被换票票据编号 << QStringLiteral(" Is Null");
-    else if (replaced == Replaced::IsNotNull)
-        q << QStringLiteral(" And ") << 票::被换票票据编号 << QStringLiteral(" Is Not Null");
 }
 
 void appendOrder(QueryBuilder& q)
@@ -365,9 +359,7 @@ Query ComposeDetailQuery(SqlDialect dialect, const VatDetailInput& input)
 {
     QueryBuilder q(dialect);
     appendLineSums(q, input);
-    appendPart(q, input, ItemValues::Real, Replaced::IsNull);
-    q << QStringLiteral(" Union All ");
-    appendPart(q, input, ItemValues::Zeros, Replaced::IsNotNull);
+    appendBillSelect(q, input, ItemValues::ZeroOnReplacing);
     appendOrder(q);
     return q.build();
 }
@@ -376,7 +368,7 @@ Query ComposeDetailQueryByBatch(SqlDialect dialect, const VatDetailInput& input)
 {
     QueryBuilder q(dialect);
     appendLineSums(q, input);
-    appendPart(q, input, ItemValues::Real, Replaced::Any);
+    appendBillSelect(q, input, ItemValues::Real);
     appendOrder(q);
     return q.build();
 }

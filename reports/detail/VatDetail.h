@@ -89,9 +89,9 @@ std::optional<DbError> LoadInternalExchangeList(Connection& connection, const QD
                                                 InternalExchangeList& list);
 
 // The detail query. One table B reads the period's lines of the department once, grouped by
-// bill, with one conditional sum per item column; it is joined to the ordinary bills
-// (被换票票据编号 NULL), Union All to the replacement bills, whose item values are 0 (they
-// are never shown). Ordered by 开票日期, then 票据编号 (then 入库单编号).
+// bill, with one conditional sum per item column, and is joined to the bills: ordinary
+// bills (被换票票据编号 NULL) with their values, replacement bills with 0 where they have a
+// value (they are never shown). Ordered by 开票日期, then 票据编号 (then 入库单编号).
 Query ComposeDetailQuery(SqlDialect dialect, const VatDetailInput& input);
 
 // The single-part query of the maintenance-fund run: every bill of the department and

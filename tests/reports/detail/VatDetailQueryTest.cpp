@@ -108,11 +108,10 @@ TEST(VatDetailQuery, ParametersFollowTheirPlacesInTheText)
     const QString e = QStringLiteral("20240331");
     const QVariantList lines = {QStringLiteral("02"), QStringLiteral("02"), // the item's two conditional sums
                                 s, e, s, e, QStringLiteral("02"), QStringLiteral("D1"), QStringLiteral("T1")};
-    const QVariantList ordinary = {0.4, // the property fraction, in the select list
-                                   QStringLiteral("D1"), QStringLiteral("T1"), s, e, s, e};
-    const QVariantList replacement = {QStringLiteral("D1"), QStringLiteral("T1"), s, e, s, e};
-    EXPECT_EQ(ComposeDetailQuery(SqlDialect::sqlServer(), in).values, lines + ordinary + replacement);
-    EXPECT_EQ(ComposeDetailQueryByBatch(SqlDialect::sqlite(), in).values, lines + ordinary);
+    const QVariantList bills = {0.4, // the property fraction, in the select list
+                                QStringLiteral("D1"), QStringLiteral("T1"), s, e, s, e};
+    EXPECT_EQ(ComposeDetailQuery(SqlDialect::sqlServer(), in).values, lines + bills);
+    EXPECT_EQ(ComposeDetailQueryByBatch(SqlDialect::sqlite(), in).values, lines + bills);
 }
 
 } // namespace
