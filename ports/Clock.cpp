@@ -1,4 +1,5 @@
 #include "ports/Clock.h"
+#include "ports/PortSlot.h"
 
 namespace {
 
@@ -8,18 +9,16 @@ public:
 };
 
 SystemClock gSystemClock;
-ClockPort* gClock = nullptr;
+PortSlot<ClockPort> gSlot(gSystemClock);
 
 } // namespace
 
 ClockPort& clockPort()
 {
-    return gClock ? *gClock : static_cast<ClockPort&>(gSystemClock);
+    return gSlot.get();
 }
 
 ClockPort* setClockPort(ClockPort* port)
 {
-    ClockPort* previous = gClock;
-    gClock = port;
-    return previous;
+    return gSlot.install(port);
 }

@@ -1,4 +1,5 @@
 #include "ports/Messages.h"
+#include "ports/PortSlot.h"
 
 #include <QMessageBox>
 
@@ -33,18 +34,16 @@ protected:
 };
 
 WidgetMessages gWidgetMessages;
-MessagePort* gPort = nullptr;
+PortSlot<MessagePort> gSlot(gWidgetMessages);
 
 } // namespace
 
 MessagePort& messages()
 {
-    return gPort ? *gPort : static_cast<MessagePort&>(gWidgetMessages);
+    return gSlot.get();
 }
 
 MessagePort* setMessagePort(MessagePort* port)
 {
-    MessagePort* previous = gPort;
-    gPort = port;
-    return previous;
+    return gSlot.install(port);
 }

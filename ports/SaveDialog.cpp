@@ -1,4 +1,5 @@
 #include "ports/SaveDialog.h"
+#include "ports/PortSlot.h"
 
 #include <QFileDialog>
 
@@ -39,18 +40,16 @@ public:
 };
 
 FileDialogPort gFileDialogPort;
-SaveDialogPort* gPort = nullptr;
+PortSlot<SaveDialogPort> gSlot(gFileDialogPort);
 
 } // namespace
 
 SaveDialogPort& saveDialog()
 {
-    return gPort ? *gPort : static_cast<SaveDialogPort&>(gFileDialogPort);
+    return gSlot.get();
 }
 
 SaveDialogPort* setSaveDialogPort(SaveDialogPort* port)
 {
-    SaveDialogPort* previous = gPort;
-    gPort = port;
-    return previous;
+    return gSlot.install(port);
 }

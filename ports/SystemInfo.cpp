@@ -1,4 +1,5 @@
 #include "ports/SystemInfo.h"
+#include "ports/PortSlot.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -57,18 +58,16 @@ public:
 };
 
 PlatformSystemInfo gPlatform;
-SystemInfoPort* gPort = nullptr;
+PortSlot<SystemInfoPort> gSlot(gPlatform);
 
 } // namespace
 
 SystemInfoPort& systemInfo()
 {
-    return gPort ? *gPort : static_cast<SystemInfoPort&>(gPlatform);
+    return gSlot.get();
 }
 
 SystemInfoPort* setSystemInfoPort(SystemInfoPort* port)
 {
-    SystemInfoPort* previous = gPort;
-    gPort = port;
-    return previous;
+    return gSlot.install(port);
 }

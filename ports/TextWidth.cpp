@@ -1,4 +1,5 @@
 #include "ports/TextWidth.h"
+#include "ports/PortSlot.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -17,18 +18,16 @@ public:
 };
 
 FontMetricsTextWidth gFontMetrics;
-TextWidthPort* gPort = nullptr;
+PortSlot<TextWidthPort> gSlot(gFontMetrics);
 
 } // namespace
 
 TextWidthPort& textWidth()
 {
-    return gPort ? *gPort : static_cast<TextWidthPort&>(gFontMetrics);
+    return gSlot.get();
 }
 
 TextWidthPort* setTextWidthPort(TextWidthPort* port)
 {
-    TextWidthPort* previous = gPort;
-    gPort = port;
-    return previous;
+    return gSlot.install(port);
 }
