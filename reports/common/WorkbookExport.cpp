@@ -122,7 +122,10 @@ void RunWorkbookExport(const WorkbookExportFrame& frame, const std::function<Exp
 std::optional<QString> ChooseExportFile(QWidget* parent, const QString& defaultName, const QString& filter)
 {
     SaveDialogRequest request;
-    request.DefaultName = ExportTargetPath(defaultName);
+    // The proposed name carries no extension, so a dot in it (an office "No.1") belongs to
+    // the name: the workbook extension is appended, not put in place of a supposed one.
+    const QString workbookSuffix = QStringLiteral(".xlsx");
+    request.DefaultName = defaultName.endsWith(workbookSuffix, Qt::CaseInsensitive) ? defaultName : defaultName + workbookSuffix;
     request.Filters = ParseFileFilter(filter);
     request.DefaultSuffix = QStringLiteral("xlsx");
     for (;;) {
