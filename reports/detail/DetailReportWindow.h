@@ -171,4 +171,18 @@ protected:
 
     int RowCount() const override { return int(mRows.size()); }
     void ClearRows() override { mRows.clear(); }
+
+    // Takes a run's result (anything with `Rows` and an optional `Error`) into mRows and
+    // says how the run went; a failed run leaves mRows empty.
+    template <class Result>
+    DetailRunResult TakeRunResult(Result&& result)
+    {
+        mRows.clear();
+        if (result.Error)
+            return DetailRunResult::failed(*result.Error);
+        if (result.Rows.isEmpty())
+            return DetailRunResult::noRows();
+        mRows = std::move(result.Rows);
+        return DetailRunResult::rows();
+    }
 };

@@ -7,14 +7,7 @@
 
 DetailRunResult frm停车费明细表New::QueryDetailRows()
 {
-    mRows.clear();
     const ParkingInputs inputs{mDeptCode, StartDate(), EndDate(), mItems, SplitPropertyShares()};
     gConnection.setCommandTimeout(0);
-    ParkingResult result = QueryParkingRows(gConnection, inputs);
-    if (!result.ok())
-        return DetailRunResult::failed(*result.Error);
-    if (result.Rows.isEmpty())
-        return DetailRunResult::noRows();
-    mRows = std::move(result.Rows);
-    return DetailRunResult::rows();
+    return TakeRunResult(QueryParkingRows(gConnection, inputs));
 }

@@ -7,14 +7,7 @@
 
 DetailRunResult frm票据预开明细表New::QueryDetailRows()
 {
-    mRows.clear();
     const PreIssuedInputs inputs{mDeptCode, StartDate(), EndDate(), mInvoiceTypeList, mItems, SplitPropertyShares()};
     gConnection.setCommandTimeout(0);
-    PreIssuedResult result = QueryPreIssuedRows(gConnection, inputs);
-    if (!result.ok())
-        return DetailRunResult::failed(*result.Error);
-    if (result.Rows.isEmpty())
-        return DetailRunResult::noRows();
-    mRows = std::move(result.Rows);
-    return DetailRunResult::rows();
+    return TakeRunResult(QueryPreIssuedRows(gConnection, inputs));
 }

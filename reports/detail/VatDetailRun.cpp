@@ -17,31 +17,19 @@ VatDetailInput RunInput(const frm票据开票明细表New& window)
     return input;
 }
 
-DetailRunResult Outcome(VatDetailResult&& result, QList<DetailRow>& rows)
-{
-    if (!result.ok())
-        return DetailRunResult::failed(*result.Error);
-    if (result.Rows.isEmpty())
-        return DetailRunResult::noRows();
-    rows = std::move(result.Rows);
-    return DetailRunResult::rows();
-}
-
 } // namespace
 
 DetailRunResult frm票据开票明细表New::QueryDetailRows()
 {
-    mRows.clear();
     mInternalExchangeList.clear();
     gConnection.setCommandTimeout(0);
     VatDetailResult result = ::QueryDetailRows(gConnection, RunInput(*this));
     mInternalExchangeList = result.InternalExchanges;
-    return Outcome(std::move(result), mRows);
+    return TakeRunResult(std::move(result));
 }
 
 DetailRunResult frm票据开票明细表New::QueryDetailRowsByBatch()
 {
-    mRows.clear();
     gConnection.setCommandTimeout(0);
-    return Outcome(::QueryDetailRowsByBatch(gConnection, RunInput(*this)), mRows);
+    return TakeRunResult(::QueryDetailRowsByBatch(gConnection, RunInput(*this)));
 }
