@@ -1,5 +1,6 @@
 #include "reports/common/GridHeaders.h"
 #include "reports/common/ReportGrid.h"
+#include "support/ChargeItems.h"
 
 #include <gtest/gtest.h>
 
@@ -7,13 +8,7 @@ namespace {
 
 ChargeItem Item(const QString& code, const QString& name, const char16_t* rate, const QString& category = {})
 {
-    ChargeItem item;
-    item.Code = code;
-    item.Name = name;
-    item.TaxRate = Rate::parse(QStringView(rate)).value();
-    item.Category = category;
-    item.TaxColumnName = name + QStringLiteral("税额");
-    return item;
+    return MakeChargeItem(code, name, category, Rate::parse(QStringView(rate)).value());
 }
 
 ChargeItem Parking(const QString& code, const QString& name, const char16_t* rate)

@@ -1,6 +1,7 @@
 #include "reports/common/SplitRatioGrid.h"
 
 #include "support/RecordingMessages.h"
+#include "support/ChargeItems.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -9,23 +10,14 @@
 
 namespace {
 
-ChargeItem Item(const QString& code, const QString& name, const QString& category)
-{
-    ChargeItem item;
-    item.Code = code;
-    item.Name = name;
-    item.Category = category;
-    return item;
-}
-
 class SplitRatioGridTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         grid.resize(300, 200);
-        grid.setParkingItems({Item(QStringLiteral("07"), QStringLiteral("车位费"), QStringLiteral("停车费")),
-            Item(QStringLiteral("01"), QStringLiteral("物业费"), QStringLiteral("物业")),
-            Item(QStringLiteral("08"), QStringLiteral("临停费"), QStringLiteral("临时停车"))});
+        grid.setParkingItems({MakeChargeItem(QStringLiteral("07"), QStringLiteral("车位费"), QStringLiteral("停车费")),
+            MakeChargeItem(QStringLiteral("01"), QStringLiteral("物业费"), QStringLiteral("物业")),
+            MakeChargeItem(QStringLiteral("08"), QStringLiteral("临停费"), QStringLiteral("临时停车"))});
         grid.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
     }

@@ -3,6 +3,7 @@
 #include "ports/TextWidth.h"
 #include "reports/common/GridHeaders.h"
 #include "reports/common/ReportGrid.h"
+#include "support/ChargeItems.h"
 
 #include <gtest/gtest.h>
 
@@ -19,19 +20,10 @@ Money M(const char16_t* text)
     return Money::parse(QStringView(text)).value();
 }
 
-ChargeItem Item(const QString& code, const QString& name, const QString& category = {})
-{
-    ChargeItem item;
-    item.Code = code;
-    item.Name = name;
-    item.Category = category;
-    return item;
-}
-
 // Header of the VAT window with one ordinary item: columns 6, 7 are its amount and tax.
 void VatHeader(ReportGrid& grid)
 {
-    ApplyHeaderPlan(grid, BuildGridHeaderPlan(DetailWindowKind::Vat, {Item(QStringLiteral("01"), QStringLiteral("物业费"))}, {}));
+    ApplyHeaderPlan(grid, BuildGridHeaderPlan(DetailWindowKind::Vat, {MakeChargeItem(QStringLiteral("01"), QStringLiteral("物业费"))}, {}));
 }
 
 QList<DetailRow> BillRows(int count)
@@ -138,7 +130,7 @@ TEST(PageLayoutTest, PreIssuedRowsAreAllWrittenAlike)
 {
     ReportGrid grid;
     ApplyHeaderPlan(grid, BuildGridHeaderPlan(DetailWindowKind::PreIssued,
-        {Item(QStringLiteral("07"), QStringLiteral("车位费"), QStringLiteral("停车"))}, {}));
+        {MakeChargeItem(QStringLiteral("07"), QStringLiteral("车位费"), QStringLiteral("停车"))}, {}));
     PreIssuedRow bill;
     bill.DateText = QStringLiteral("2023-05-31");
     bill.SpecialNo = QStringLiteral("S1");
@@ -167,7 +159,7 @@ TEST(PageLayoutTest, ParkingRowsByMediumAndSummaryRows)
 {
     ReportGrid grid;
     ApplyHeaderPlan(grid, BuildGridHeaderPlan(DetailWindowKind::Parking,
-        {Item(QStringLiteral("07"), QStringLiteral("车位费"), QStringLiteral("停车"))}, {}));
+        {MakeChargeItem(QStringLiteral("07"), QStringLiteral("车位费"), QStringLiteral("停车"))}, {}));
     ParkingRow paper{QStringLiteral("0001 - 0003"), QStringLiteral("现金"), {M(u"70.00"), M(u"30.00"), M(u"5.66")},
         M(u"105.66"), QStringLiteral("纸质或全电票")};
     ParkingRow electronic{QStringLiteral("E9"), QStringLiteral("现金"), {M(u"7.00"), M(u"3.00"), M(u"0.57")},

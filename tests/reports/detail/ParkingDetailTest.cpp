@@ -3,6 +3,7 @@
 #include "reports/detail/PreIssuedParkingData.h"
 #include "support/SqliteFixture.h"
 #include "support/TsqlCheck.h"
+#include "support/ChargeItems.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@ using namespace preissued_parking_data;
 
 ChargeItem parkingItem(const QString& code, const QString& name)
 {
-    return ChargeItem{code, name, Rate(), QStringLiteral("停车费"), name + QStringLiteral("税额")};
+    return MakeChargeItem(code, name, QStringLiteral("停车费"));
 }
 
 // Items: 201 at 30 %, 202 at 40 % to the property company.

@@ -3,17 +3,13 @@
 #include "reports/detail/PreIssuedParkingData.h"
 #include "support/SqliteFixture.h"
 #include "support/TsqlCheck.h"
+#include "support/ChargeItems.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace preissued_parking_data;
-
-ChargeItem item(const QString& code, const QString& name, const QString& category)
-{
-    return ChargeItem{code, name, Rate(), category, name + QStringLiteral("税额")};
-}
 
 // Items: 101 management fee (net, tax), 201 parking (developer, property, tax) at 30 %.
 PreIssuedInputs marchInputs()
@@ -23,8 +19,8 @@ PreIssuedInputs marchInputs()
     in.Start = QDate(2024, 3, 1);
     in.End = QDate(2024, 3, 31);
     in.InvoiceTypes = {QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03"), QStringLiteral("04")};
-    in.Items = {item(QStringLiteral("101"), QStringLiteral("物业费"), QStringLiteral("物业")),
-                item(QStringLiteral("201"), QStringLiteral("停车费"), QStringLiteral("停车收费"))};
+    in.Items = {MakeChargeItem(QStringLiteral("101"), QStringLiteral("物业费"), QStringLiteral("物业")),
+                MakeChargeItem(QStringLiteral("201"), QStringLiteral("停车费"), QStringLiteral("停车收费"))};
     in.Shares.insert(QStringLiteral("201"), Rate::parse(u"0.3").value());
     return in;
 }
@@ -267,7 +263,7 @@ TEST(PreIssuedDetail, LargeQueryStaysUnderTheParameterLimitAndParses)
     in.InvoiceTypes.clear();
     for (int i = 0; i < 200; ++i) {
         // Every item a parking item: the most values a query can need.
-        in.Items << item(QStringLiteral("P%1").arg(i), QStringLiteral("项目%1").arg(i), QStringLiteral("停车"));
+        in.Items << MakeChargeItem(QStringLiteral("P%1").arg(i), QStringLiteral("项目%1").arg(i), QStringLiteral("停车"));
         in.Shares.insert(QStringLiteral("P%1").arg(i), Rate::parse(u"0.3").value());
     }
     for (int t = 0; t < 50; ++t)

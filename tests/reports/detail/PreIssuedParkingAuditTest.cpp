@@ -3,6 +3,7 @@
 
 #include "reports/detail/PreIssuedParkingData.h"
 #include "support/SqliteFixture.h"
+#include "support/ChargeItems.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +14,6 @@
 namespace {
 
 using namespace preissued_parking_data;
-
-ChargeItem chargeItem(const QString& code, const QString& name, const QString& category)
-{
-    return ChargeItem{code, name, Rate(), category, name + QStringLiteral("税额")};
-}
 
 QString utf8(const char* text)
 {
@@ -69,7 +65,7 @@ TEST(PreIssuedAudit, NumberColumnByTheFirstWordOfTheTypeName)
     in.Start = QDate(2024, 3, 1);
     in.End = QDate(2024, 3, 31);
     in.InvoiceTypes = {QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("13"), QStringLiteral("14"), QStringLiteral("15")};
-    in.Items = {chargeItem(QStringLiteral("101"), QStringLiteral("物业费"), QStringLiteral("物业"))};
+    in.Items = {MakeChargeItem(QStringLiteral("101"), QStringLiteral("物业费"), QStringLiteral("物业"))};
     const PreIssuedResult result = QueryPreIssuedRows(db.connection(), in);
     ASSERT_TRUE(result.ok()) << result.Error->description.toStdString();
 
@@ -109,7 +105,7 @@ TEST(PreIssuedAudit, PropertyShareOfTheSummedLinesRoundsHalvesAwayFromZero)
     in.Start = QDate(2024, 3, 1);
     in.End = QDate(2024, 3, 31);
     in.InvoiceTypes = {QStringLiteral("01")};
-    in.Items = {chargeItem(QStringLiteral("201"), QStringLiteral("停车费"), QStringLiteral("停车收费"))};
+    in.Items = {MakeChargeItem(QStringLiteral("201"), QStringLiteral("停车费"), QStringLiteral("停车收费"))};
     in.Shares.insert(QStringLiteral("201"), Rate::parse(u"0.3").value());
     const PreIssuedResult result = QueryPreIssuedRows(db.connection(), in);
     ASSERT_TRUE(result.ok()) << result.Error->description.toStdString();
@@ -151,7 +147,7 @@ TEST(ParkingAudit, WechatCountsOnlyUnderTheFullNameAndHalvesRoundAwayFromZero)
     in.DeptCode = QStringLiteral("D1");
     in.Start = QDate(2024, 3, 2);
     in.End = QDate(2024, 3, 2);
-    in.Items = {chargeItem(QStringLiteral("201"), QStringLiteral("临时停车"), QStringLiteral("停车费"))};
+    in.Items = {MakeChargeItem(QStringLiteral("201"), QStringLiteral("临时停车"), QStringLiteral("停车费"))};
     in.Shares.insert(QStringLiteral("201"), Rate::parse(u"0.3").value());
     const ParkingResult result = QueryParkingRows(db.connection(), in);
     ASSERT_TRUE(result.ok()) << result.Error->description.toStdString();

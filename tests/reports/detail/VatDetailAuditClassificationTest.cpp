@@ -1,6 +1,7 @@
 #include "reports/detail/VatDetail.h"
 
 #include "support/SqliteFixture.h"
+#include "support/ChargeItems.h"
 
 #include <gtest/gtest.h>
 
@@ -10,15 +11,6 @@
 
 namespace {
 
-ChargeItem chargeItem(const QString& code, const QString& name, const QString& category)
-{
-    ChargeItem item;
-    item.Code = code;
-    item.Name = name;
-    item.Category = category;
-    return item;
-}
-
 // Department D1 from `start` to 2024-03-31, one accepted type, item 01 物业费.
 VatDetailInput marchRun(const QDate& start, const QString& type)
 {
@@ -27,7 +19,7 @@ VatDetailInput marchRun(const QDate& start, const QString& type)
     in.StartDate = start;
     in.EndDate = QDate(2024, 3, 31);
     in.InvoiceTypes = {type};
-    in.Items = {chargeItem(QStringLiteral("01"), QStringLiteral("物业费"), QStringLiteral("物业"))};
+    in.Items = {MakeChargeItem(QStringLiteral("01"), QStringLiteral("物业费"), QStringLiteral("物业"))};
     return in;
 }
 
@@ -196,7 +188,7 @@ TEST_P(VatDetailAuditAmounts, ColumnsAreTheBillsSumsRoundedHalfAwayFromZero)
                    QStringLiteral("金额"), QStringLiteral("税额")},
                   {QStringLiteral("B1"), QStringLiteral("S1"), c.lines[i], c.lines[i + 1], c.lines[i + 2]});
     VatDetailInput in = marchRun(QDate(2024, 3, 1), QStringLiteral("T1"));
-    in.Items << chargeItem(QStringLiteral("02"), QStringLiteral("停车费"), QStringLiteral("停车收费"));
+    in.Items << MakeChargeItem(QStringLiteral("02"), QStringLiteral("停车费"), QStringLiteral("停车收费"));
     in.PropertyShares.insert(QStringLiteral("02"), Rate::fromUnits(300000));
     for (auto run : {&QueryDetailRows, &QueryDetailRowsByBatch}) {
         const VatDetailResult result = run(db.connection(), in);
