@@ -166,6 +166,16 @@ void appendOrder(QueryBuilder& q)
       << QStringLiteral(",") << schema::bare(票::入库单编号);
 }
 
+// The line table B, the bills joined to it, in report order.
+Query composeDetail(SqlDialect dialect, const VatDetailInput& input, ItemValues values)
+{
+    QueryBuilder q(dialect);
+    appendLineSums(q, input);
+    appendBillSelect(q, input, values);
+    appendOrder(q);
+    return q.build();
+}
+
 // ---- Reading the rows ----
 
 DbError conversionError(const QString& column, const QVariant& value)
@@ -357,20 +367,12 @@ std::optional<DbError> LoadInternalExchangeList(Connection& connection, const QD
 
 Query ComposeDetailQuery(SqlDialect dialect, const VatDetailInput& input)
 {
-    QueryBuilder q(dialect);
-    appendLineSums(q, input);
-    appendBillSelect(q, input, ItemValues::ZeroOnReplacing);
-    appendOrder(q);
-    return q.build();
+    return composeDetail(dialect, input, ItemValues::ZeroOnReplacing);
 }
 
 Query ComposeDetailQueryByBatch(SqlDialect dialect, const VatDetailInput& input)
 {
-    QueryBuilder q(dialect);
-    appendLineSums(q, input);
-    appendBillSelect(q, input, ItemValues::Real);
-    appendOrder(q);
-    return q.build();
+    return composeDetail(dialect, input, ItemValues::Real);
 }
 
 VatDetailResult QueryDetailRows(Connection& connection, const VatDetailInput& input)
