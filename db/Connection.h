@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/Query.h"
+#include "db/Result.h"
 #include "db/SqlDialect.h"
 
 #include <QMap>
@@ -10,12 +11,6 @@
 
 #include <memory>
 
-// What a failed database operation reports: the driver's error number (-1 when it gives
-// none) and its description. Descriptions never contain the connection's password.
-struct DbError {
-    int number = 0;
-    QString description;
-};
 
 // The four connection settings as the settings store holds them.
 struct ConnectionSettings {

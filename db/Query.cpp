@@ -1,5 +1,8 @@
 #include "db/Query.h"
 
+#include <QDateTime>
+#include <QTime>
+
 int countParameterMarkers(const QString& sql)
 {
     int count = 0;
@@ -47,6 +50,29 @@ QueryBuilder& QueryBuilder::day(const QDate& date)
 QueryBuilder& QueryBuilder::month(int year, int month)
 {
     return value(QStringLiteral("%1%2").arg(year, 4, 10, QLatin1Char('0')).arg(month, 2, 10, QLatin1Char('0')));
+}
+
+QueryBuilder& QueryBuilder::dayStart(const QDate& date)
+{
+    if (mDialect.isSqlServer())
+        return value(QDateTime(date, QTime(0, 0)));
+    return value(date.toString(QStringLiteral("yyyy-MM-dd")));
+}
+
+QueryBuilder& QueryBuilder::dayRange(const QString& column, const QDate& first, const QDate& last)
+{
+    sql(QStringLiteral("(") + column + QStringLiteral(" >= "));
+    dayStart(first);
+    sql(QStringLiteral(" And ") + column + QStringLiteral(" < "));
+    dayStart(last.addDays(1));
+    return sql(QStringLiteral(")"));
+}
+
+QueryBuilder& QueryBuilder::monthRange(const QString& column, int firstYear, int firstMonth, int lastYear, int lastMonth)
+{
+    const QDate first(firstYear, firstMonth, 1);
+    const QDate last = QDate(lastYear, lastMonth, 1).addMonths(1).addDays(-1);
+    return dayRange(column, first, last);
 }
 
 QueryBuilder& QueryBuilder::inList(const QString& expression, const QStringList& values)

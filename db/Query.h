@@ -36,6 +36,18 @@ public:
     // Appends one `?` and binds year and month as six characters yyyymm.
     QueryBuilder& month(int year, int month);
 
+    // Appends one `?` bound to the start of a day, in the form the stored date-times
+    // compare with: on SQL Server a date-time value; on SQLite, which keeps date-times as
+    // ISO text, the text "yyyy-mm-dd" (a longer bound such as "yyyy-mm-dd 00:00:00.000"
+    // would sort after a bill stored at "yyyy-mm-dd 00:00:00").
+    QueryBuilder& dayStart(const QDate& date);
+    // "(<column> >= ? And <column> < ?)": the column's date-time falls on one of the days
+    // `first` to `last`, both included (the second bound is the start of the day after
+    // `last`). An index on the column serves it.
+    QueryBuilder& dayRange(const QString& column, const QDate& first, const QDate& last);
+    // The same for whole months: from the first day of (firstYear, firstMonth) to the last
+    // day of (lastYear, lastMonth).
+    QueryBuilder& monthRange(const QString& column, int firstYear, int firstMonth, int lastYear, int lastMonth);
     // "<expression> In (?,?,…)" with one marker per element, or "1=0" for an empty list.
     QueryBuilder& inList(const QString& expression, const QStringList& values);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/common/GridAlign.h"
+#include "reports/common/ReportTable.h"
 #include "reports/common/TwoRowHeader.h"
 
 #include <QColor>
@@ -81,6 +82,16 @@ public:
     // Replaces the merged cells of the header rows by these (see ComputeHeaderSpans).
     void setHeaderSpans(const QList<CellSpan>& spans);
     QList<CellSpan> headerSpans() const { return mSpans; }
+
+    // Shows a table's header alone: exactly its header rows (body rows dropped), its
+    // columns with captions, widths (hidden columns at 0), header and body alignments,
+    // frozen columns and header spans.
+    void showTableHeader(const ReportTable& table);
+    // Shows the header and `count` body rows of the table from body row `first` (0-based;
+    // cut at the table's end; a negative count: every row): each cell's text, colours and
+    // alignment, row heights and wrap, and equal texts merged in the columns that ask for
+    // it. The grid is hidden while it is written. Returns the number of rows shown.
+    int showTable(const ReportTable& table, int first = 0, int count = -1);
 
     // The rectangle of a cell (its merged area if merged) in this widget's coordinates,
     // in pixels; empty when the cell is outside the grid or scrolled out of sight.

@@ -11,7 +11,8 @@ QList<CellSpan> ComputeHeaderSpans(const QList<HeaderColumn>& columns)
             continue;
         }
         int end = col + 1;
-        while (end < count && !columns[end].Single && columns[end].Title == columns[col].Title)
+        while (end < count && !columns[end].Single && columns[end].Title == columns[col].Title
+               && columns[end].Group == columns[col].Group)
             ++end;
         if (end - col > 1)
             spans.append({0, col, 1, end - col});

@@ -14,14 +14,16 @@ struct HeaderColumn {
     int Width = 0;    // twips
     bool Single = false;
     GridAlign Align = GridAlign::Centre; // alignment of the column's header cells
+    // Adjacent members merge across row 0 only within one group (-1: any equal title).
+    int Group = -1;
 
     static HeaderColumn single(const QString& caption, int width)
     {
-        return {caption, caption, width, true, GridAlign::Centre};
+        return {caption, caption, width, true, GridAlign::Centre, -1};
     }
-    static HeaderColumn member(const QString& title, const QString& caption, int width)
+    static HeaderColumn member(const QString& title, const QString& caption, int width, int group = -1)
     {
-        return {title, caption, width, false, GridAlign::Centre};
+        return {title, caption, width, false, GridAlign::Centre, group};
     }
     friend bool operator==(const HeaderColumn&, const HeaderColumn&) = default;
 };
@@ -36,6 +38,6 @@ struct CellSpan {
 };
 
 // The merged cells of a two-row header: each single column spans rows 0 and 1; each run
-// of adjacent group members with equal titles spans across row 0 (runs of one column give
-// no span). Row 1 never merges across.
+// of adjacent group members with equal titles and the same group spans across row 0 (runs
+// of one column give no span). Row 1 never merges across.
 QList<CellSpan> ComputeHeaderSpans(const QList<HeaderColumn>& columns);

@@ -70,6 +70,21 @@ SheetAlign defaultAlign(ExportCellKind kind)
     return SheetAlign::General;
 }
 
+SheetAlign SheetAlignOf(GridAlign align)
+{
+    switch (align) {
+    case GridAlign::Left:
+        return SheetAlign::Left;
+    case GridAlign::Centre:
+        return SheetAlign::Centre;
+    case GridAlign::Right:
+        return SheetAlign::Right;
+    case GridAlign::General:
+        break;
+    }
+    return SheetAlign::General;
+}
+
 int sheetColumnCount(const WorkbookLayout& layout)
 {
     int columns = std::max(layout.columnCount(), layout.InfoMergeColumns);
@@ -131,8 +146,17 @@ void writeCell(SheetModel& sheet, int row, int col, const ExportCell& cell, int 
 {
     switch (cell.Kind) {
     case ExportCellKind::Serial:
-        sheet.setNumber(row, col, serial, style);
-        return;
+        // A table row carries its serial as text; a row laid out cell by cell is numbered
+        // by its position.
+        if (cell.Text.isEmpty()) {
+            sheet.setNumber(row, col, serial, style);
+            return;
+        }
+        if (const auto number = PlainDecimalNumber(cell.Text)) {
+            sheet.setNumber(row, col, *number, style);
+            return;
+        }
+        break;
     case ExportCellKind::Amount:
         sheet.setNumber(row, col, double(cell.Amount.units()) / double(Money::scale()), style);
         return;
@@ -284,4 +308,97 @@ QString DefaultExportName(const ReportRunInfo& run)
 {
     return SafeFileName(run.Title + QLatin1Char('_') + run.StartDate.toString(QStringLiteral("yyyyMMdd"))
                         + QLatin1Char('-') + run.EndDate.toString(QStringLiteral("yyyyMMdd")));
+}
+
+WorkbookLayout TableWorkbookLayout(const ReportTable& table, const TableWorkbook& parts)
+{
+    WorkbookLayout layout;
+    layout.Title = parts.Title;
+    layout.InfoLines = parts.InfoLines;
+    layout.InfoMergeColumns = parts.InfoMergeColumns;
+    layout.TitleFont = parts.TitleFont;
+    layout.BodyFont = parts.BodyFont;
+    layout.FooterCells = parts.FooterCells;
+    layout.SuccessText = parts.SuccessText;
+    layout.RowCount = table.rowCount();
+
+    // Table column -> sheet column (1-based); hidden columns are not exported.
+    QList<int> sheetColumn(table.columnCount(), 0);
+    QList<int> exported;
+    for (int c = 0; c < table.columnCount(); ++c) {
+        if (table.column(c).Hidden)
+            continue;
+        exported.append(c);
+        sheetColumn[c] = int(exported.size());
+    }
+
+    for (int h = 0; h < table.headerRowCount(); ++h) {
+        QStringList texts;
+        for (int c : exported)
+            texts << table.caption(h, c);
+        layout.Header.Rows << texts;
+    }
+    for (int c : exported) {
+        layout.Header.Widths << table.column(c).Width;
+        if (table.column(c).Export == ExportCellKind::Amount) {
+            if (layout.FirstAmountColumn == 0)
+                layout.FirstAmountColumn = sheetColumn[c];
+            layout.LastAmountColumn = sheetColumn[c];
+        }
+    }
+    for (const CellSpan& span : table.headerSpans()) {
+        const int first = sheetColumn.value(span.Col);
+        const int last = sheetColumn.value(span.Col + span.ColSpan - 1);
+        if (first == 0 || last == 0)
+            continue;
+        layout.HeaderMerges.append({4 + span.Row, first, 4 + span.Row + span.RowSpan - 1, last});
+    }
+
+    const int lastColumn = int(exported.size());
+    layout.BodyRow = [&table, sheetColumn, exported, fills = parts.Fills, lastColumn](int i, ExportBodyRow& out) {
+        const TableRow row = table.row(i - 1);
+        out.Wrap = row.Wrap;
+        // Fills of this row's kind: over the whole row, or per cell (with or without the
+        // cells that hold nothing).
+        QList<std::optional<std::uint32_t>> valueFill(lastColumn + 1);
+        QList<std::optional<std::uint32_t>> blankFill(lastColumn + 1);
+        for (const RowFill& fill : fills) {
+            if (fill.Kind != row.Kind)
+                continue;
+            const int first = std::max(fill.FirstColumn, 1);
+            const int last = fill.LastColumn > 0 ? std::min(fill.LastColumn, lastColumn) : lastColumn;
+            if (first == 1 && last == lastColumn && !fill.NonEmptyOnly) {
+                out.Fill = BgrToRgb(fill.Bgr);
+                continue;
+            }
+            for (int s = first; s <= last; ++s) {
+                valueFill[s] = BgrToRgb(fill.Bgr);
+                if (!fill.NonEmptyOnly)
+                    blankFill[s] = BgrToRgb(fill.Bgr);
+            }
+        }
+        for (int c : exported) {
+            const int s = sheetColumn[c];
+            const TableCell* cell = row.cell(c);
+            const ExportCellKind kind = cell && cell->Export ? *cell->Export : table.column(c).Export;
+            const bool hasValue = cell && (kind == ExportCellKind::Amount ? cell->Amount.has_value() : !cell->Text.isEmpty());
+            ExportCell written;
+            written.Column = s;
+            if (hasValue) {
+                written.Kind = kind;
+                written.Text = cell->Text;
+                written.Amount = cell->Amount.value_or(Money());
+                written.Fill = valueFill[s];
+            } else {
+                written.Kind = ExportCellKind::Text;
+                written.Fill = blankFill[s];
+                if (!written.Fill)
+                    continue; // a blank cell with the row's look
+            }
+            if (cell && cell->Align)
+                written.Align = SheetAlignOf(*cell->Align);
+            out.Cells.push_back(std::move(written));
+        }
+    };
+    return layout;
 }

@@ -3,6 +3,7 @@
 #include "db/Decimal.h"
 #include "ports/SheetModel.h"
 #include "reports/common/ChargeItem.h"
+#include "reports/common/ReportTable.h"
 
 #include <QDate>
 #include <QList>
@@ -19,15 +20,6 @@
 //
 // Sheet coordinates in this file are 1-based, as the spreadsheet shows them: row 1 is the
 // top row, column 1 is column A.
-
-// What a body cell holds and how it is written.
-enum class ExportCellKind {
-    Serial,     // the report row's position (1 to n), a number, centred
-    Text,       // the text; a plain decimal number is written as a number
-    ForcedText, // the text kept as text (digit strings stay as typed), centred
-    Date,       // a yyyy-MM-dd text as a date "yyyy-mm-dd", centred; other text unchanged
-    Amount,     // the amount as a number
-};
 
 struct ExportCell {
     int Column = 1;
@@ -89,6 +81,12 @@ struct FooterCell {
     std::optional<SheetAlign> Align;
 };
 
+// &HBBGGRR as 0xRRGGBB.
+constexpr std::uint32_t BgrToRgb(std::uint32_t bgr)
+{
+    return (bgr & 0xFF) << 16 | (bgr & 0xFF00) | (bgr >> 16 & 0xFF);
+}
+
 // A block of cells, 1-based and inclusive.
 struct SheetBlock {
     int FirstRow = 1;
@@ -147,3 +145,31 @@ QString SafeFileName(const QString& name);
 // The proposed file name of a report run: its title, "_", the start day yyyymmdd, "-", the
 // end day yyyymmdd, made safe for a file name; no extension.
 QString DefaultExportName(const ReportRunInfo& run);
+
+// What a report adds to its table to make its workbook: the title and information lines,
+// the fills by row kind, fonts, the footer or note and the success text.
+struct RowFill {
+    RowKind Kind = RowKind::Total;
+    std::uint32_t Bgr = 0xFFC0C0;       // &HBBGGRR, as the windows give colours
+    int FirstColumn = 0;                // sheet columns, 1-based; 0: from the first
+    int LastColumn = 0;                 // 0: to the last exported column
+    bool NonEmptyOnly = false;          // only cells that hold a value
+};
+
+struct TableWorkbook {
+    QString Title;
+    QStringList InfoLines;
+    int InfoMergeColumns = 4;
+    QList<RowFill> Fills;
+    SheetFont TitleFont{QStringLiteral("微软雅黑"), 0, true};
+    SheetFont BodyFont{QStringLiteral("微软雅黑"), 9, false};
+    QList<FooterCell> FooterCells;  // on the row after the last body row
+    QString SuccessText;
+};
+
+// The layout of a table's workbook: the table's visible columns are the sheet's columns
+// (hidden ones are left out), its captions the header rows, its header spans the header
+// merges, its column widths the sheet's, each body cell written by its export kind, the
+// amount block spanning the first to the last Amount column, fills by row kind. The
+// layout reads `table` while the sheet is built: keep it alive.
+WorkbookLayout TableWorkbookLayout(const ReportTable& table, const TableWorkbook& parts);
