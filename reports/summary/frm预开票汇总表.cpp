@@ -73,7 +73,8 @@ public:
         for (QPushButton* button : window.Command1Buttons)
             controls << button;
         for (QWidget* control : controls) {
-            mStates.append({control, control->isEnabled()});
+            // Whether the control itself is enabled, whatever its container is.
+            mStates.append({control, !control->testAttribute(Qt::WA_ForceDisabled)});
             control->setEnabled(false);
         }
     }

@@ -74,7 +74,7 @@ TEST_F(DetailFill, ASubtotalListsEveryItemIncludingOnesWithoutSetUp)
 TEST_F(DetailFill, ANullAmountShowsEmptyAndAddsNothing)
 {
     const ReportTable table = fill({QStringLiteral("G2"), QStringLiteral("003"), kStart, kEnd});
-    EXPECT_EQ(shown(table), (QStringList{QStringLiteral("1|S2|0011||||||0.00|||||2024-03-05"),
+    EXPECT_EQ(shown(table), (QStringList{QStringLiteral("1|S2|0011|||||0.00|||||2024-03-05"),
                                          QStringLiteral("|合计|||||0.00|0.00|0.00||||")}));
 }
 
