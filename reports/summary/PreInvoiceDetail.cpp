@@ -99,18 +99,12 @@ Query DetailQuery(SqlDialect dialect, const DetailInput& in)
       << 票::付款人 << QStringLiteral(",") << 行::项目 << QStringLiteral(",") << 行::摘要 << QStringLiteral(",") << 行::金额
       << QStringLiteral(",Case When ") << 行::税额 << QStringLiteral(" Is Null Then ") << 行::金额 << QStringLiteral(" Else ")
       << 行::金额 << QStringLiteral("-") << 行::税额 << QStringLiteral(" End As SR,") << 票::收款日期 << QStringLiteral(",")
-      << 票::收款人 << QStringLiteral(",") << 票::开票人 << QStringLiteral(",") << 票::开票日期 << QStringLiteral(" From ")
-      << 票::表 << QStringLiteral(" Inner Join ") << 行::表 << QStringLiteral(" On ") << 票::ID << QStringLiteral("=")
-      << 行::票据id << QStringLiteral(" Inner Join ") << 处::表 << QStringLiteral(" On ") << 票::开票部门编号
-      << QStringLiteral("=") << 处::对应部门代号 << QStringLiteral(" Where ") << 处::GYD_DH << QStringLiteral("=");
+      << 票::收款人 << QStringLiteral(",") << 票::开票人 << QStringLiteral(",") << 票::开票日期;
+    AppendOfficeLines(q);
+    q << QStringLiteral(" Where ") << 处::GYD_DH << QStringLiteral("=");
     q.value(in.officeCode);
     q << QStringLiteral(" And ");
-    q.dayRange(票::开票日期, in.start, in.end);
-    q << QStringLiteral(" And (") << 票::收款日期 << QStringLiteral(" >= ");
-    q.dayStart(in.end.addDays(1));
-    q << QStringLiteral(" Or (") << 票::收款日期 << QStringLiteral(" Is Null And ") << 票::预开 << QStringLiteral("=1)) And ")
-      << 票::退票日期 << QStringLiteral(" Is Null And ") << 票::作废日期 << QStringLiteral(" Is Null And ") << 票::内换日期
-      << QStringLiteral(" Is Null");
+    AppendOpenAtEnd(q, in.start, in.end);
     if (in.itemCode) {
         q << QStringLiteral(" And ") << 行::收费项目代号 << QStringLiteral("=");
         q.value(*in.itemCode);

@@ -128,26 +128,37 @@ ReportTable SummaryTableHeader(const TextMeasure& measure)
     return table;
 }
 
+void AppendOfficeLines(QueryBuilder& q)
+{
+    q << QStringLiteral(" From ") << 票::表 << QStringLiteral(" Inner Join ") << 行::表 << QStringLiteral(" On ") << 票::ID
+      << QStringLiteral("=") << 行::票据id << QStringLiteral(" Inner Join ") << 处::表 << QStringLiteral(" On ")
+      << 票::开票部门编号 << QStringLiteral("=") << 处::对应部门代号;
+}
+
+void AppendOpenAtEnd(QueryBuilder& q, const QDate& start, const QDate& end)
+{
+    q.dayRange(票::开票日期, start, end);
+    q << QStringLiteral(" And (") << 票::收款日期 << QStringLiteral(" >= ");
+    q.dayStart(end.addDays(1));
+    q << QStringLiteral(" Or (") << 票::收款日期 << QStringLiteral(" Is Null And ") << 票::预开 << QStringLiteral("=1)) And ")
+      << 票::退票日期 << QStringLiteral(" Is Null And ") << 票::作废日期 << QStringLiteral(" Is Null And ") << 票::内换日期
+      << QStringLiteral(" Is Null");
+}
+
 Query SummaryQuery(SqlDialect dialect, const QString& officeCode, const QDate& start, const QDate& end)
 {
     QueryBuilder q(dialect);
     q << QStringLiteral("Select ") << 处::GYD_DH << QStringLiteral(",") << 处::GYD_Name << QStringLiteral(",") << 项目::dh
       << QStringLiteral(",") << 项目::XM << QStringLiteral(",Sum(") << 行::金额 << QStringLiteral(") As JE,Sum(")
-      << incomeExpression() << QStringLiteral(") As SR From ") << 票::表 << QStringLiteral(" Inner Join ") << 行::表
-      << QStringLiteral(" On ") << 票::ID << QStringLiteral("=") << 行::票据id << QStringLiteral(" Inner Join ") << 处::表
-      << QStringLiteral(" On ") << 票::开票部门编号 << QStringLiteral("=") << 处::对应部门代号 << QStringLiteral(" Inner Join ")
-      << 项目::表 << QStringLiteral(" On ") << 行::收费项目代号 << QStringLiteral("=") << 项目::dh << QStringLiteral(" Where ")
-      << 处::GYD_DH << QStringLiteral("=");
+      << incomeExpression() << QStringLiteral(") As SR");
+    AppendOfficeLines(q);
+    q << QStringLiteral(" Inner Join ") << 项目::表 << QStringLiteral(" On ") << 行::收费项目代号 << QStringLiteral("=")
+      << 项目::dh << QStringLiteral(" Where ") << 处::GYD_DH << QStringLiteral("=");
     q.value(officeCode);
     q << QStringLiteral(" And ");
-    q.dayRange(票::开票日期, start, end);
-    // Collected after the end day, or not at all while marked pre-issued.
-    q << QStringLiteral(" And (") << 票::收款日期 << QStringLiteral(" >= ");
-    q.dayStart(end.addDays(1));
-    q << QStringLiteral(" Or (") << 票::收款日期 << QStringLiteral(" Is Null And ") << 票::预开 << QStringLiteral("=1)) And ")
-      << 票::退票日期 << QStringLiteral(" Is Null And ") << 票::作废日期 << QStringLiteral(" Is Null And ") << 票::内换日期
-      << QStringLiteral(" Is Null Group By ") << 处::GYD_DH << QStringLiteral(",") << 处::GYD_Name << QStringLiteral(",")
-      << 项目::dh << QStringLiteral(",") << 项目::XM << QStringLiteral(" Order By ") << 项目::dh;
+    AppendOpenAtEnd(q, start, end);
+    q << QStringLiteral(" Group By ") << 处::GYD_DH << QStringLiteral(",") << 处::GYD_Name << QStringLiteral(",") << 项目::dh
+      << QStringLiteral(",") << 项目::XM << QStringLiteral(" Order By ") << 项目::dh;
     return q.build();
 }
 

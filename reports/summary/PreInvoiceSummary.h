@@ -55,6 +55,14 @@ inline constexpr int ItemCode = 0, OfficeCode = 1, OfficeName = 2;
 // (trailing blanks included) in the grid's font, plus the cell margin.
 ReportTable SummaryTableHeader(const TextMeasure& measure);
 
+// " From 票据 Inner Join 票据开票数据 … Inner Join 设置管理处 …": the invoice lines with their
+// bills and the offices of the issuing departments.
+void AppendOfficeLines(QueryBuilder& q);
+// "<issued from start to end> And <open at the end of end>": issued on one of the days
+// `start` to `end` (both included), collected after the end day or not at all while marked
+// pre-issued, and neither refunded, voided nor internally exchanged.
+void AppendOpenAtEnd(QueryBuilder& q, const QDate& start, const QDate& end);
+
 // One grouped query per office: the office's lines of bills invoiced from `start` to
 // `end` (both days included), neither refunded, voided nor internally exchanged, and
 // collected after the end day, or not at all while marked pre-issued; per charge item with

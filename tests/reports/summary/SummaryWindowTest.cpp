@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDateEdit>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -336,6 +337,20 @@ TEST_F(SummaryWindowTest, NothingToExportAndFailedQueriesLeaveNothingPartial)
     tick(0);
     button("Command1_0")->click();
     ASSERT_EQ(grid->rowCount(), 9);
+    // A run forgets the highlighted rows.
+    window->MSFlexGrid1_Click(2, 1);
+    button("Command1_0")->click();
+    EXPECT_EQ(window->mSummaryHighlightRow, 0);
+    EXPECT_FALSE(grid->cellBackColor(2, 1).isValid());
+
+    // A workbook that cannot be written: the error with its number, the buttons back.
+    dialog.answers = {dir.filePath(QStringLiteral("no-such-folder/summary.xlsx"))};
+    messages.boxes.clear();
+    button("Command1_1")->click();
+    ASSERT_EQ(messages.boxes.size(), 1);
+    EXPECT_TRUE(messages.texts().first().startsWith(QStringLiteral("错误码: "))) << messages.texts().first().toStdString();
+    EXPECT_TRUE(button("Command1_1")->isVisible());
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("no-such-folder"))));
     // The lines go: the detail fails, shows the error and keeps only its header.
     db.exec(QStringLiteral("DROP TABLE 票据开票数据"));
     messages.boxes.clear();
