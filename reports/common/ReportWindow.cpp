@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -26,7 +27,6 @@ constexpr int kDeptCodeRole = Qt::UserRole;
 constexpr int kOfficeCodeRole = Qt::UserRole + 1;
 
 constexpr unsigned int kDarkRed = 0x80;         // captions and title
-constexpr unsigned int kWaitPanelColour = 0xFFC0C0;
 constexpr unsigned int kWaitTextColour = 0xFF;  // red
 
 void Paint(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
@@ -97,23 +97,27 @@ void ReportWindow::BuildFrame()
     setWindowTitle(mSpec.reportName);
 
     Picture1 = new QWidget(this);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setObjectName(mSpec.names.titleStrip);
     PaintPanel(Picture1);
     Label1_1 = AddLabel(Picture1, QStringLiteral("Label1_1"), mSpec.filterCaption, 10.5, true, kDarkRed);
     Place(Label1_1, 195, 90, mSpec.filterCaptionWidth, 285);
-    Label1_0 = AddLabel(Picture1, QStringLiteral("Label1_0"), mSpec.reportName, 12, true, kDarkRed);
+    Label1_0 = AddLabel(Picture1, mSpec.names.title, mSpec.reportName, 12, true, kDarkRed);
     Label1_0->setGeometry(0, Pixels(105), Label1_0->sizeHint().width(), Pixels(330));
 
     Picture2 = new QWidget(this);
-    Picture2->setObjectName(QStringLiteral("Picture2"));
+    Picture2->setObjectName(mSpec.names.filterPanel);
     PaintPanel(Picture2);
 
-    auto* mainPanel = new QFrame(this);
-    mainPanel->setObjectName(QStringLiteral("Picture3"));
-    mainPanel->setFrameShape(QFrame::Box);
-    mainPanel->setLineWidth(1);
-    Paint(mainPanel, QPalette::Window, palette().color(QPalette::Base));
-    Picture3 = mainPanel;
+    if (mSpec.mainPanelCaption.isEmpty()) {
+        auto* mainPanel = new QFrame(this);
+        mainPanel->setFrameShape(QFrame::Box);
+        mainPanel->setLineWidth(1);
+        Paint(mainPanel, QPalette::Window, palette().color(QPalette::Base));
+        Picture3 = mainPanel;
+    } else {
+        Picture3 = new QGroupBox(mSpec.mainPanelCaption, this);
+    }
+    Picture3->setObjectName(mSpec.names.mainPanel);
 
     if (mSpec.pagingBar)
         BuildPagingBar();
@@ -126,29 +130,31 @@ void ReportWindow::BuildFrame()
     Label2->hide();
 
     Picture5 = new QFrame(Picture3);
-    Picture5->setObjectName(QStringLiteral("Picture5"));
+    Picture5->setObjectName(mSpec.names.waitPanel);
     static_cast<QFrame*>(Picture5)->setFrameShape(QFrame::Box);
-    Paint(Picture5, QPalette::Window, fromBgr(kWaitPanelColour));
+    Paint(Picture5, QPalette::Window, fromBgr(mSpec.waitPanelColour));
     Place(Picture5, 0, 0, mDesign.waitPanelWidth, mDesign.waitPanelHeight);
-    Label3 = AddLabel(Picture5, QStringLiteral("Label3"), QString(), 10.5, true, kWaitTextColour);
+    Label3 = AddLabel(Picture5, mSpec.names.waitText, QString(), 10.5, true, kWaitTextColour);
     Place(Label3, 240, 75, mSpec.waitTextWidth, 285);
     Picture5->hide();
 
     Picture4 = new QWidget(this);
-    Picture4->setObjectName(QStringLiteral("Picture4"));
+    Picture4->setObjectName(mSpec.names.buttonBar);
     PaintPanel(Picture4);
-    Command2 = new QPushButton(QStringLiteral("导出Excel"), Picture4);
-    Command2->setObjectName(QStringLiteral("Command2"));
-    Place(Command2, mDesign.exportButtonLeft, 180, 1305, 345);
-    Command1 = new QPushButton(QStringLiteral("退出"), Picture4);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Place(Command1, 0, 165, mDesign.exitButtonWidth, 345);
+    if (mSpec.frameButtons) {
+        Command2 = new QPushButton(QStringLiteral("导出Excel"), Picture4);
+        Command2->setObjectName(QStringLiteral("Command2"));
+        Place(Command2, mDesign.exportButtonLeft, 180, 1305, 345);
+        Command1 = new QPushButton(QStringLiteral("退出"), Picture4);
+        Command1->setObjectName(QStringLiteral("Command1"));
+        Place(Command1, 0, 165, mDesign.exitButtonWidth, 345);
+        connect(Command1, &QPushButton::clicked, this, &ReportWindow::Command1_Click);
+        connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    }
     ProgressBar1 = new QProgressBar(Picture4);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     Place(ProgressBar1, 30, 195, 0, 285);
     ProgressBar1->hide();
-    connect(Command1, &QPushButton::clicked, this, &ReportWindow::Command1_Click);
-    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
 
     BuildStatusBar();
 
@@ -329,7 +335,8 @@ void ReportWindow::LayoutReportWindow()
         Picture8->move(Pixels(l.pagingBarLeft), Picture8->y());
     Label1_0->move(Pixels(l.titleLeft), Label1_0->y());
     Place(Picture4, l.buttonBarLeft, l.buttonBarTop, l.buttonBarWidth, mDesign.buttonBarHeight);
-    Command1->move(Pixels(l.exitButtonLeft), Command1->y());
+    if (Command1)
+        Command1->move(Pixels(l.exitButtonLeft), Command1->y());
     Place(ProgressBar1, l.progressLeft, 195, l.progressWidth, 285);
     Place(MSFlexGrid1, mDesign.gridLeft, mDesign.gridTop, l.gridWidth, l.gridHeight);
     Picture5->move(Pixels(l.waitLeft), Pixels(l.waitTop));

@@ -18,6 +18,17 @@ class QTimer;
 class QToolButton;
 class ReportGrid;
 
+// The object names of the frame's regions, for a window that names its regions its own way.
+struct FrameNames {
+    QString titleStrip = QStringLiteral("Picture1");
+    QString title = QStringLiteral("Label1_0");
+    QString filterPanel = QStringLiteral("Picture2");
+    QString mainPanel = QStringLiteral("Picture3");
+    QString buttonBar = QStringLiteral("Picture4");
+    QString waitPanel = QStringLiteral("Picture5");
+    QString waitText = QStringLiteral("Label3");
+};
+
 // What differs between report windows that share the frame.
 struct ReportWindowSpec {
     QString reportName;            // window caption, design text of the title, end of the built title
@@ -28,6 +39,10 @@ struct ReportWindowSpec {
     int clientHeight = 10950;
     unsigned int panelColour = 0xC0FFFF; // &HBBGGRR of the title strip, filter panel and button bar
     bool pagingBar = true;         // the paging bar over the grid (detail reports)
+    FrameNames names;              // object names of the regions
+    bool frameButtons = true;      // 导出Excel and 退出; false: the window puts its own buttons in the bar
+    QString mainPanelCaption;      // not empty: the main panel is a frame with this caption
+    unsigned int waitPanelColour = 0xFFC0C0; // &HBBGGRR
 };
 
 // The department and office codes of a department-list item, kept with the item when the

@@ -162,7 +162,7 @@ bool ExportGridToWorkbook(const WorkbookExportFrame& frame, const WorkbookLayout
         }
     }
     if (error) {
-        showInfo(frame.Window, ErrorNumberMessage(error->Number, error->Description));
+        showInfo(frame.Window, (layout.ErrorText ? layout.ErrorText : ErrorNumberMessage)(error->Number, error->Description));
         return false;
     }
     showInfo(frame.Window, layout.SuccessText);

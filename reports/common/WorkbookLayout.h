@@ -116,6 +116,8 @@ struct WorkbookLayout {
     SheetFont BodyFont{QStringLiteral("微软雅黑"), 9, false};
     QList<FooterCell> FooterCells;  // on the row after the last report row
     QString SuccessText;
+    // The failure's text from its number and description; none: ErrorNumberMessage.
+    QString (*ErrorText)(int number, const QString& description) = nullptr;
 
     int headerRowCount() const { return int(Header.Rows.size()); }
     int columnCount() const { return Header.columnCount(); }

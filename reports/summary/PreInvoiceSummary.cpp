@@ -1,0 +1,240 @@
+#include "reports/summary/PreInvoiceSummary.h"
+
+#include "db/Schema.h"
+
+#include <cmath>
+
+namespace {
+
+namespace 票 = schema::票据;
+namespace 行 = schema::票据开票数据;
+namespace 处 = schema::设置管理处;
+namespace 部门 = schema::职能部门new;
+namespace 项目 = schema::setupsfxm;
+
+// The margin the grid keeps around a fitted text, in twips.
+constexpr double kFitMargin = 90;
+
+const QString kDetailMark = QStringLiteral("明细");
+
+QString textOf(const QVariant& value)
+{
+    return value.isNull() ? QString() : value.toString();
+}
+
+// "Case When 税额 Is Null Then 金额 Else 金额-税额 End": a line's amount without tax.
+QString incomeExpression()
+{
+    return QStringLiteral("Case When ") + 行::税额 + QStringLiteral(" Is Null Then ") + 行::金额 + QStringLiteral(" Else ")
+        + 行::金额 + QStringLiteral("-") + 行::税额 + QStringLiteral(" End");
+}
+
+// Cells 3 to 5 of an item row: the amount and the income, empty when NULL or zero; the
+// tax as their difference, empty when the amount is.
+void setItemAmounts(TableRow& row, const QVariant& je, const QVariant& sr, Money sums[3])
+{
+    using namespace summary_column;
+    const Money amount = Money::fromVariant(je);
+    const Money income = Money::fromVariant(sr);
+    if (!amount.isZero()) {
+        row.setAmount(Amount, amount);
+        row.setAmount(Tax, amount - income);
+    }
+    if (!income.isZero())
+        row.setAmount(Income, income);
+    sums[0] += amount;
+    sums[1] += amount.isZero() ? Money() : amount - income;
+    sums[2] += income;
+}
+
+void setBack(TableRow& row, int first, int last, std::uint32_t bgr)
+{
+    for (int c = first; c <= last; ++c) {
+        if (row.Cells.size() <= c)
+            row.Cells.resize(c + 1);
+        row.Cells[c].Back = bgr;
+    }
+}
+
+} // namespace
+
+QString OfficeEntry::text() const
+{
+    return code + QLatin1Char(' ') + name + QStringLiteral("【") + deptCode + QLatin1Char(' ') + deptName
+        + QStringLiteral("】");
+}
+
+Query OfficeListQuery(SqlDialect dialect)
+{
+    QueryBuilder q(dialect);
+    q << QStringLiteral("Select ") << 处::GYD_DH << QStringLiteral(",") << 处::GYD_Name << QStringLiteral(",")
+      << 部门::职能部门编号 << QStringLiteral(",") << 部门::职能部门名称 << QStringLiteral(" From ") << 处::表
+      << QStringLiteral(" Inner Join ") << 部门::表 << QStringLiteral(" On ") << 处::对应部门代号 << QStringLiteral("=")
+      << 部门::职能部门编号 << QStringLiteral(" Where ") << 处::终止日期 << QStringLiteral(" Is Null Order By ")
+      << dialect.length(处::GYD_DH) << QStringLiteral(",") << 处::GYD_DH;
+    return q.build();
+}
+
+Result<QList<OfficeEntry>> ReadOfficeList(Connection& connection)
+{
+    ResultSet rows(connection, OfficeListQuery(connection.dialect()));
+    QList<OfficeEntry> offices;
+    while (rows.next())
+        offices.append({textOf(rows.value(0)), textOf(rows.value(1)), textOf(rows.value(2)), textOf(rows.value(3))});
+    if (!rows.ok())
+        return rows.error();
+    return offices;
+}
+
+int DesignColumnWidth(const QString& designCaption, const TextMeasure& measure)
+{
+    return int(std::nearbyint(measure(designCaption) + kFitMargin));
+}
+
+ReportTable SummaryTableHeader(const TextMeasure& measure)
+{
+    struct Design {
+        const char16_t* caption;
+        GridAlign align;
+        ExportCellKind kind;
+    };
+    // The design captions with the blanks that set each column's first width.
+    static const Design design[summary_column::Count] = {
+        {u"序  ", GridAlign::Centre, ExportCellKind::Text},
+        {u"管理项目名称      ", GridAlign::Left, ExportCellKind::Text},
+        {u"收费项目      ", GridAlign::Left, ExportCellKind::Text},
+        {u"金额        ", GridAlign::Right, ExportCellKind::Amount},
+        {u"税额        ", GridAlign::Right, ExportCellKind::Amount},
+        {u"收入        ", GridAlign::Right, ExportCellKind::Amount},
+        {u"操作 ", GridAlign::Centre, ExportCellKind::Text},
+        {u"", GridAlign::Left, ExportCellKind::Text},
+        {u"", GridAlign::Left, ExportCellKind::Text},
+    };
+    ReportTable table;
+    table.setHeaderRowCount(1);
+    table.setFixedColumnCount(1);
+    QList<TableColumn> columns;
+    for (const Design& d : design) {
+        const QString caption = QString::fromUtf16(d.caption);
+        TableColumn column;
+        column.Captions = {caption.trimmed()};
+        column.Align = d.align;
+        column.Export = d.kind;
+        column.Hidden = caption.isEmpty();
+        column.Width = column.Hidden ? 0 : DesignColumnWidth(caption, measure);
+        columns.append(column);
+    }
+    table.setColumns(columns);
+    return table;
+}
+
+void AppendOfficeLines(QueryBuilder& q)
+{
+    q << QStringLiteral(" From ") << 票::表 << QStringLiteral(" Inner Join ") << 行::表 << QStringLiteral(" On ") << 票::ID
+      << QStringLiteral("=") << 行::票据id << QStringLiteral(" Inner Join ") << 处::表 << QStringLiteral(" On ")
+      << 票::开票部门编号 << QStringLiteral("=") << 处::对应部门代号;
+}
+
+void AppendOpenAtEnd(QueryBuilder& q, const QDate& start, const QDate& end)
+{
+    q.dayRange(票::开票日期, start, end);
+    q << QStringLiteral(" And (") << 票::收款日期 << QStringLiteral(" >= ");
+    q.dayStart(end.addDays(1));
+    q << QStringLiteral(" Or (") << 票::收款日期 << QStringLiteral(" Is Null And ") << 票::预开 << QStringLiteral("=1)) And ")
+      << 票::退票日期 << QStringLiteral(" Is Null And ") << 票::作废日期 << QStringLiteral(" Is Null And ") << 票::内换日期
+      << QStringLiteral(" Is Null");
+}
+
+Query SummaryQuery(SqlDialect dialect, const QString& officeCode, const QDate& start, const QDate& end)
+{
+    QueryBuilder q(dialect);
+    q << QStringLiteral("Select ") << 处::GYD_DH << QStringLiteral(",") << 处::GYD_Name << QStringLiteral(",") << 项目::dh
+      << QStringLiteral(",") << 项目::XM << QStringLiteral(",Sum(") << 行::金额 << QStringLiteral(") As JE,Sum(")
+      << incomeExpression() << QStringLiteral(") As SR");
+    AppendOfficeLines(q);
+    q << QStringLiteral(" Inner Join ") << 项目::表 << QStringLiteral(" On ") << 行::收费项目代号 << QStringLiteral("=")
+      << 项目::dh << QStringLiteral(" Where ") << 处::GYD_DH << QStringLiteral("=");
+    q.value(officeCode);
+    q << QStringLiteral(" And ");
+    AppendOpenAtEnd(q, start, end);
+    q << QStringLiteral(" Group By ") << 处::GYD_DH << QStringLiteral(",") << 处::GYD_Name << QStringLiteral(",") << 项目::dh
+      << QStringLiteral(",") << 项目::XM << QStringLiteral(" Order By ") << 项目::dh;
+    return q.build();
+}
+
+void FitColumnsToRow(ReportTable& table, const TableRow& row, int first, int last, double margin,
+                     const TextMeasure& measure)
+{
+    for (int c = first; c <= last && c < table.columnCount(); ++c) {
+        const QString text = row.text(c);
+        if (text.isEmpty())
+            continue;
+        table.growColumnWidth(c, int(std::nearbyint(measure(text) + margin)));
+    }
+}
+
+Status RunPreInvoiceSummary(Connection& connection, const SummaryInput& in, const TextMeasure& measure,
+                            ReportTable& table)
+{
+    using namespace summary_column;
+    table.clearRows();
+    const auto fit = [&](const TableRow& row) { FitColumnsToRow(table, row, Serial, Link, kFitMargin, measure); };
+    // A data row shows its grid row number (the header is row 0), every other row one less.
+    const auto serialOf = [&](RowKind kind) { return table.rowCount() + (kind == RowKind::Data ? 1 : 0); };
+
+    Money totals[3];
+    for (const SummaryOffice& office : in.offices) {
+        connection.setCommandTimeout(0);
+        ResultSet rows(connection, SummaryQuery(connection.dialect(), office.code, in.start, in.end));
+        Money sums[3];
+        while (rows.next()) {
+            TableRow row;
+            row.Kind = RowKind::Data;
+            row.set(Serial, QString::number(serialOf(RowKind::Data)));
+            row.set(Office, office.name);
+            row.set(Item, textOf(rows.value(3)));
+            setItemAmounts(row, rows.value(4), rows.value(5), sums);
+            row.set(Link, kDetailMark).Fore = kLinkColour;
+            const QString itemCode = textOf(rows.value(2));
+            row.set(ItemCode, itemCode);
+            row.set(OfficeCode, office.code);
+            row.Keys = {itemCode, office.code, office.name};
+            fit(row);
+            table.appendRow(std::move(row));
+        }
+        if (!rows.ok())
+            return rows.error();
+        if (sums[0].isZero()) {
+            TableRow nameOnly;
+            nameOnly.Kind = RowKind::NameOnly;
+            nameOnly.set(Serial, QString::number(serialOf(RowKind::NameOnly)));
+            nameOnly.set(Office, office.name);
+            table.appendRow(std::move(nameOnly));
+        }
+        TableRow subtotal;
+        subtotal.Kind = RowKind::Subtotal;
+        subtotal.set(Serial, QString::number(serialOf(RowKind::Subtotal)));
+        subtotal.set(Office, QStringLiteral("小计"));
+        for (int k = 0; k < 3; ++k) {
+            subtotal.setAmount(Amount + k, sums[k]);
+            totals[k] += sums[k];
+        }
+        subtotal.set(Link, kDetailMark).Fore = kLinkColour;
+        subtotal.set(OfficeCode, office.code);
+        subtotal.Keys = {QString(), office.code, office.name};
+        setBack(subtotal, Office, Link, kSubtotalColour);
+        fit(subtotal);
+        table.appendRow(std::move(subtotal));
+    }
+
+    TableRow total;
+    total.Kind = RowKind::Total;
+    total.set(Serial, QString::number(serialOf(RowKind::Total)));
+    total.set(Office, QStringLiteral("合计"));
+    for (int k = 0; k < 3; ++k)
+        total.setAmount(Amount + k, totals[k]);
+    setBack(total, Office, Link, kTotalColour);
+    fit(total);
+    table.appendRow(std::move(total));
+    return {};
+}

@@ -1,0 +1,418 @@
+#include "app/MDIForm1.h"
+#include "app/WindowOpener.h"
+#include "ports/Clock.h"
+#include "reports/common/ReportGrid.h"
+#include "reports/summary/SummaryData.h"
+#include "reports/summary/frm预开票汇总表.h"
+#include "support/FakeSaveDialog.h"
+#include "support/RecordingMessages.h"
+#include "support/XlsxReadBack.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class FixedClock final : public ClockPort {
+public:
+    FixedClock() { mPrevious = setClockPort(this); }
+    ~FixedClock() override { setClockPort(mPrevious); }
+    QDateTime now() const override { return QDateTime(QDate(2024, 4, 10), QTime(9, 30)); }
+
+private:
+    ClockPort* mPrevious = nullptr;
+};
+
+const QColor kGrey = fromBgr(0xE0E0E0);
+
+// The main window over the summary fixture, the summary window opened from its menu.
+class SummaryWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        summary_data::fill(db);
+        db.openGlobal();
+        form = std::make_unique<MDIForm1>(dir.filePath(QStringLiteral("MDI.BMP")), nullptr);
+        form->setEndProgram([] {});
+        form->show();
+        QAction* action = form->menuEntry(QStringLiteral("预开票汇总表"));
+        ASSERT_NE(action, nullptr);
+        action->trigger();
+        window = dynamic_cast<frm预开票汇总表*>(form->windows().window(QStringLiteral("预开票汇总表")));
+        ASSERT_NE(window, nullptr);
+        grid = child<ReportGrid>("MSFlexGrid1");
+        detailGrid = child<ReportGrid>("MSFlexGrid2");
+    }
+    void TearDown() override
+    {
+        form.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    template <class T>
+    T* child(const char* name) const
+    {
+        T* found = window->findChild<T*>(QString::fromUtf8(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    QPushButton* button(const char* name) const { return child<QPushButton>(name); }
+
+    void setDates(QDate start, QDate end)
+    {
+        child<QDateEdit>("DTPicker3")->setDate(start);
+        child<QDateEdit>("DTPicker4")->setDate(end);
+    }
+    void tick(int item)
+    {
+        child<QListWidget>("List2")->item(item)->setCheckState(Qt::Checked);
+    }
+    QStringList gridRow(const ReportGrid* g, int row, int last) const
+    {
+        QStringList cells;
+        for (int c = 0; c <= last; ++c)
+            cells << g->text(row, c);
+        return cells;
+    }
+
+    FixedClock clock;
+    QTemporaryDir dir;
+    SqliteFixture db;
+    RecordingMessages messages;
+    std::unique_ptr<MDIForm1> form;
+    frm预开票汇总表* window = nullptr;
+    ReportGrid* grid = nullptr;
+    ReportGrid* detailGrid = nullptr;
+};
+
+TEST_F(SummaryWindowTest, RunsDrillsIntoItemAndSubtotalRowsAndExportsBothWorkbooks)
+{
+    // Load: today in both pickers, the active offices, nothing ticked, the header alone.
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("预开票汇总表"));
+    EXPECT_EQ(child<QDateEdit>("DTPicker3")->date(), QDate(2024, 4, 10));
+    auto* list = child<QListWidget>("List2");
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("G1 第一 管理处【10 东区部】"));
+    EXPECT_EQ(list->currentRow(), -1);
+    EXPECT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(grid->columnCount(), 9);
+    EXPECT_EQ(grid->text(0, 6), QStringLiteral("操作"));
+    EXPECT_EQ(grid->colWidth(7), 0);
+    EXPECT_EQ(grid->colWidth(8), 0);
+    EXPECT_FALSE(child<QGroupBox>("Frame3")->isVisible());
+    EXPECT_EQ(child<QGroupBox>("Frame2")->title(), QStringLiteral("预开票汇总清单"));
+    EXPECT_EQ(window->findChild<QPushButton*>(QStringLiteral("Command1_3")), nullptr); // no 打印
+
+    // Filter checks before any query.
+    button("Command1_0")->click();
+    setDates(QDate(2024, 3, 31), QDate(2024, 3, 1));
+    tick(0);
+    button("Command1_0")->click();
+    EXPECT_EQ(messages.texts(), (QStringList{QStringLiteral("请至少勾选一个管理处！"),
+                                             QStringLiteral("开票日期起始日期不能晚于截止日期，请重新选择！")}));
+    EXPECT_EQ(grid->rowCount(), 1);
+    messages.boxes.clear();
+
+    // 全选 ticks every office and makes the first current.
+    setDates(QDate(2024, 3, 1), QDate(2024, 3, 31));
+    child<QCheckBox>("Check3")->click();
+    for (int i = 0; i < list->count(); ++i)
+        EXPECT_EQ(list->item(i)->checkState(), Qt::Checked);
+    EXPECT_EQ(list->currentRow(), 0);
+
+    button("Command1_0")->click();
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("统计结束！")});
+    EXPECT_EQ(child<QLabel>("StatusBar1_Panel7")->text(), QStringLiteral("统计结束！"));
+    ASSERT_EQ(grid->rowCount(), 11);
+    const QString longItem = summary_data::kLongItem;
+    const QList<QStringList> expected = {
+        {QStringLiteral("1"), QStringLiteral("第一 管理处"), QStringLiteral("物业费"), QStringLiteral("116.01"),
+         QStringLiteral("6.57"), QStringLiteral("109.44"), QStringLiteral("明细")},
+        {QStringLiteral("2"), QStringLiteral("第一 管理处"), longItem, QStringLiteral("50.00"), QStringLiteral("0.00"),
+         QStringLiteral("50.00"), QStringLiteral("明细")},
+        {QStringLiteral("2"), QStringLiteral("小计"), QString(), QStringLiteral("166.01"), QStringLiteral("6.57"),
+         QStringLiteral("159.44"), QStringLiteral("明细")},
+        {QStringLiteral("4"), QStringLiteral("西区管理处"), QStringLiteral("物业费"), QString(), QString(), QString(),
+         QStringLiteral("明细")},
+        {QStringLiteral("5"), QStringLiteral("西区管理处"), QString(), QString(), QString(), QString(), QStringLiteral("明细")},
+        {QStringLiteral("5"), QStringLiteral("西区管理处"), QString(), QString(), QString(), QString(), QString()},
+        {QStringLiteral("6"), QStringLiteral("小计"), QString(), QStringLiteral("0.00"), QStringLiteral("0.00"),
+         QStringLiteral("0.00"), QStringLiteral("明细")},
+        {QStringLiteral("8"), QStringLiteral("小计"), longItem, QStringLiteral("30.00"), QStringLiteral("30.00"), QString(),
+         QStringLiteral("明细")},
+        {QStringLiteral("8"), QStringLiteral("小计"), QString(), QStringLiteral("30.00"), QStringLiteral("30.00"),
+         QStringLiteral("0.00"), QStringLiteral("明细")},
+        {QStringLiteral("9"), QStringLiteral("合计"), QString(), QStringLiteral("196.01"), QStringLiteral("36.57"),
+         QStringLiteral("159.44"), QString()},
+    };
+    for (int r = 1; r <= 10; ++r)
+        EXPECT_EQ(gridRow(grid, r, 6), expected[r - 1]) << r;
+    EXPECT_EQ(grid->text(1, 8), QStringLiteral("G1"));
+    EXPECT_EQ(grid->cellForeColor(1, 6), fromBgr(0xFF0000));
+    EXPECT_EQ(grid->cellBackColor(3, 1), fromBgr(0xFFFFC0));
+    EXPECT_EQ(grid->cellBackColor(10, 6), fromBgr(0xFFC0C0));
+    EXPECT_GT(grid->colWidth(2), 0);
+
+    // Clicks highlight; a row that loses the highlight gets its own colours back.
+    window->MSFlexGrid1_Click(2, 1);
+    for (int c = 0; c <= 6; ++c)
+        EXPECT_EQ(grid->cellBackColor(2, c), kGrey) << c;
+    window->MSFlexGrid1_Click(3, 1);
+    EXPECT_FALSE(grid->cellBackColor(2, 1).isValid());
+    EXPECT_EQ(grid->cellBackColor(3, 4), kGrey);
+    window->MSFlexGrid1_Click(6, 2);
+    EXPECT_EQ(grid->cellBackColor(3, 1), fromBgr(0xFFFFC0));
+    EXPECT_EQ(grid->cellBackColor(3, 6), fromBgr(0xFFFFC0));
+    EXPECT_FALSE(grid->cellBackColor(3, 0).isValid());
+    // The grand total takes no click; a name-only row takes no double-click.
+    window->MSFlexGrid1_Click(10, 1);
+    EXPECT_EQ(window->mSummaryHighlightRow, 6);
+    EXPECT_NE(grid->cellBackColor(10, 1), kGrey);
+    grid->setCurrentCell(6, 1);
+    window->MSFlexGrid1_DblClick();
+    EXPECT_FALSE(window->IsDetailShown());
+
+    // The pickers change after the run: the detail still shows the run's period.
+    child<QDateEdit>("DTPicker4")->setDate(QDate(2024, 3, 15));
+
+    // A click on "明细" of an item row opens its detail and highlights the row behind it.
+    window->MSFlexGrid1_Click(1, 6);
+    ASSERT_TRUE(window->IsDetailShown());
+    EXPECT_EQ(grid->cellBackColor(1, 2), kGrey);
+    EXPECT_FALSE(child<QWidget>("Picture2")->isEnabled());
+    EXPECT_EQ(child<QLabel>("Label8")->text(), QStringLiteral("第一 管理处 物业费"));
+    EXPECT_EQ(child<QLabel>("StatusBar1_Panel7")->text(), QStringLiteral("统计结束!"));
+    ASSERT_EQ(detailGrid->rowCount(), 4);
+    EXPECT_EQ(gridRow(detailGrid, 1, 12),
+              (QStringList{QStringLiteral("1"), QStringLiteral("S1"), QStringLiteral("0001"), QStringLiteral("张三"),
+                           QStringLiteral("物业费"), QStringLiteral("[202401-202403]"), QStringLiteral("106.00"),
+                           QStringLiteral("6.00"), QStringLiteral("100.00"), QString(), QString(), QStringLiteral("李四"),
+                           QStringLiteral("2024-03-01")}));
+    EXPECT_EQ(detailGrid->text(2, 9), QStringLiteral("2024-04-01"));
+    EXPECT_EQ(gridRow(detailGrid, 3, 8), (QStringList{QString(), QStringLiteral("合计"), QString(), QString(), QString(),
+                                                       QString(), QStringLiteral("116.01"), QStringLiteral("6.57"),
+                                                       QStringLiteral("109.44")}));
+    EXPECT_EQ(detailGrid->cellBackColor(3, 1), fromBgr(0xFFC0C0));
+    EXPECT_EQ(detailGrid->colWidth(13), 0);
+
+    // Detail clicks: line 1, then line 2; columns 1 to 13 change, column 0 never.
+    window->MSFlexGrid2_Click(1, 3);
+    EXPECT_EQ(detailGrid->cellBackColor(1, 13), kGrey);
+    window->MSFlexGrid2_Click(2, 3);
+    EXPECT_FALSE(detailGrid->cellBackColor(1, 1).isValid());
+    EXPECT_EQ(detailGrid->cellBackColor(2, 1), kGrey);
+    EXPECT_FALSE(detailGrid->cellBackColor(2, 0).isValid());
+    window->MSFlexGrid2_Click(3, 1);
+    EXPECT_EQ(detailGrid->cellBackColor(3, 1), fromBgr(0xFFC0C0));
+
+    // The detail workbook.
+    FakeSaveDialog dialog;
+    const QString detailPath = dir.filePath(QStringLiteral("detail.xlsx"));
+    dialog.answers = {detailPath};
+    messages.boxes.clear();
+    button("Command4")->click();
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("预开票汇总明细表导出成功!")});
+    ASSERT_EQ(dialog.requests.size(), 1);
+    EXPECT_EQ(dialog.requests[0].DefaultName, QStringLiteral("预开票明细_第一 管理处_物业费_20240410.xlsx"));
+    {
+        const XlsxReadBack book = ReadBackXlsx(detailPath);
+        ASSERT_TRUE(book.ok()) << book.error.toStdString();
+        EXPECT_EQ(book.text(QStringLiteral("A1")), QStringLiteral("预开票汇总明细表"));
+        EXPECT_TRUE(book.merges.contains(QStringLiteral("A1:M1")));
+        EXPECT_EQ(book.text(QStringLiteral("A2")), QStringLiteral(" 管 理 处: 第一 管理处"));
+        EXPECT_EQ(book.text(QStringLiteral("A3")), QStringLiteral(" 开票日期: 2024-03-01 至 2024-03-31"));
+        EXPECT_EQ(book.text(QStringLiteral("F4")), QStringLiteral("摘    要"));
+        EXPECT_EQ(book.text(QStringLiteral("M4")), QStringLiteral("开票日期"));
+        EXPECT_FALSE(book.has(QStringLiteral("N4")) && !book.isEmpty(QStringLiteral("N4")));
+        EXPECT_EQ(book.fill(QStringLiteral("A4")), QStringLiteral("FFC0C0FF"));
+        EXPECT_EQ(book.text(QStringLiteral("C5")), QStringLiteral("0001"));
+        EXPECT_EQ(book.type(QStringLiteral("C5")), QStringLiteral("s"));
+        EXPECT_DOUBLE_EQ(book.number(QStringLiteral("G5")), 106.0);
+        EXPECT_EQ(book.format(QStringLiteral("G5")), QStringLiteral("#0.00"));
+        EXPECT_EQ(book.type(QStringLiteral("J6")), QStringLiteral("d"));
+        EXPECT_EQ(book.format(QStringLiteral("J6")), QStringLiteral("yyyy-mm-dd"));
+        EXPECT_EQ(book.text(QStringLiteral("B7")), QStringLiteral("合计"));
+        EXPECT_DOUBLE_EQ(book.number(QStringLiteral("H7")), 6.57);
+        EXPECT_EQ(book.fill(QStringLiteral("A7")), QStringLiteral("FFC0C0FF"));
+        EXPECT_EQ(book.fill(QStringLiteral("M7")), QStringLiteral("FFC0C0FF"));
+        EXPECT_EQ(book.fill(QStringLiteral("A6")), QString());
+        EXPECT_EQ(book.border(QStringLiteral("M7")), QStringLiteral("thin"));
+    }
+
+    // 关闭: back to the summary with its highlight.
+    button("Command3")->click();
+    EXPECT_FALSE(window->IsDetailShown());
+    EXPECT_TRUE(child<QWidget>("Picture2")->isEnabled());
+    EXPECT_EQ(grid->cellBackColor(1, 2), kGrey);
+
+    // A double-click anywhere on the office's 小计 row: every item, titled by the office.
+    grid->setCurrentCell(3, 2);
+    window->MSFlexGrid1_DblClick();
+    EXPECT_EQ(child<QLabel>("Label8")->text(), QStringLiteral("第一 管理处"));
+    ASSERT_EQ(detailGrid->rowCount(), 6);
+    EXPECT_EQ(detailGrid->text(4, 4), QStringLiteral("杂费"));
+    EXPECT_EQ(gridRow(detailGrid, 5, 8).mid(6), (QStringList{QStringLiteral("243.01"), QStringLiteral("13.57"),
+                                                              QStringLiteral("229.44")}));
+    dialog.answers = {std::nullopt};
+    messages.boxes.clear();
+    button("Command4")->click();
+    EXPECT_EQ(dialog.requests.last().DefaultName, QStringLiteral("预开票明细_第一 管理处_20240410.xlsx"));
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("您取消了导出操作！")});
+    EXPECT_TRUE(button("Command4")->isVisible());
+    button("Command3")->click();
+
+    // The 小计 row of the office named "小计" is still a subtotal: its office's detail.
+    grid->setCurrentCell(9, 1);
+    window->MSFlexGrid1_DblClick();
+    EXPECT_EQ(child<QLabel>("Label8")->text(), QStringLiteral("小计"));
+    ASSERT_EQ(detailGrid->rowCount(), 3);
+    EXPECT_EQ(detailGrid->text(1, 1), QStringLiteral("00123"));
+    button("Command3")->click();
+
+    // The summary workbook.
+    const QString summaryPath = dir.filePath(QStringLiteral("summary.xlsx"));
+    dialog.answers = {summaryPath};
+    messages.boxes.clear();
+    button("Command1_1")->click();
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("预开票汇总表导出成功!")});
+    EXPECT_EQ(dialog.requests.last().DefaultName, QStringLiteral("预开票汇总表_20240410.xlsx"));
+    {
+        const XlsxReadBack book = ReadBackXlsx(summaryPath);
+        ASSERT_TRUE(book.ok()) << book.error.toStdString();
+        EXPECT_EQ(book.text(QStringLiteral("A1")), QStringLiteral("预 开 票 汇 总 表"));
+        EXPECT_TRUE(book.merges.contains(QStringLiteral("A1:G1")));
+        EXPECT_TRUE(book.isEmpty(QStringLiteral("A2")));
+        EXPECT_EQ(book.text(QStringLiteral("A3")), QStringLiteral(" 开票日期: 2024-03-01 至 2024-03-31"));
+        EXPECT_EQ(book.text(QStringLiteral("A4")), QStringLiteral("序"));
+        EXPECT_EQ(book.text(QStringLiteral("G4")), QStringLiteral("操作"));
+        EXPECT_EQ(book.maxColumn, 7);
+        EXPECT_EQ(book.maxRow, 14);
+        EXPECT_EQ(book.text(QStringLiteral("B5")), QStringLiteral("第一 管理处"));
+        EXPECT_DOUBLE_EQ(book.number(QStringLiteral("D5")), 116.01);
+        EXPECT_EQ(book.format(QStringLiteral("D5")), QStringLiteral("#0.00"));
+        EXPECT_EQ(book.text(QStringLiteral("G5")), QStringLiteral("明细"));
+        EXPECT_TRUE(book.isEmpty(QStringLiteral("D8")));
+        // Office 小计 rows light cyan across all seven columns, whatever the highlight.
+        for (const char* cell : {"A7", "D7", "G7", "A11", "A13"})
+            EXPECT_EQ(book.fill(QString::fromUtf8(cell)), QStringLiteral("FFC0FFFF")) << cell;
+        EXPECT_EQ(book.fill(QStringLiteral("A5")), QString());
+        EXPECT_EQ(book.fill(QStringLiteral("A12")), QString()); // the item row of the office named 小计
+        EXPECT_EQ(book.text(QStringLiteral("B14")), QStringLiteral("合计"));
+        EXPECT_EQ(book.fill(QStringLiteral("G14")), QStringLiteral("FFC0C0FF"));
+        EXPECT_DOUBLE_EQ(book.number(QStringLiteral("E14")), 36.57);
+    }
+
+    // 退出 closes the window.
+    button("Command1_2")->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(form->windows().window(QStringLiteral("预开票汇总表")), nullptr);
+}
+
+TEST_F(SummaryWindowTest, NothingToExportAndFailedQueriesLeaveNothingPartial)
+{
+    button("Command1_1")->click();
+    setDates(QDate(2024, 3, 1), QDate(2024, 3, 31));
+    tick(1); // G2: its amounts cancel out
+    button("Command1_0")->click();
+    EXPECT_EQ(grid->text(grid->rowCount() - 1, 3), QStringLiteral("0.00"));
+    FakeSaveDialog dialog;
+    button("Command1_1")->click();
+    EXPECT_EQ(messages.texts(), (QStringList{QStringLiteral("无汇总数据导出！"), QStringLiteral("统计结束！"),
+                                             QStringLiteral("无汇总数据导出！")}));
+    EXPECT_TRUE(dialog.requests.isEmpty());
+
+    tick(0);
+    button("Command1_0")->click();
+    ASSERT_EQ(grid->rowCount(), 9);
+    // A run forgets the highlighted rows.
+    window->MSFlexGrid1_Click(2, 1);
+    button("Command1_0")->click();
+    EXPECT_EQ(window->mSummaryHighlightRow, 0);
+    EXPECT_FALSE(grid->cellBackColor(2, 1).isValid());
+
+    // A workbook that cannot be written: the error with its number, the buttons back.
+    dialog.answers = {dir.filePath(QStringLiteral("no-such-folder/summary.xlsx"))};
+    messages.boxes.clear();
+    button("Command1_1")->click();
+    ASSERT_EQ(messages.boxes.size(), 1);
+    EXPECT_TRUE(messages.texts().first().startsWith(QStringLiteral("错误码: "))) << messages.texts().first().toStdString();
+    EXPECT_TRUE(button("Command1_1")->isVisible());
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("no-such-folder"))));
+    // The lines go: the detail fails, shows the error and keeps only its header.
+    db.exec(QStringLiteral("DROP TABLE 票据开票数据"));
+    messages.boxes.clear();
+    window->MSFlexGrid1_Click(1, 6);
+    ASSERT_EQ(messages.boxes.size(), 1);
+    EXPECT_TRUE(messages.texts().first().startsWith(QStringLiteral("错误码: "))) << messages.texts().first().toStdString();
+    EXPECT_EQ(detailGrid->rowCount(), 1);
+    EXPECT_EQ(child<QLabel>("StatusBar1_Panel7")->text(), QString());
+    button("Command3")->click();
+    EXPECT_FALSE(window->IsDetailShown());
+
+    // The run fails: the grid is cut back to its header, nothing can be exported.
+    messages.boxes.clear();
+    button("Command1_0")->click();
+    ASSERT_EQ(messages.boxes.size(), 1);
+    EXPECT_TRUE(messages.texts().first().startsWith(QStringLiteral("错误码: ")));
+    EXPECT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(window->mSummary.rowCount(), 0);
+    EXPECT_TRUE(button("Command1_0")->isEnabled());
+    EXPECT_TRUE(child<QListWidget>("List2")->isEnabled());
+    button("Command1_1")->click();
+    EXPECT_EQ(messages.texts().last(), QStringLiteral("无汇总数据导出！"));
+}
+
+TEST_F(SummaryWindowTest, ARunRefusesInputAndCloseUntilItEnds)
+{
+    setDates(QDate(2024, 3, 1), QDate(2024, 3, 31));
+    tick(0);
+    // Runs while the run lets pending events through.
+    bool listEnabled = true;
+    bool runEnabled = true;
+    bool closed = true;
+    QMetaObject::invokeMethod(
+        window,
+        [&] {
+            listEnabled = child<QListWidget>("List2")->isEnabled();
+            runEnabled = button("Command1_0")->isEnabled();
+            closed = window->close();
+        },
+        Qt::QueuedConnection);
+    button("Command1_0")->click();
+    EXPECT_FALSE(listEnabled);
+    EXPECT_FALSE(runEnabled);
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(button("Command1_0")->isEnabled());
+    EXPECT_EQ(grid->rowCount(), 5);
+
+    // The same during a detail fill; the button bar stays disabled while the detail is shown.
+    bool closeEnabled = true;
+    QMetaObject::invokeMethod(
+        window,
+        [&] {
+            closeEnabled = button("Command3")->isEnabled();
+            closed = window->close();
+        },
+        Qt::QueuedConnection);
+    window->MSFlexGrid1_Click(1, 6);
+    EXPECT_FALSE(closeEnabled);
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(button("Command3")->isEnabled());
+    EXPECT_FALSE(button("Command1_0")->isEnabled() && child<QWidget>("Picture2")->isEnabled());
+    EXPECT_NE(form->windows().window(QStringLiteral("预开票汇总表")), nullptr);
+}
+
+} // namespace
