@@ -2,7 +2,6 @@
 
 #include "db/Schema.h"
 
-#include <QSet>
 
 namespace {
 
@@ -107,31 +106,21 @@ Result<CheckInvoiceTypes> ReadCheckInvoiceTypes(Connection& connection)
     return types;
 }
 
-Query CheckChargeItemQuery(SqlDialect dialect, const QString& deptCode, const QString& officeCode,
-                           const CheckPeriod& period, const QStringList& invoiceTypes)
+Query OfficeItemsQuery(SqlDialect dialect, const QString& officeCode)
 {
     QueryBuilder q(dialect);
-    q << QStringLiteral("Select ") << 行::收费项目代号 << QStringLiteral(", ") << 设置::税率 << QStringLiteral(", ") << 项目::XM
-      << QStringLiteral(", ") << 项目::收费类别 << QStringLiteral(", ") << 项目::显示名称 << QStringLiteral(" From ");
-    linesWithBills(q);
-    q << QStringLiteral(" Inner Join ") << 类型::表 << QStringLiteral(" On ") << 单::票据类型编号 << QStringLiteral(" = ")
-      << 类型::票据类型代号 << QStringLiteral(" Inner Join ") << 项目::表 << QStringLiteral(" On ") << 行::收费项目代号
-      << QStringLiteral(" = ") << 项目::dh << QStringLiteral(" Inner Join ") << 设置::表 << QStringLiteral(" On ") << 项目::dh
-      << QStringLiteral(" = ") << 设置::DH << QStringLiteral(" Where ");
-    q.monthRange(票::开票日期, period.Year, period.FirstMonth, period.Year, period.LastMonth);
-    q << kAnd << 票::作废日期 << QStringLiteral(" Is Null") << kAnd << 票::开票部门编号 << QStringLiteral(" = ");
-    q.value(deptCode);
-    q << kAnd;
-    q.inList(类型::票据类型代号, invoiceTypes);
-    q << kAnd << 设置::管理处 << QStringLiteral(" = ");
+    q << QStringLiteral("Select ") << 设置::DH << QStringLiteral(", ") << 设置::税率 << QStringLiteral(", ") << 项目::XM
+      << QStringLiteral(", ") << 项目::收费类别 << QStringLiteral(", ") << 项目::显示名称 << QStringLiteral(" From ") << 设置::表
+      << QStringLiteral(" Inner Join ") << 项目::表 << QStringLiteral(" On ") << 设置::DH << QStringLiteral(" = ") << 项目::dh
+      << QStringLiteral(" Where ") << 设置::管理处 << QStringLiteral(" = ");
     q.value(officeCode);
-    q << QStringLiteral(" Group By ") << 设置::税率 << QStringLiteral(", ") << 行::收费项目代号 << QStringLiteral(", ") << 项目::XM
+    q << QStringLiteral(" Group By ") << 设置::DH << QStringLiteral(", ") << 设置::税率 << QStringLiteral(", ") << 项目::XM
       << QStringLiteral(", ") << 项目::收费类别 << QStringLiteral(", ") << 项目::显示名称 << QStringLiteral(" Order By ")
-      << 行::收费项目代号 << QStringLiteral(", ") << 设置::税率;
+      << 设置::DH << QStringLiteral(", ") << 设置::税率;
     return q.build();
 }
 
-Result<ChargeItemList> ReadCheckChargeItems(Connection& connection, const Query& query)
+Result<ChargeItemList> ReadOfficeItems(Connection& connection, const Query& query)
 {
     return readAll<ChargeItem>(connection, query, [](const ResultSet& rows) {
         ChargeItem item;
@@ -144,14 +133,12 @@ Result<ChargeItemList> ReadCheckChargeItems(Connection& connection, const Query&
     });
 }
 
-Query OfficeSetupQuery(SqlDialect dialect, const QString& officeCode, const QStringList& itemCodes)
+Query OfficeSetupQuery(SqlDialect dialect, const QString& officeCode)
 {
     QueryBuilder q(dialect);
     q << QStringLiteral("Select ") << 设置::DH << QStringLiteral(", ") << 设置::税率 << QStringLiteral(" From ") << 设置::表
       << QStringLiteral(" Where ") << 设置::管理处 << QStringLiteral(" = ");
     q.value(officeCode);
-    q << kAnd;
-    q.inList(设置::DH, itemCodes);
     return q.build();
 }
 
@@ -187,9 +174,7 @@ Query PeriodLinesQuery(SqlDialect dialect, const PeriodLinesInput& in)
     q << QStringLiteral(" Where ") << 票::开票部门编号 << QStringLiteral(" = ");
     q.value(in.DeptCode);
     q << kAnd << 票::作废日期 << QStringLiteral(" Is Null") << kAnd;
-    q.inList(行::收费项目代号, in.ItemCodes);
     // The type lists hold codes of 票据类型, so the slip's type code is tested directly.
-    q << kAnd;
     q.inList(单::票据类型编号, in.Types.All);
     q << QStringLiteral(" And (");
     const CheckPeriod& p = in.Period;
@@ -217,17 +202,4 @@ Result<QList<PeriodLineGroup>> ReadPeriodLines(Connection& connection, const Que
         g.NotExchanged = FineAmount::fromVariant(rows.value(column++));
         return g;
     });
-}
-
-QStringList DistinctItemCodes(const ChargeItemList& items)
-{
-    QStringList codes;
-    QSet<QString> seen;
-    for (const ChargeItem& item : items) {
-        if (!seen.contains(item.Code)) {
-            seen.insert(item.Code);
-            codes << item.Code;
-        }
-    }
-    return codes;
 }

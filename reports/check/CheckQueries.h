@@ -41,14 +41,13 @@ Query CheckInvoiceTypesQuery(SqlDialect dialect);
 // Reads the type lists; a failure leaves nothing half-read behind.
 Result<CheckInvoiceTypes> ReadCheckInvoiceTypes(Connection& connection);
 
-// The charge items the office invoiced in the period: one per distinct code, set-up rate,
-// name, category and display name among the department's valid bills of the check's types
-// whose item is set up for the office; ordered by code (then by rate).
-Query CheckChargeItemQuery(SqlDialect dialect, const QString& deptCode, const QString& officeCode,
-                           const CheckPeriod& period, const QStringList& invoiceTypes);
+// The charge items set up for an office: one per distinct code, set-up rate, name,
+// category and display name of its set-up rows (税控盘收费项目设置 with setupsfxm), ordered
+// by code, then by rate. The items of a period are those of them invoiced in it.
+Query OfficeItemsQuery(SqlDialect dialect, const QString& officeCode);
 // Each row becomes a ChargeItem: the code, the cleaned name ("" for NULL) and the set-up
 // rate rounded to two decimals of a percent, kept as a fraction (13 -> 0.13; NULL -> 0).
-Result<ChargeItemList> ReadCheckChargeItems(Connection& connection, const Query& query);
+Result<ChargeItemList> ReadOfficeItems(Connection& connection, const Query& query);
 
 // One set-up row of an item for the office: a line of the item counts once at this row's
 // rate for every such row (nullopt: the row has no rate).
@@ -57,7 +56,8 @@ struct SetupRow {
     std::optional<SetupRate> Rate;
 };
 
-Query OfficeSetupQuery(SqlDialect dialect, const QString& officeCode, const QStringList& itemCodes);
+// Every set-up row of the office, as many as there are.
+Query OfficeSetupQuery(SqlDialect dialect, const QString& officeCode);
 Result<QList<SetupRow>> ReadOfficeSetup(Connection& connection, const Query& query);
 
 // The sums of one kind of invoice over some lines: NULL in SQL (no line, or no amount)
@@ -85,16 +85,13 @@ struct PeriodLineGroup {
 struct PeriodLinesInput {
     QString DeptCode;
     CheckPeriod Period;
-    QStringList ItemCodes;
     CheckInvoiceTypes Types;
 };
 
-// One read of the lines the check needs: the department's valid lines of the items and
-// of the check's bill types whose bill was issued or collected in the period, grouped by
-// issue month, collection month and item code, with the sums of each invoice kind, of all
-// lines and of the lines of bills not exchanged internally.
+// The one read of the lines the check needs: the department's valid lines of the check's
+// bill types whose bill was issued or collected in the period, grouped by issue month,
+// collection month and item code, with the sums of each invoice kind, of all lines and of
+// the lines of bills not exchanged internally. Which codes are the period's items follows
+// from the groups (those issued in the period), so the lines are read once for both.
 Query PeriodLinesQuery(SqlDialect dialect, const PeriodLinesInput& input);
 Result<QList<PeriodLineGroup>> ReadPeriodLines(Connection& connection, const Query& query);
-
-// The distinct codes of a list of items, in item order.
-QStringList DistinctItemCodes(const ChargeItemList& items);

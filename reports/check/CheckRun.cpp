@@ -1,26 +1,43 @@
 #include "reports/check/CheckRun.h"
 
-Result<QList<MonthFigures>> QueryMonthFigures(Connection& connection, const CheckRunInput& in)
+#include <QSet>
+
+Result<CheckData> ReadCheckData(Connection& connection, const QString& deptCode, const QString& officeCode,
+                                const CheckPeriod& period, const CheckInvoiceTypes& types)
 {
     const SqlDialect dialect = connection.dialect();
-    const QStringList codes = DistinctItemCodes(in.Items);
     connection.setCommandTimeout(0);
-    const Result<QList<SetupRow>> setup = ReadOfficeSetup(connection, OfficeSetupQuery(dialect, in.OfficeCode, codes));
+    const Result<ChargeItemList> officeItems = ReadOfficeItems(connection, OfficeItemsQuery(dialect, officeCode));
+    if (!officeItems)
+        return officeItems.error();
+    Result<QList<SetupRow>> setup = ReadOfficeSetup(connection, OfficeSetupQuery(dialect, officeCode));
     if (!setup)
         return setup.error();
-    const PeriodLinesInput lines{in.DeptCode, in.Period, codes, in.Types};
-    const Result<QList<PeriodLineGroup>> groups = ReadPeriodLines(connection, PeriodLinesQuery(dialect, lines));
-    if (!groups)
-        return groups.error();
-    return ComputeMonthFigures(in.Items, in.Period, *setup, *groups);
+    Result<QList<PeriodLineGroup>> lines =
+        ReadPeriodLines(connection, PeriodLinesQuery(dialect, PeriodLinesInput{deptCode, period, types}));
+    if (!lines)
+        return lines.error();
+
+    QSet<QString> invoiced;
+    const QString first = period.monthKey(period.FirstMonth);
+    const QString last = period.monthKey(period.LastMonth);
+    for (const PeriodLineGroup& g : *lines) {
+        if (!g.IssueMonth.isEmpty() && g.IssueMonth >= first && g.IssueMonth <= last)
+            invoiced.insert(g.Code);
+    }
+    CheckData data;
+    for (const ChargeItem& item : *officeItems) {
+        if (invoiced.contains(item.Code))
+            data.Items << item;
+    }
+    data.Setup = std::move(*setup);
+    data.Lines = std::move(*lines);
+    return data;
 }
 
-Result<ReportTable> RunCheckTable(Connection& connection, const CheckRunInput& input)
+ReportTable BuildCheckTable(const CheckData& data, const CheckPeriod& period)
 {
-    const Result<QList<MonthFigures>> months = QueryMonthFigures(connection, input);
-    if (!months)
-        return months.error();
-    ReportTable table = CheckTableHeader(input.Items);
-    FillCheckRows(table, *months);
+    ReportTable table = CheckTableHeader(data.Items);
+    FillCheckRows(table, ComputeMonthFigures(data.Items, period, data.Setup, data.Lines));
     return table;
 }

@@ -6,19 +6,19 @@
 #include "reports/check/CheckTable.h"
 #include "reports/common/ReportTable.h"
 
-// The inputs of one check run after its charge items have been extracted.
-struct CheckRunInput {
-    QString DeptCode;
-    QString OfficeCode;
-    CheckPeriod Period;
-    ChargeItemList Items;
-    CheckInvoiceTypes Types;
+// What a check run reads: the period's charge items and what its month rows are made from.
+struct CheckData {
+    ChargeItemList Items;         // the office's items invoiced in the period, in item order
+    QList<SetupRow> Setup;        // the office's set-up rows
+    QList<PeriodLineGroup> Lines; // the period's lines, grouped
 };
 
-// Reads the office's set-up rows of the items and the period's lines, and computes the
-// months of the check. The first failure ends the run and is returned.
-Result<QList<MonthFigures>> QueryMonthFigures(Connection& connection, const CheckRunInput& input);
+// Reads the office's items and set-up rows, then the period's lines once; the period's items
+// are the office's items whose code the department invoiced in the period (valid bills of
+// the check's types). The first failure ends the reading and is returned.
+Result<CheckData> ReadCheckData(Connection& connection, const QString& deptCode, const QString& officeCode,
+                                const CheckPeriod& period, const CheckInvoiceTypes& types);
 
-// The whole check table of a run: the header for the items and every month's rows, 小计
-// rows with their differences and the 合计 row; or the failure of a query.
-Result<ReportTable> RunCheckTable(Connection& connection, const CheckRunInput& input);
+// The whole check table of a run: the header for its items and every month's rows, 小计
+// rows with their differences and the 合计 row.
+ReportTable BuildCheckTable(const CheckData& data, const CheckPeriod& period);

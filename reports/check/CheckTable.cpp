@@ -127,6 +127,9 @@ ReportTable CheckTableHeader(const ChargeItemList& items)
 QList<MonthFigures> ComputeMonthFigures(const ChargeItemList& items, const CheckPeriod& period,
                                         const QList<SetupRow>& setup, const QList<PeriodLineGroup>& groups)
 {
+    QSet<QString> itemCodes;
+    for (const ChargeItem& item : items)
+        itemCodes.insert(item.Code);
     QHash<QString, QList<std::optional<SetupRate>>> ratesOf;
     for (const SetupRow& row : setup)
         ratesOf[row.Code] << row.Rate;
@@ -136,6 +139,8 @@ QList<MonthFigures> ComputeMonthFigures(const ChargeItemList& items, const Check
         months.insert(period.monthKey(m), MonthSums());
 
     for (const PeriodLineGroup& g : groups) {
+        if (!itemCodes.contains(g.Code))
+            continue; // only the period's items count, also in the pre-issued amounts
         const QList<std::optional<SetupRate>> rates = ratesOf.value(g.Code);
         const bool issued = !g.IssueMonth.isEmpty();
         const bool collected = !g.CollectMonth.isEmpty();

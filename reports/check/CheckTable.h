@@ -68,7 +68,8 @@ struct MonthFigures {
 // - an item's handover on a row is its money collected in the month from bills issued in
 //   that month or earlier, at the row's rate; an item of rate 0 shows its handover at
 //   rate 0 and at no set-up rate (0.00 on rows of positive rates);
-// - the pre-issued amounts ignore rates and bills exchanged internally.
+// - the pre-issued amounts ignore rates and bills exchanged internally;
+// - only lines of the items count.
 QList<MonthFigures> ComputeMonthFigures(const ChargeItemList& items, const CheckPeriod& period,
                                         const QList<SetupRow>& setup, const QList<PeriodLineGroup>& groups);
 

@@ -2,7 +2,6 @@
 
 #include "db/Connection.h"
 #include "ports/Clock.h"
-#include "reports/check/CheckRun.h"
 #include "reports/common/Departments.h"
 #include "reports/common/ReportGrid.h"
 
@@ -109,16 +108,22 @@ void frm票据核对表::DropReport()
 
 bool frm票据核对表::ExtractChargeItems(const DepartmentCodes& codes, const CheckPeriod& period)
 {
-    gConnection.setCommandTimeout(0);
-    const Query query = CheckChargeItemQuery(gConnection.dialect(), codes.deptCode, codes.officeCode, period, mInvoiceTypeList);
-    Result<ChargeItemList> items = ReadCheckChargeItems(gConnection, query);
-    if (!items) {
-        ShowInfoBox(ErrorBriefMessage(items.error().number, items.error().description));
+    const CheckInvoiceTypes types{mInvoiceTypeList, mSpecialTypeList, mNormalTypeList, mDigitalTypeList};
+    Result<CheckData> data = ReadCheckData(gConnection, codes.deptCode, codes.officeCode, period, types);
+    if (!data) {
+        ShowInfoBox(ErrorBriefMessage(data.error().number, data.error().description));
         return false;
     }
-    mItems = std::move(*items);
+    mRunData = std::move(*data);
+    mItems = mRunData.Items;
     BuildChargeItemHeader();
     return true;
+}
+
+void frm票据核对表::FillMonthRows(const CheckPeriod& period)
+{
+    mTable = BuildCheckTable(mRunData, period);
+    mRunData = CheckData();
 }
 
 void frm票据核对表::SetRunning(bool running)
@@ -161,20 +166,13 @@ void frm票据核对表::Command3_Click()
     if (!ExtractChargeItems(codes, period))
         return;
     if (mItems.isEmpty()) {
+        mRunData = CheckData();
         ShowInfoBox(QStringLiteral("没有满足条件的开票数据,请重新设置条件!"));
         return;
     }
 
     WaitPanel generating(*this, QStringLiteral("正在生成票据核对表，请稍等......"));
-    const CheckRunInput input{codes.deptCode, codes.officeCode, period, mItems,
-                              CheckInvoiceTypes{mInvoiceTypeList, mSpecialTypeList, mNormalTypeList, mDigitalTypeList}};
-    Result<ReportTable> table = RunCheckTable(gConnection, input);
-    if (!table) {
-        // Nothing of a failed run stays on view or can be exported.
-        ShowInfoBox(ErrorBriefMessage(table.error().number, table.error().description));
-        return;
-    }
-    mTable = std::move(*table);
+    FillMonthRows(period);
     mRunInfo = run;
     MSFlexGrid1->showTable(mTable);
 }

@@ -2,6 +2,7 @@
 
 #include "reports/check/CheckQueries.h"
 #include "reports/check/CheckReportWindow.h"
+#include "reports/check/CheckRun.h"
 #include "reports/check/CheckTable.h"
 #include "reports/common/ReportTable.h"
 #include "reports/common/WorkbookExport.h"
@@ -47,9 +48,12 @@ private:
     // Loads the bill-type lists; on a failure shows ErrorCodeMessage, leaves all four
     // lists empty and returns false.
     bool LoadInvoiceTypeCodes();
-    // Loads mItems for the department, office and period and rebuilds the header; on a
-    // failure shows ErrorBriefMessage and changes neither mItems nor the header.
+    // Loads mItems for the department, office and period (reading the period's lines for
+    // the month rows at the same time) and rebuilds the header; on a failure shows
+    // ErrorBriefMessage and changes neither mItems nor the header.
     bool ExtractChargeItems(const DepartmentCodes& codes, const CheckPeriod& period);
+    // The month rows, 小计 rows, differences and 合计 row of the extracted data.
+    void FillMonthRows(const CheckPeriod& period);
     // The title for the year shown and a department item.
     void SetReportTitle(const QListWidgetItem* item);
     CheckPeriod SelectedPeriod() const;
@@ -59,4 +63,5 @@ private:
     void SetRunning(bool running);
 
     bool mRunning = false;
+    CheckData mRunData; // what the running run has read, until its table is made
 };

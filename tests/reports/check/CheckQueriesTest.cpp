@@ -9,14 +9,12 @@
 
 namespace {
 
-// 200 items and 50 bill types, the largest lists a query must carry.
+// 50 bill types, the longest lists a query carries (item codes are never bound: the lines
+// of every code are read once and the items picked from them).
 struct BigInputs {
-    QStringList codes;
     CheckInvoiceTypes types;
     BigInputs()
     {
-        for (int i = 0; i < 200; ++i)
-            codes << QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0'));
         for (int i = 0; i < 50; ++i) {
             const QString code = QStringLiteral("T%1").arg(i);
             types.All << code;
@@ -34,15 +32,10 @@ const CheckPeriod kPeriod{2024, 3, 5};
 
 const QList<ComposedQuery> kQueries = {
     {"bill types", [](SqlDialect d, const BigInputs&) { return CheckInvoiceTypesQuery(d); }},
-    {"charge items",
-     [](SqlDialect d, const BigInputs& in) {
-         return CheckChargeItemQuery(d, QStringLiteral("10"), QStringLiteral("G1"), kPeriod, in.types.All);
-     }},
-    {"office set-up", [](SqlDialect d, const BigInputs& in) { return OfficeSetupQuery(d, QStringLiteral("G1"), in.codes); }},
+    {"office items", [](SqlDialect d, const BigInputs&) { return OfficeItemsQuery(d, QStringLiteral("G1")); }},
+    {"office set-up", [](SqlDialect d, const BigInputs&) { return OfficeSetupQuery(d, QStringLiteral("G1")); }},
     {"period lines",
-     [](SqlDialect d, const BigInputs& in) {
-         return PeriodLinesQuery(d, PeriodLinesInput{QStringLiteral("10"), kPeriod, in.codes, in.types});
-     }},
+     [](SqlDialect d, const BigInputs& in) { return PeriodLinesQuery(d, PeriodLinesInput{QStringLiteral("10"), kPeriod, in.types}); }},
 };
 
 TEST(CheckQueries, EveryMarkerIsBoundAndTheServerTextParsesAsTsql)
@@ -68,9 +61,6 @@ TEST(CheckQueries, DayAndMonthTestsAreRangesOnTheStoredColumns)
               (QVariantList{QStringLiteral("2024-03-01"), QStringLiteral("2024-06-01"), QStringLiteral("2024-03-01"),
                             QStringLiteral("2024-06-01")}));
     EXPECT_TRUE(lines.text.contains(QStringLiteral("(票据.开票日期 >= ? And 票据.开票日期 < ?) Or (票据.收款日期 >= ?")));
-    const Query items = kQueries[1].compose(SqlDialect::sqlite(), in);
-    EXPECT_TRUE(items.text.contains(QStringLiteral("(票据.开票日期 >= ? And 票据.开票日期 < ?)")));
-    EXPECT_FALSE(items.text.contains(QStringLiteral("strftime")));
 }
 
 TEST(CheckQueries, BillTypeListsSortTheTypesIntoKinds)

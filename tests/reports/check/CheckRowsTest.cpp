@@ -37,11 +37,13 @@ CheckRun runCheck(SqliteFixture& db, const QString& dept, const QString& office,
     EXPECT_TRUE(types.ok());
     const CheckPeriod period{2024, first, last};
     CheckRun run;
-    const Result<ChargeItemList> items =
-        ReadCheckChargeItems(connection, CheckChargeItemQuery(connection.dialect(), dept, office, period, types->All));
-    EXPECT_TRUE(items.ok()) << items.error().description.toStdString();
-    run.items = *items;
-    run.table = RunCheckTable(connection, CheckRunInput{dept, office, period, run.items, *types});
+    const Result<CheckData> data = ReadCheckData(connection, dept, office, period, *types);
+    if (!data) {
+        run.table = data.error();
+        return run;
+    }
+    run.items = data->Items;
+    run.table = BuildCheckTable(*data, period);
     return run;
 }
 

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiSubWindow>
@@ -21,7 +22,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 
 // The check window driven as a user drives it, from the main window's menu to the
@@ -238,6 +238,23 @@ TEST_F(CheckWindowTest, RunsThreeMonthsAndExportsTheWorkbookOfThatRun)
     EXPECT_EQ(book.maxRow, 17);
 }
 
+TEST_F(CheckWindowTest, ACancelledOrFailedExportSaysSoAndWritesNothing)
+{
+    frm票据核对表* window = open();
+    ASSERT_NE(window, nullptr);
+    run(window, QStringLiteral("2024"), QStringLiteral("03"), QStringLiteral("03"));
+    ASSERT_TRUE(messages.boxes.isEmpty()) << messages.texts().join(u'\n').toStdString();
+    saveDialog.answers << std::nullopt << dir.filePath(QStringLiteral("无此文件夹/核对.xlsx"));
+    child<QPushButton>(window, "Command2")->click();
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("您取消了导出操作！")});
+    child<QPushButton>(window, "Command2")->click();
+    ASSERT_EQ(messages.boxes.size(), 2);
+    EXPECT_TRUE(messages.texts()[1].startsWith(QStringLiteral("错误号: "))) << messages.texts()[1].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("无此文件夹"))));
+    EXPECT_TRUE(child<QPushButton>(window, "Command1")->isVisible());
+    EXPECT_TRUE(child<QPushButton>(window, "Command2")->isVisible());
+}
+
 TEST_F(CheckWindowTest, APeriodWithoutChargeItemsSaysSoAndLeavesTheEmptyHeader)
 {
     frm票据核对表* window = open();
@@ -252,55 +269,42 @@ TEST_F(CheckWindowTest, APeriodWithoutChargeItemsSaysSoAndLeavesTheEmptyHeader)
     EXPECT_TRUE(saveDialog.requests.isEmpty());
 }
 
-// Runs `action` at the moment a run lets repaints run under its second wait text, after
-// its charge items have been extracted and before its month rows are read.
-void whenGeneratingRows(frm票据核对表* window, std::function<void()> action, int tries = 1000)
-{
-    QTimer::singleShot(0, window, [window, action, tries] {
-        if (window->findChild<QLabel*>(QStringLiteral("Label3"))->text() == QStringLiteral("正在生成票据核对表，请稍等......"))
-            action();
-        else if (tries > 0)
-            whenGeneratingRows(window, action, tries - 1);
-    });
-}
-
 TEST_F(CheckWindowTest, ARunThatFailsPartWayLeavesNothingToShowOrExport)
 {
     frm票据核对表* window = open();
     ASSERT_NE(window, nullptr);
     run(window, QStringLiteral("2024"), QStringLiteral("03"), QStringLiteral("05"));
     ASSERT_TRUE(messages.boxes.isEmpty());
-    // The slips go away once the items of the new run are in: the read of the period's
-    // lines fails after the grid has its new header.
-    whenGeneratingRows(window, [this] { db.exec(QStringLiteral("ALTER TABLE 票据入库单 RENAME TO 入库单备份")); });
-    run(window, QStringLiteral("2024"), QStringLiteral("03"), QStringLiteral("04"));
-    ASSERT_EQ(messages.boxes.size(), 1);
-    EXPECT_TRUE(messages.texts()[0].contains(QStringLiteral("票据入库单"))) << messages.texts()[0].toStdString();
     auto* grid = child<ReportGrid>(window, "MSFlexGrid1");
-    EXPECT_EQ(grid->rowCount(), 2);
-    EXPECT_EQ(window->mItems.size(), 3); // 001, 002 and 003: 004 and 006 are invoiced in May only
-    EXPECT_EQ(grid->columnCount(), 17);
-    EXPECT_EQ(window->mTable.rowCount(), 0);
-    EXPECT_FALSE(window->IsWaitPanelShown());
-    EXPECT_TRUE(child<QPushButton>(window, "Command3")->isEnabled());
-    child<QPushButton>(window, "Command2")->click();
-    EXPECT_TRUE(saveDialog.requests.isEmpty());
-    EXPECT_EQ(messages.boxes.size(), 1);
-    db.exec(QStringLiteral("ALTER TABLE 入库单备份 RENAME TO 票据入库单"));
-
-    // A failed extraction keeps the items and the header of the last one.
-    run(window, QStringLiteral("2024"), QStringLiteral("03"), QStringLiteral("05"));
     ASSERT_EQ(grid->rowCount(), 2 + 11);
-    db.exec(QStringLiteral("DROP TABLE setupsfxm"));
-    run(window, QStringLiteral("2024"), QStringLiteral("03"), QStringLiteral("03"));
-    ASSERT_EQ(messages.boxes.size(), 2);
-    EXPECT_TRUE(messages.texts()[1].contains(QStringLiteral("setupsfxm"))) << messages.texts()[1].toStdString();
-    EXPECT_EQ(window->mItems.size(), 5);
-    EXPECT_EQ(grid->columnCount(), 19);
-    EXPECT_EQ(grid->text(1, 13), QStringLiteral("特殊100"));
-    EXPECT_EQ(grid->rowCount(), 2);
-    child<QPushButton>(window, "Command2")->click();
-    EXPECT_TRUE(saveDialog.requests.isEmpty());
+
+    // Without the slips the office's items and set-up rows are read, then the read of the
+    // period's lines fails; and without setupsfxm the run fails at its first query. Each
+    // time the items and header of the last run stay, and nothing of a result remains.
+    struct Case {
+        const char* breakIt;
+        const char* mendIt;
+        const char* named;
+    };
+    for (const Case& c : {Case{"ALTER TABLE 票据入库单 RENAME TO 入库单备份", "ALTER TABLE 入库单备份 RENAME TO 票据入库单", "票据入库单"},
+                          Case{"ALTER TABLE setupsfxm RENAME TO 项目备份", "ALTER TABLE 项目备份 RENAME TO setupsfxm", "setupsfxm"}}) {
+        messages.boxes.clear();
+        db.exec(QString::fromUtf8(c.breakIt));
+        run(window, QStringLiteral("2024"), QStringLiteral("03"), QStringLiteral("03"));
+        db.exec(QString::fromUtf8(c.mendIt));
+        ASSERT_EQ(messages.boxes.size(), 1) << c.named;
+        EXPECT_TRUE(messages.texts()[0].contains(QString::fromUtf8(c.named))) << messages.texts()[0].toStdString();
+        EXPECT_EQ(window->mItems.size(), 5) << c.named;
+        EXPECT_EQ(grid->columnCount(), 19) << c.named;
+        EXPECT_EQ(grid->text(1, 13), QStringLiteral("特殊100"));
+        EXPECT_EQ(grid->rowCount(), 2);
+        EXPECT_EQ(window->mTable.rowCount(), 0);
+        EXPECT_FALSE(window->IsWaitPanelShown());
+        EXPECT_TRUE(child<QPushButton>(window, "Command3")->isEnabled());
+        child<QPushButton>(window, "Command2")->click();
+        EXPECT_TRUE(saveDialog.requests.isEmpty());
+        EXPECT_EQ(messages.boxes.size(), 1);
+    }
 }
 
 TEST_F(CheckWindowTest, BillTypeListsThatFailedToLoadAreLoadedAgainByTheRun)

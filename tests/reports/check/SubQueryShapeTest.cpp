@@ -98,12 +98,11 @@ TEST_P(SubQueryShape, EveryRateRowItReturnsShowsTheSameFigures)
     Connection& connection = db.connection();
     const CheckInvoiceTypes types = *ReadCheckInvoiceTypes(connection);
     const CheckPeriod period{2024, 3, 5};
-    const ChargeItemList items = *ReadCheckChargeItems(
-        connection, CheckChargeItemQuery(connection.dialect(), QStringLiteral("10"), QStringLiteral("G1"), period, types.All));
+    const Result<CheckData> data = ReadCheckData(connection, QStringLiteral("10"), QStringLiteral("G1"), period, types);
+    ASSERT_TRUE(data.ok());
+    const ChargeItemList& items = data->Items;
     ASSERT_EQ(items.size(), extra.isEmpty() ? 5 : 7);
-    const Result<ReportTable> table =
-        RunCheckTable(connection, CheckRunInput{QStringLiteral("10"), QStringLiteral("G1"), period, items, types});
-    ASSERT_TRUE(table.ok());
+    const std::optional<ReportTable> table = BuildCheckTable(*data, period);
 
     QStringList shapeRows;
     for (int m = period.FirstMonth; m <= period.LastMonth; ++m) {
