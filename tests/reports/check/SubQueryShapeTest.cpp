@@ -102,7 +102,7 @@ TEST_P(SubQueryShape, EveryRateRowItReturnsShowsTheSameFigures)
     ASSERT_TRUE(data.ok());
     const ChargeItemList& items = data->Items;
     ASSERT_EQ(items.size(), extra.isEmpty() ? 5 : 7);
-    const std::optional<ReportTable> table = BuildCheckTable(*data, period);
+    const ReportTable table = BuildCheckTable(*data, period);
 
     QStringList shapeRows;
     for (int m = period.FirstMonth; m <= period.LastMonth; ++m) {
@@ -123,8 +123,8 @@ TEST_P(SubQueryShape, EveryRateRowItReturnsShowsTheSameFigures)
 
             // The row of the same month and rate in the table.
             bool found = false;
-            for (int r = 0; r < table->rowCount() && !found; ++r) {
-                const TableRow row = table->row(r);
+            for (int r = 0; r < table.rowCount() && !found; ++r) {
+                const TableRow row = table.row(r);
                 if (row.Kind != RowKind::Data || row.text(1) != month || row.text(2) != rate)
                     continue;
                 found = true;
@@ -142,9 +142,9 @@ TEST_P(SubQueryShape, EveryRateRowItReturnsShowsTheSameFigures)
     // rate 0 that month. The table keeps it (checked by hand in CheckRowsTest).
     EXPECT_EQ(shapeRows, QString::fromUtf8("202403/6|202403/9|202404/6|202404/9|202405/0|202405/6").split(u'|'));
     QStringList tableRows;
-    for (int r = 0; r < table->rowCount(); ++r) {
-        if (table->row(r).Kind == RowKind::Data)
-            tableRows << table->row(r).text(1) + u'/' + table->row(r).text(2);
+    for (int r = 0; r < table.rowCount(); ++r) {
+        if (table.row(r).Kind == RowKind::Data)
+            tableRows << table.row(r).text(1) + u'/' + table.row(r).text(2);
     }
     EXPECT_EQ(tableRows, QString::fromUtf8("202403/0|202403/6|202403/9|202404/6|202404/9|202405/0|202405/6").split(u'|'));
 }
