@@ -1,6 +1,7 @@
 #include "app/ReportWindows.h"
 
 // The report windows, one include per window class.
+#include "reports/check/frm票据核对表.h"
 #include "reports/detail/frm停车费明细表New.h"
 #include "reports/detail/frm票据开票明细表New.h"
 #include "reports/detail/frm票据预开明细表New.h"
@@ -14,7 +15,7 @@ const QList<ReportWindowEntry>& reportWindows()
         {QStringLiteral("停车费明细表"), createWindow<frm停车费明细表New>, false},
         {QStringLiteral("增值税开票明细表"), createWindow<frm票据开票明细表New>, false},
         {QStringLiteral("增值税预开明细表"), createWindow<frm票据预开明细表New>, false},
-        {QStringLiteral("开票票据核对表"), nullptr, false},
+        {QStringLiteral("开票票据核对表"), createWindow<frm票据核对表>, false},
         {QStringLiteral("增值税开票统计汇总表"), nullptr, true},
         {QStringLiteral("预开票汇总表"), createWindow<frm预开票汇总表>, true},
     };

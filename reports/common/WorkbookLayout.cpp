@@ -219,7 +219,7 @@ void writeFooter(SheetModel& sheet, const WorkbookLayout& layout)
 {
     const int row = layout.firstBodyRow() - 1 + layout.RowCount; // 0-based: the row after the last report row
     for (const FooterCell& f : layout.FooterCells) {
-        CellStyle style;
+        CellStyle style = f.BodyFont ? fontStyle(layout.BodyFont) : CellStyle();
         style.Align = f.Align.value_or(SheetAlign::General);
         sheet.setText(row, f.Column - 1, f.Text, sheet.addStyle(style));
     }

@@ -79,6 +79,7 @@ struct FooterCell {
     int Column = 1;
     QString Text;
     std::optional<SheetAlign> Align;
+    bool BodyFont = false; // written in the layout's body font
 };
 
 // &HBBGGRR as 0xRRGGBB.

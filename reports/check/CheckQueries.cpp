@@ -1,0 +1,205 @@
+#include "reports/check/CheckQueries.h"
+
+#include "db/Schema.h"
+
+
+namespace {
+
+namespace 票 = schema::票据;
+namespace 行 = schema::票据开票数据;
+namespace 单 = schema::票据入库单;
+namespace 类型 = schema::票据类型;
+namespace 项目 = schema::setupsfxm;
+namespace 设置 = schema::税控盘收费项目设置;
+
+const QString kAnd = QStringLiteral(" And ");
+
+std::optional<FineAmount> optionalAmount(const QVariant& value)
+{
+    if (value.isNull())
+        return std::nullopt;
+    return FineAmount::fromVariant(value);
+}
+
+std::optional<FineAmount> plus(const std::optional<FineAmount>& a, const std::optional<FineAmount>& b)
+{
+    if (!a)
+        return b;
+    if (!b)
+        return a;
+    return *a + *b;
+}
+
+// "票据开票数据 Inner Join 票据 … Inner Join 票据入库单 …": a line with its bill and slip.
+void linesWithBills(QueryBuilder& q)
+{
+    q << 行::表 << QStringLiteral(" Inner Join ") << 票::表 << QStringLiteral(" On ") << 行::入库单编号 << QStringLiteral(" = ")
+      << 票::入库单编号 << kAnd << 行::票据编号 << QStringLiteral(" = ") << 票::票据编号 << QStringLiteral(" Inner Join ")
+      << 单::表 << QStringLiteral(" On ") << 行::入库单编号 << QStringLiteral(" = ") << 单::入库单编号;
+}
+
+// "Sum(Case When <slip type> In (…) Then <value> End)".
+void kindSum(QueryBuilder& q, const QStringList& types, const QString& value)
+{
+    q << QStringLiteral(", Sum(Case When ");
+    q.inList(单::票据类型编号, types);
+    q << QStringLiteral(" Then ") << value << QStringLiteral(" End)");
+}
+
+// Reads every row of a query into a list, each row made by `make`; the first failure
+// instead of a partial list.
+template <class T, class Make>
+Result<QList<T>> readAll(Connection& connection, const Query& query, Make make)
+{
+    QList<T> list;
+    ResultSet rows(connection, query);
+    while (rows.next())
+        list.append(make(rows));
+    if (!rows.ok())
+        return rows.error();
+    return list;
+}
+
+} // namespace
+
+QString CheckPeriod::monthKey(int month) const
+{
+    return QStringLiteral("%1%2").arg(Year, 4, 10, QLatin1Char('0')).arg(month, 2, 10, QLatin1Char('0'));
+}
+
+KindSums& KindSums::operator+=(const KindSums& other)
+{
+    Amount = plus(Amount, other.Amount);
+    Tax = plus(Tax, other.Tax);
+    return *this;
+}
+
+Query CheckInvoiceTypesQuery(SqlDialect dialect)
+{
+    QueryBuilder q(dialect);
+    q << QStringLiteral("Select ") << 类型::票据类型代号 << QStringLiteral(", ") << 类型::票据类型 << QStringLiteral(" From ")
+      << 类型::表 << QStringLiteral(" Where ") << 类型::定额 << QStringLiteral(" = ");
+    q.value(0);
+    q << kAnd << 类型::类别 << QStringLiteral(" = ");
+    q.value(QStringLiteral("发票"));
+    q << QStringLiteral(" Order By ") << 类型::票据类型代号;
+    return q.build();
+}
+
+Result<CheckInvoiceTypes> ReadCheckInvoiceTypes(Connection& connection)
+{
+    CheckInvoiceTypes types;
+    ResultSet rows(connection, CheckInvoiceTypesQuery(connection.dialect()));
+    while (rows.next()) {
+        const QString code = rows.value(0).toString();
+        const QString name = rows.value(1).toString();
+        types.All << code;
+        if (name.contains(QStringLiteral("增值税专用发票")))
+            types.Special << code;
+        if (name.contains(QStringLiteral("增值税普通发票")))
+            types.Ordinary << code;
+        if (name == QStringLiteral("全电发票") || name == QStringLiteral("电子发票"))
+            types.Digital << code;
+    }
+    if (!rows.ok())
+        return rows.error();
+    return types;
+}
+
+Query OfficeItemsQuery(SqlDialect dialect, const QString& officeCode)
+{
+    QueryBuilder q(dialect);
+    q << QStringLiteral("Select ") << 设置::DH << QStringLiteral(", ") << 设置::税率 << QStringLiteral(", ") << 项目::XM
+      << QStringLiteral(", ") << 项目::收费类别 << QStringLiteral(", ") << 项目::显示名称 << QStringLiteral(" From ") << 设置::表
+      << QStringLiteral(" Inner Join ") << 项目::表 << QStringLiteral(" On ") << 设置::DH << QStringLiteral(" = ") << 项目::dh
+      << QStringLiteral(" Where ") << 设置::管理处 << QStringLiteral(" = ");
+    q.value(officeCode);
+    q << QStringLiteral(" Group By ") << 设置::DH << QStringLiteral(", ") << 设置::税率 << QStringLiteral(", ") << 项目::XM
+      << QStringLiteral(", ") << 项目::收费类别 << QStringLiteral(", ") << 项目::显示名称 << QStringLiteral(" Order By ")
+      << 设置::DH << QStringLiteral(", ") << 设置::税率;
+    return q.build();
+}
+
+Result<ChargeItemList> ReadOfficeItems(Connection& connection, const Query& query)
+{
+    return readAll<ChargeItem>(connection, query, [](const ResultSet& rows) {
+        ChargeItem item;
+        item.Code = rows.value(0).toString();
+        // The set-up rate is a percent number; the item keeps it as a fraction.
+        const SetupRate percent = SetupRate::fromVariant(rows.value(1)).rounded(2);
+        item.TaxRate = Rate::fromUnits(percent.units() / 100);
+        item.Name = CleanItemName(rows.value(2).toString());
+        return item;
+    });
+}
+
+Query OfficeSetupQuery(SqlDialect dialect, const QString& officeCode)
+{
+    QueryBuilder q(dialect);
+    q << QStringLiteral("Select ") << 设置::DH << QStringLiteral(", ") << 设置::税率 << QStringLiteral(" From ") << 设置::表
+      << QStringLiteral(" Where ") << 设置::管理处 << QStringLiteral(" = ");
+    q.value(officeCode);
+    return q.build();
+}
+
+Result<QList<SetupRow>> ReadOfficeSetup(Connection& connection, const Query& query)
+{
+    return readAll<SetupRow>(connection, query, [](const ResultSet& rows) {
+        SetupRow row;
+        row.Code = rows.value(0).toString();
+        const QVariant rate = rows.value(1);
+        if (!rate.isNull())
+            row.Rate = SetupRate::fromVariant(rate);
+        return row;
+    });
+}
+
+Query PeriodLinesQuery(SqlDialect dialect, const PeriodLinesInput& in)
+{
+    const SqlDialect& d = dialect;
+    const QString issueMonth = d.monthText(票::开票日期);
+    const QString collectMonth = d.monthText(票::收款日期);
+    const QString tax = QStringLiteral("Case When %1 Is Null Then 0 Else %1 End").arg(行::税额);
+
+    QueryBuilder q(dialect);
+    q << QStringLiteral("Select ") << issueMonth << QStringLiteral(", ") << collectMonth << QStringLiteral(", ")
+      << 行::收费项目代号;
+    for (const QStringList* kind : {&in.Types.Special, &in.Types.Ordinary, &in.Types.Digital}) {
+        kindSum(q, *kind, 行::金额);
+        kindSum(q, *kind, tax);
+    }
+    q << QStringLiteral(", Sum(") << 行::金额 << QStringLiteral("), Sum(Case When ") << 票::内换日期
+      << QStringLiteral(" Is Null Then ") << 行::金额 << QStringLiteral(" End) From ");
+    linesWithBills(q);
+    q << QStringLiteral(" Where ") << 票::开票部门编号 << QStringLiteral(" = ");
+    q.value(in.DeptCode);
+    q << kAnd << 票::作废日期 << QStringLiteral(" Is Null") << kAnd;
+    // The type lists hold codes of 票据类型, so the slip's type code is tested directly.
+    q.inList(单::票据类型编号, in.Types.All);
+    q << QStringLiteral(" And (");
+    const CheckPeriod& p = in.Period;
+    q.monthRange(票::开票日期, p.Year, p.FirstMonth, p.Year, p.LastMonth);
+    q << QStringLiteral(" Or ");
+    q.monthRange(票::收款日期, p.Year, p.FirstMonth, p.Year, p.LastMonth);
+    q << QStringLiteral(") Group By ") << issueMonth << QStringLiteral(", ") << collectMonth << QStringLiteral(", ")
+      << 行::收费项目代号;
+    return q.build();
+}
+
+Result<QList<PeriodLineGroup>> ReadPeriodLines(Connection& connection, const Query& query)
+{
+    return readAll<PeriodLineGroup>(connection, query, [](const ResultSet& rows) {
+        PeriodLineGroup g;
+        g.IssueMonth = rows.value(0).toString();
+        g.CollectMonth = rows.value(1).toString();
+        g.Code = rows.value(2).toString();
+        int column = 3;
+        for (KindSums* kind : {&g.Special, &g.Ordinary, &g.Digital}) {
+            kind->Amount = optionalAmount(rows.value(column++));
+            kind->Tax = optionalAmount(rows.value(column++));
+        }
+        g.Amount = FineAmount::fromVariant(rows.value(column++));
+        g.NotExchanged = FineAmount::fromVariant(rows.value(column++));
+        return g;
+    });
+}

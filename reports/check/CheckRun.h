@@ -1,0 +1,24 @@
+#pragma once
+
+#include "db/Connection.h"
+#include "db/Result.h"
+#include "reports/check/CheckQueries.h"
+#include "reports/check/CheckTable.h"
+#include "reports/common/ReportTable.h"
+
+// What a check run reads: the period's charge items and what its month rows are made from.
+struct CheckData {
+    ChargeItemList Items;         // the office's items invoiced in the period, in item order
+    QList<SetupRow> Setup;        // the office's set-up rows
+    QList<PeriodLineGroup> Lines; // the period's lines, grouped
+};
+
+// Reads the office's items and set-up rows, then the period's lines once; the period's items
+// are the office's items whose code the department invoiced in the period (valid bills of
+// the check's types). The first failure ends the reading and is returned.
+Result<CheckData> ReadCheckData(Connection& connection, const QString& deptCode, const QString& officeCode,
+                                const CheckPeriod& period, const CheckInvoiceTypes& types);
+
+// The whole check table of a run: the header for its items and every month's rows, 小计
+// rows with their differences and the 合计 row.
+ReportTable BuildCheckTable(const CheckData& data, const CheckPeriod& period);

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "db/Decimal.h"
+#include "reports/check/CheckQueries.h"
+#include "reports/common/ChargeItem.h"
+#include "reports/common/ReportTable.h"
+#include "reports/common/WorkbookLayout.h"
+
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+// The invoice check table (增值税开票票据核对表): month by month and rate by rate, the
+// invoices issued against the money handed to finance (财务交账) and the pre-issued
+// invoices collected or still open, with the difference on each month's 小计 row.
+
+// Where each column of the check table stands for n charge items (n + 14 columns).
+struct CheckColumns {
+    int ItemCount = 0;
+
+    static constexpr int Serial = 0;       // 序
+    static constexpr int Month = 1;        // 开票年月 (yyyymm, "合计")
+    static constexpr int RateColumn = 2;   // 税率 ("小计" on a month's subtotal)
+    static constexpr int FirstInvoice = 3; // special, ordinary and digital: net and tax
+    static constexpr int LastInvoice = 8;
+    static constexpr int FirstItem = 9;    // one handover column per item
+
+    int item(int index) const { return FirstItem + index; } // 0-based item index
+    int handoverTotal() const { return ItemCount + 9; }     // 财务交账 小计
+    int collected() const { return ItemCount + 10; }        // 当月收预开票
+    int uncollected() const { return ItemCount + 11; }      // 当月未收预开
+    int difference() const { return ItemCount + 12; }       // 核对结果 差额
+    int remark() const { return ItemCount + 13; }           // 备注
+    int count() const { return ItemCount + 14; }
+};
+
+// &HBBGGRR colours of the table: the month's 小计 row and the 合计 row.
+inline constexpr std::uint32_t kSubtotalBgr = 0xC0E0FF;
+inline constexpr std::uint32_t kTotalBgr = 0xFFC0C0;
+
+// The table's columns and two-row header for the items, without body rows: 序, 开票年月 and
+// 税率 (frozen), the three invoice kinds with 金额 and 税额, 财务交账 with one column per item
+// and 小计, 当月收预开票, 当月未收预开, 核对结果 and 备注.
+ReportTable CheckTableHeader(const ChargeItemList& items);
+
+// One rate row of a month as the database gives it, each figure rounded once.
+struct RateFigures {
+    SetupRate Rate;
+    std::array<Money, 6> Invoices{}; // special net, tax; ordinary net, tax; digital net, tax
+    QList<Money> Handover;           // per item, in item order
+};
+
+// One month of the period.
+struct MonthFigures {
+    QString Month;            // yyyymm
+    QList<RateFigures> Rates; // ascending by rate
+    Money Collected;          // 当月收预开票
+    Money Uncollected;        // 当月未收预开
+};
+
+// The months of the period from the office's set-up rows and the grouped lines:
+// - a month shows a row for every rate (but 100) at which it has an invoice line of the
+//   three kinds or a handover line; handover of an item set up without a rate stands on
+//   the rate-0 row, which then exists;
+// - an invoice line counts at the rate of every set-up row of its item (once per row);
+// - an item's handover on a row is its money collected in the month from bills issued in
+//   that month or earlier, at the row's rate; an item of rate 0 shows its handover at
+//   rate 0 and at no set-up rate (0.00 on rows of positive rates);
+// - the pre-issued amounts ignore rates and bills exchanged internally;
+// - only lines of the items count.
+QList<MonthFigures> ComputeMonthFigures(const ChargeItemList& items, const CheckPeriod& period,
+                                        const QList<SetupRow>& setup, const QList<PeriodLineGroup>& groups);
+
+// Appends the month rows to a table made by CheckTableHeader for the same items: each
+// month's rate rows, then its 小计 row when a month total or a pre-issued amount is not
+// zero; then writes the difference of each 小计 row and appends the 合计 row when there
+// is a 小计 row. Every sum is a sum of the cells as shown, in exact cents.
+void FillCheckRows(ReportTable& table, const QList<MonthFigures>& months);
+
+// The difference of a 小计 row: invoices with tax, less the handover, plus the pre-issued
+// collected, less the pre-issued still open.
+Money SubtotalDifference(const TableRow& row, const CheckColumns& columns);
+
+// The facts of a run that its workbook states, kept when the run succeeds.
+struct CheckRunInfo {
+    QString Title;
+    QString DepartmentLabel; // the department item's text before "【"
+    QString Year;            // as the year list shows it
+    QString FirstMonth;      // "01" to "12"
+    QString LastMonth;
+};
+
+inline const QString kCheckNote =
+    QStringLiteral(" 核对结果: 相符 ( 专用发票 + 普通发票 + 全电发票 = 财务交账 - 当月收预开票 + 当月未收预开票 )");
+
+// The workbook around a check table: title, department and period lines, the fills of the
+// 小计 and 合计 rows over the non-empty amount cells, the note under the table.
+TableWorkbook CheckWorkbookParts(const CheckRunInfo& run, int columnCount);

@@ -1,0 +1,92 @@
+#include "reports/check/CheckQueries.h"
+
+#include "support/SqliteFixture.h"
+#include "support/TsqlCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// 50 bill types, the longest lists a query carries (item codes are never bound: the lines
+// of every code are read once and the items picked from them).
+struct BigInputs {
+    CheckInvoiceTypes types;
+    BigInputs()
+    {
+        for (int i = 0; i < 50; ++i) {
+            const QString code = QStringLiteral("T%1").arg(i);
+            types.All << code;
+            (i % 3 == 0 ? types.Special : i % 3 == 1 ? types.Ordinary : types.Digital) << code;
+        }
+    }
+};
+
+struct ComposedQuery {
+    const char* name;
+    std::function<Query(SqlDialect, const BigInputs&)> compose;
+};
+
+const CheckPeriod kPeriod{2024, 3, 5};
+
+const QList<ComposedQuery> kQueries = {
+    {"bill types", [](SqlDialect d, const BigInputs&) { return CheckInvoiceTypesQuery(d); }},
+    {"office items", [](SqlDialect d, const BigInputs&) { return OfficeItemsQuery(d, QStringLiteral("G1")); }},
+    {"office set-up", [](SqlDialect d, const BigInputs&) { return OfficeSetupQuery(d, QStringLiteral("G1")); }},
+    {"period lines",
+     [](SqlDialect d, const BigInputs& in) { return PeriodLinesQuery(d, PeriodLinesInput{QStringLiteral("10"), kPeriod, in.types}); }},
+};
+
+TEST(CheckQueries, EveryMarkerIsBoundAndTheServerTextParsesAsTsql)
+{
+    const BigInputs in;
+    for (const ComposedQuery& composed : kQueries) {
+        for (const SqlDialect dialect : {SqlDialect::sqlServer(), SqlDialect::sqlite()}) {
+            const Query query = composed.compose(dialect, in);
+            EXPECT_EQ(countParameterMarkers(query.text), query.values.size()) << composed.name;
+            EXPECT_LE(query.values.size(), 2000) << composed.name;
+        }
+        const Query server = composed.compose(SqlDialect::sqlServer(), in);
+        EXPECT_EQ(tsqlParseError(server.text), QString()) << composed.name << "\n" << server.text.toStdString();
+    }
+}
+
+TEST(CheckQueries, DayAndMonthTestsAreRangesOnTheStoredColumns)
+{
+    const BigInputs in;
+    const Query lines = kQueries[3].compose(SqlDialect::sqlite(), in);
+    // Issued or collected from 2024-03-01 to the end of May, bound as the start of each day.
+    EXPECT_EQ(lines.values.mid(lines.values.size() - 4),
+              (QVariantList{QStringLiteral("2024-03-01"), QStringLiteral("2024-06-01"), QStringLiteral("2024-03-01"),
+                            QStringLiteral("2024-06-01")}));
+    EXPECT_TRUE(lines.text.contains(QStringLiteral("(票据.开票日期 >= ? And 票据.开票日期 < ?) Or (票据.收款日期 >= ?")));
+}
+
+TEST(CheckQueries, BillTypeListsSortTheTypesIntoKinds)
+{
+    SqliteFixture db;
+    db.exec(QStringLiteral(
+        "INSERT INTO 票据类型 (票据类型代号,票据类型,定额,类别) VALUES ('05','电子发票',0,'发票'),('01','增值税专用发票',0,'发票'),"
+        " ('02','增值税普通发票',0,'发票'),('03','增值税电子普通发票',0,'发票'),('04','全电发票（专用）',0,'发票'),"
+        " ('06','收据',0,'收据'),('07','全电发票',1,'发票'),('08','增值税专用发票增值税普通发票',0,'发票'),"
+        " ('09',NULL,0,'发票'),('10','全电发票',0,'发票')"));
+    const Result<CheckInvoiceTypes> types = ReadCheckInvoiceTypes(db.connection());
+    ASSERT_TRUE(types.ok());
+    // 06 is no invoice, 07 has a fixed amount; the rest in code order.
+    EXPECT_EQ(types->All, QString::fromUtf8("01|02|03|04|05|08|09|10").split(u'|'));
+    EXPECT_EQ(types->Special, QString::fromUtf8("01|08").split(u'|'));
+    EXPECT_EQ(types->Ordinary, QString::fromUtf8("02|08").split(u'|'));
+    EXPECT_EQ(types->Digital, QString::fromUtf8("05|10").split(u'|'));
+}
+
+TEST(CheckQueries, AFailedReadReportsItsErrorAndNoPartialList)
+{
+    SqliteFixture db;
+    db.exec(QStringLiteral("DROP TABLE 票据类型"));
+    const Result<CheckInvoiceTypes> types = ReadCheckInvoiceTypes(db.connection());
+    ASSERT_FALSE(types.ok());
+    EXPECT_TRUE(types.error().description.contains(QStringLiteral("票据类型"))) << types.error().description.toStdString();
+}
+
+} // namespace

@@ -1,0 +1,235 @@
+#include "reports/check/CheckQueries.h"
+#include "reports/check/CheckRun.h"
+#include "reports/check/CheckTable.h"
+
+#include "CheckFixture.h"
+
+#include <gtest/gtest.h>
+
+// The check's rows on the shared fixture, worked out by hand from the bills listed in
+// CheckFixture.h, and the rows of small cases that each show one rule.
+
+namespace {
+
+QStringList rowTexts(const ReportTable& table, int r)
+{
+    QStringList texts;
+    const TableRow row = table.row(r);
+    for (int c = 0; c < table.columnCount(); ++c)
+        texts << row.text(c);
+    return texts;
+}
+
+QStringList split(const char* texts)
+{
+    return QString::fromUtf8(texts).split(u'|');
+}
+
+struct CheckRun {
+    ChargeItemList items;
+    Result<ReportTable> table = DbError{};
+};
+
+CheckRun runCheck(SqliteFixture& db, const QString& dept, const QString& office, int first, int last)
+{
+    Connection& connection = db.connection();
+    const Result<CheckInvoiceTypes> types = ReadCheckInvoiceTypes(connection);
+    EXPECT_TRUE(types.ok());
+    const CheckPeriod period{2024, first, last};
+    CheckRun run;
+    const Result<CheckData> data = ReadCheckData(connection, dept, office, period, *types);
+    if (!data) {
+        run.table = data.error();
+        return run;
+    }
+    run.items = data->Items;
+    run.table = BuildCheckTable(*data, period);
+    return run;
+}
+
+TEST(CheckRows, ThreeMonthsOfTheFixtureAsWorkedOutByHand)
+{
+    SqliteFixture db;
+    FillCheckDatabase(db);
+    const CheckRun run = runCheck(db, QStringLiteral("10"), QStringLiteral("G1"), 3, 5);
+    ASSERT_TRUE(run.table.ok()) << run.table.error().description.toStdString();
+    const ReportTable& table = *run.table;
+
+    // Items 001 物业费, 002 停车费月租, 003 水费, 004 代收款, 006 特殊100: columns 9 to 13,
+    // 小计 14, 当月收预开票 15, 当月未收预开 16, 差额 17, 备注 18.
+    ASSERT_EQ(table.columnCount(), 19);
+    EXPECT_EQ(table.caption(1, 10), QStringLiteral("停车费月租"));
+    EXPECT_EQ(table.caption(1, 13), QStringLiteral("特殊100"));
+
+    const QList<QStringList> expected = {
+        // March: 003 has no rate, so its handover (B4, issued in February) makes the rate-0
+        // row; its digital invoice B3 counts in no invoice column.
+        split("1|202403|0|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|30.00|0.00|0.00|30.00||||"),
+        split("2|202403|6|100.00|6.00|50.00|3.00|0.00|0.00|106.00|0.00|0.00|0.00|0.00|106.00||||"),
+        split("3|202403|9|100.00|9.00|0.00|0.00|0.00|0.00|0.00|109.00|0.00|0.00|0.00|109.00||||"),
+        // (200 + 15 + 50 + 3) - 245 + 30 (B4) - 73 (B2, B3) = -20.
+        split("4|202403|小计|200.00|15.00|50.00|3.00|0.00|0.00|106.00|109.00|30.00|0.00|0.00|245.00|30.00|73.00|-20.00|"),
+        // April: B6 was collected before it was issued, B7 is of no invoice kind but hands
+        // over, B10's open amount is exchanged internally, B8 is a receipt.
+        split("5|202404|6|200.00|12.00|0.00|0.00|0.00|0.00|10.00|0.00|0.00|0.00|0.00|10.00||||"),
+        split("6|202404|9|20.00|1.80|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00||||"),
+        split("7|202404|小计|220.00|13.80|0.00|0.00|0.00|0.00|10.00|0.00|0.00|0.00|0.00|10.00|0.00|0.00|223.80|"),
+        // May: the rate-100 line of B11 makes no row; B2 is collected.
+        split("8|202405|0|0.00|0.00|40.00|0.00|0.00|0.00|0.00|0.00|0.00|40.00|0.00|40.00||||"),
+        split("9|202405|6|-10.00|-0.60|0.00|0.00|0.00|0.00|42.40|0.00|0.00|0.00|0.00|42.40||||"),
+        split("10|202405|小计|-10.00|-0.60|40.00|0.00|0.00|0.00|42.40|0.00|0.00|40.00|0.00|82.40|53.00|0.00|0.00|"),
+        split("11|合计||410.00|28.20|90.00|3.00|0.00|0.00|158.40|109.00|30.00|40.00|0.00|337.40|83.00|73.00||"),
+    };
+    ASSERT_EQ(table.rowCount(), expected.size());
+    for (int r = 0; r < table.rowCount(); ++r)
+        EXPECT_EQ(rowTexts(table, r), expected[r]) << "row " << r + 1;
+
+    // Kinds, exact amounts and colours: the 小计 rows from column 3, the 合计 row but its 差额.
+    EXPECT_EQ(table.row(3).Kind, RowKind::Subtotal);
+    EXPECT_EQ(table.row(10).Kind, RowKind::Total);
+    EXPECT_EQ(table.row(3).cell(17)->Amount, Money::fromUnits(-2000));
+    EXPECT_EQ(table.row(3).cell(17)->Back, kSubtotalBgr);
+    EXPECT_EQ(table.row(3).cell(15)->Back, kSubtotalBgr);
+    EXPECT_FALSE(table.row(3).cell(2)->Back.has_value());
+    EXPECT_EQ(table.row(10).cell(16)->Back, kTotalBgr);
+    EXPECT_EQ(table.row(10).cell(17), nullptr);
+    EXPECT_FALSE(table.row(0).cell(3)->Back.has_value());
+}
+
+TEST(CheckRows, ChargeItemsOfThePeriodForTheOffice)
+{
+    SqliteFixture db;
+    FillCheckDatabase(db);
+    const CheckRun run = runCheck(db, QStringLiteral("10"), QStringLiteral("G1"), 3, 5);
+    QStringList codes, names, rates;
+    for (const ChargeItem& item : run.items) {
+        codes << item.Code;
+        names << item.Name;
+        rates << item.TaxRate.toPlainString();
+    }
+    // 004 is invoiced in May only; 005 is not set up for G1; B5 is void.
+    EXPECT_EQ(codes, split("001|002|003|004|006"));
+    EXPECT_EQ(names, split("物业费|停车费月租|水费|代收款|特殊100"));
+    EXPECT_EQ(rates, split("0.06|0.09|0|0|1"));
+
+    const CheckRun march = runCheck(db, QStringLiteral("10"), QStringLiteral("G1"), 3, 3);
+    EXPECT_EQ(march.items.size(), 3); // 001, 002 and 003 (B3)
+    const CheckRun other = runCheck(db, QStringLiteral("10"), QStringLiteral("G2"), 3, 5);
+    ASSERT_EQ(other.items.size(), 1); // only 001 is set up for G2 among the items invoiced
+    EXPECT_EQ(other.items[0].Code, QStringLiteral("001"));
+}
+
+// A small database of one department and office, items 01 (6 %) and 02 (13 %), one special
+// invoice type; each case adds its own bills.
+class CheckCases : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        db.exec(QStringLiteral(
+            "INSERT INTO 票据类型 (票据类型代号,票据类型,定额,类别) VALUES ('01','增值税专用发票',0,'发票');"
+            "INSERT INTO 票据入库单 (入库单编号,票据类型编号) VALUES ('S1','01');"
+            "INSERT INTO setupsfxm (dh,XM) VALUES ('01','物业费'),('02','租金');"
+            "INSERT INTO 税控盘收费项目设置 (DH,管理处,税率) VALUES ('01','G1',6),('02','G1',13)"));
+    }
+    void bill(const QString& number, const QString& issued, const QVariant& collected, const QString& code, double amount,
+              const QVariant& tax, const QString& slip = QStringLiteral("S1"))
+    {
+        db.exec(QStringLiteral("INSERT INTO 票据 (票据编号,入库单编号,开票部门编号,开票日期,收款日期) VALUES (?,?,'10',?,?)"),
+                {number, slip, issued, collected});
+        db.exec(QStringLiteral("INSERT INTO 票据开票数据 (票据编号,入库单编号,收费项目代号,金额,税额) VALUES (?,?,?,?,?)"),
+                {number, slip, code, amount, tax});
+    }
+    ReportTable run(int first, int last)
+    {
+        CheckRun r = runCheck(db, QStringLiteral("10"), QStringLiteral("G1"), first, last);
+        EXPECT_TRUE(r.table.ok());
+        return r.table.ok() ? *r.table : ReportTable();
+    }
+    SqliteFixture db;
+};
+
+TEST_F(CheckCases, InvoicesThatCancelKeepTheirRowsAndGetNoSubtotal)
+{
+    bill(QStringLiteral("A"), QStringLiteral("2024-03-01 08:00:00"), QVariant(), QStringLiteral("01"), 106, 6);
+    bill(QStringLiteral("B"), QStringLiteral("2024-03-02 08:00:00"), QVariant(), QStringLiteral("01"), -106, -6);
+    const ReportTable table = run(3, 3);
+    // Nothing collected, nothing open (both bills open in March, but they cancel): the
+    // rate row shows its zero figures and no 小计 or 合计 follows.
+    ASSERT_EQ(table.rowCount(), 1);
+    EXPECT_EQ(rowTexts(table, 0), split("1|202403|6|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00||||"));
+}
+
+TEST_F(CheckCases, HandoverOfBillsIssuedEarlierAndTheirPreIssuedAmounts)
+{
+    // A: issued in February, collected in April; B: issued in April, still open.
+    bill(QStringLiteral("A"), QStringLiteral("2024-02-10 08:00:00"), QStringLiteral("2024-04-10 08:00:00"),
+         QStringLiteral("02"), 113, 13);
+    bill(QStringLiteral("B"), QStringLiteral("2024-04-11 08:00:00"), QVariant(), QStringLiteral("02"), 11.3, 1.3);
+    const ReportTable table = run(4, 4);
+    // B is invoiced in April and open; A is handed over in April at 13 % and collected from
+    // an earlier month.
+    ASSERT_EQ(table.rowCount(), 3);
+    EXPECT_EQ(rowTexts(table, 0), split("1|202404|13|10.00|1.30|0.00|0.00|0.00|0.00|113.00|113.00||||"));
+    // 11.30 - 113.00 + 113.00 - 11.30 = 0.
+    EXPECT_EQ(rowTexts(table, 1), split("2|202404|小计|10.00|1.30|0.00|0.00|0.00|0.00|113.00|113.00|113.00|11.30|0.00|"));
+
+}
+
+TEST_F(CheckCases, AMonthWithOnlyAnOpenAmountGetsASubtotalWithoutRateRows)
+{
+    // An invoice type of no kind (not special, ordinary or digital): issued in March and
+    // open, it is neither an invoice column nor handover, but it is open pre-issued money.
+    db.exec(QStringLiteral("INSERT INTO 票据类型 (票据类型代号,票据类型,定额,类别) VALUES ('05','增值税电子普通发票',0,'发票');"
+                           "INSERT INTO 票据入库单 (入库单编号,票据类型编号) VALUES ('S5','05')"));
+    bill(QStringLiteral("E"), QStringLiteral("2024-03-05 08:00:00"), QVariant(), QStringLiteral("01"), 53, 3,
+         QStringLiteral("S5"));
+    const ReportTable table = run(3, 3);
+    ASSERT_EQ(table.rowCount(), 2);
+    // 0 - 0 + 0 - 53.00.
+    EXPECT_EQ(rowTexts(table, 0), split("1|202403|小计|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|53.00|-53.00|"));
+    EXPECT_EQ(rowTexts(table, 1), split("2|合计||0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|53.00||"));
+}
+
+TEST_F(CheckCases, FiguresAreRoundedOnceAndNeverShowMinusZero)
+{
+    // Two lines of 0.005 each at 6 %: each would round to 0.01, together they are 0.01.
+    // A net of 0.004 - 0.008 = -0.004 rounds to 0.00, never -0.00.
+    bill(QStringLiteral("A"), QStringLiteral("2024-03-01 08:00:00"), QStringLiteral("2024-03-01 08:00:00"),
+         QStringLiteral("01"), 0.005, 0.002);
+    bill(QStringLiteral("B"), QStringLiteral("2024-03-01 09:00:00"), QStringLiteral("2024-03-01 09:00:00"),
+         QStringLiteral("01"), 0.005, 0.002);
+    bill(QStringLiteral("C"), QStringLiteral("2024-03-01 10:00:00"), QStringLiteral("2024-03-01 10:00:00"),
+         QStringLiteral("02"), 0.004, 0.008);
+    const ReportTable table = run(3, 3);
+    ASSERT_EQ(table.rowCount(), 4);
+    // 6 %: amount 0.010, tax 0.004: net 0.006 -> 0.01, tax 0.00; handover 0.010 -> 0.01.
+    EXPECT_EQ(rowTexts(table, 0), split("1|202403|6|0.01|0.00|0.00|0.00|0.00|0.00|0.01|0.00|0.01||||"));
+    // 13 %: net -0.004 -> 0.00, tax 0.008 -> 0.01, handover 0.004 -> 0.00.
+    EXPECT_EQ(rowTexts(table, 1), split("2|202403|13|0.00|0.01|0.00|0.00|0.00|0.00|0.00|0.00|0.00||||"));
+    EXPECT_EQ(rowTexts(table, 2), split("3|202403|小计|0.01|0.01|0.00|0.00|0.00|0.00|0.01|0.00|0.01|0.00|0.00|0.01|"));
+    EXPECT_EQ(table.row(3).text(1), QStringLiteral("合计"));
+}
+
+TEST(CheckRows, SubtotalDifferenceReadsTheCellsByTheirLeadingNumber)
+{
+    // 专用发票 100.00 / 13.00, handover 小计 120.00, collected 10.00, open 3.00 (n = 0).
+    const CheckColumns columns{0};
+    TableRow row;
+    row.set(3, QStringLiteral("100.00"));
+    row.set(4, QStringLiteral("13.00"));
+    row.set(columns.collected(), QStringLiteral("10.00"));
+    row.set(columns.uncollected(), QStringLiteral("3.00"));
+    struct Case {
+        const char* handover;
+        qint64 cents;
+    };
+    for (const Case& c : {Case{"120.00", 0}, Case{"115.00", 500}, Case{"125.00", -500}, Case{"120.00元", 0}, Case{"", 12000}}) {
+        row.set(columns.handoverTotal(), QString::fromUtf8(c.handover));
+        EXPECT_EQ(SubtotalDifference(row, columns), Money::fromUnits(c.cents)) << c.handover;
+    }
+    row.set(columns.collected(), QString()); // an empty 当月收预开票 counts 0
+    row.set(columns.handoverTotal(), QStringLiteral("110.00"));
+    EXPECT_EQ(SubtotalDifference(row, columns), Money());
+}
+
+} // namespace

@@ -1,0 +1,390 @@
+#include "app/MDIForm1.h"
+#include "app/WindowOpener.h"
+#include "ports/Clock.h"
+#include "reports/check/frm票据核对表.h"
+#include "reports/common/ReportGrid.h"
+#include "support/FakeSaveDialog.h"
+#include "support/RecordingMessages.h"
+#include "support/XlsxReadBack.h"
+
+#include "CheckFixture.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// The check window driven as a user drives it, from the main window's menu to the
+// workbook, on the fixture of CheckFixture.h (whose rows CheckRowsTest works out by hand).
+
+namespace {
+
+class FixedClock final : public ClockPort {
+public:
+    explicit FixedClock(QDate today) : mToday(today) { mPrevious = setClockPort(this); }
+    ~FixedClock() override { setClockPort(mPrevious); }
+    QDateTime now() const override { return QDateTime(mToday, QTime(9, 30)); }
+
+private:
+    QDate mToday;
+    ClockPort* mPrevious = nullptr;
+};
+
+const QString kEntry = QStringLiteral("开票票据核对表");
+
+QString cellName(int row, int column)
+{
+    return QString(QChar(u'A' + column - 1)) + QString::number(row);
+}
+
+class CheckWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FillCheckDatabase(db);
+        db.openGlobal();
+        form = std::make_unique<MDIForm1>(dir.filePath(QStringLiteral("MDI.BMP")), nullptr);
+        form->setEndProgram([] {});
+        form->show();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    frm票据核对表* open()
+    {
+        QAction* action = form->menuEntry(kEntry);
+        EXPECT_NE(action, nullptr);
+        if (!action)
+            return nullptr;
+        action->trigger();
+        return dynamic_cast<frm票据核对表*>(form->windows().window(kEntry));
+    }
+    template <class T>
+    T* child(QWidget* window, const char* name)
+    {
+        return window->findChild<T*>(QString::fromLatin1(name));
+    }
+    // Department 10 (the list's first entry), the year and the months, then 开始统计.
+    void run(frm票据核对表* window, const QString& year, const QString& first, const QString& last, int department = 0)
+    {
+        child<QComboBox>(window, "Combo1")->setCurrentText(year);
+        child<QComboBox>(window, "Combo2")->setCurrentText(first);
+        child<QComboBox>(window, "Combo3")->setCurrentText(last);
+        child<QListWidget>(window, "List1")->setCurrentRow(department);
+        child<QPushButton>(window, "Command3")->click();
+    }
+
+    FixedClock clock{QDate(2024, 3, 15)};
+    QTemporaryDir dir;
+    SqliteFixture db;
+    RecordingMessages messages;
+    FakeSaveDialog saveDialog;
+    std::unique_ptr<MDIForm1> form;
+};
+
+TEST_F(CheckWindowTest, OpensFromTheMenuWithItsPeriodListsAndTheEmptyHeader)
+{
+    frm票据核对表* window = open();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(open(), window);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("增值税开票票据核对表"));
+    EXPECT_EQ(child<QLabel>(window, "Label1_0")->text(), QStringLiteral("增值税开票票据核对表"));
+    auto* years = child<QComboBox>(window, "Combo1");
+    ASSERT_EQ(years->count(), 34);
+    EXPECT_EQ(years->itemText(0), QStringLiteral("2016"));
+    EXPECT_EQ(years->itemText(33), QStringLiteral("2049"));
+    EXPECT_EQ(years->currentText(), QStringLiteral("2024"));
+    EXPECT_EQ(child<QComboBox>(window, "Combo2")->currentText(), QStringLiteral("01"));
+    EXPECT_EQ(child<QComboBox>(window, "Combo3")->currentText(), QStringLiteral("03"));
+    auto* list = child<QListWidget>(window, "List1");
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("10 东区管理处【G1】"));
+    EXPECT_TRUE(list->selectedItems().isEmpty());
+    auto* grid = child<ReportGrid>(window, "MSFlexGrid1");
+    EXPECT_EQ(grid->rowCount(), 2);
+    ASSERT_EQ(grid->columnCount(), 14);
+    EXPECT_EQ(grid->text(0, 9), QStringLiteral("财务交账"));
+    EXPECT_EQ(grid->text(1, 9), QStringLiteral("小计"));
+    EXPECT_EQ(grid->text(1, 12), QStringLiteral("差额"));
+    EXPECT_EQ(grid->fixedCols(), 3);
+    EXPECT_EQ(child<QLabel>(window, "Label2")->parentWidget(), child<QWidget>(window, "Picture1"));
+    EXPECT_TRUE(window->mInvoiceTypesLoaded);
+    EXPECT_TRUE(messages.boxes.isEmpty()) << messages.texts().join(u'\n').toStdString();
+}
+
+TEST_F(CheckWindowTest, FilterChecksComeBeforeAnyQueryAndChangeNothing)
+{
+    frm票据核对表* window = open();
+    ASSERT_NE(window, nullptr);
+    child<QPushButton>(window, "Command3")->click();
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("请先选择统计部门!")});
+    EXPECT_EQ(child<QLabel>(window, "Label1_0")->text(), QStringLiteral("增值税开票票据核对表"));
+
+    messages.boxes.clear();
+    child<QComboBox>(window, "Combo2")->setCurrentText(QStringLiteral("05"));
+    child<QComboBox>(window, "Combo3")->setCurrentText(QStringLiteral("03"));
+    child<QListWidget>(window, "List1")->setCurrentRow(0);
+    const QString title = child<QLabel>(window, "Label1_0")->text();
+    child<QComboBox>(window, "Combo1")->setCurrentText(QStringLiteral("2023"));
+    child<QPushButton>(window, "Command3")->click();
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("截至月份不能小于开始月份,请重新选择!")});
+    EXPECT_EQ(window->focusWidget(), child<QComboBox>(window, "Combo3"));
+    // A refused run leaves the title as the click on the department made it.
+    EXPECT_EQ(child<QLabel>(window, "Label1_0")->text(), title);
+    EXPECT_EQ(title, QStringLiteral("2024年度【东区管理处】票据核对表"));
+    EXPECT_TRUE(window->mItems.isEmpty());
+}
+
+TEST_F(CheckWindowTest, RunsThreeMonthsAndExportsTheWorkbookOfThatRun)
+{
+    frm票据核对表* window = open();
+    ASSERT_NE(window, nullptr);
+    run(window, QStringLiteral("2024"), QStringLiteral("03"), QStringLiteral("05"));
+    ASSERT_TRUE(messages.boxes.isEmpty()) << messages.texts().join(u'\n').toStdString();
+    EXPECT_FALSE(window->IsRunning());
+    EXPECT_FALSE(window->IsWaitPanelShown());
+    EXPECT_EQ(window->ReportTitle(), QStringLiteral("2024年度【东区管理处】票据核对表"));
+
+    auto* grid = child<ReportGrid>(window, "MSFlexGrid1");
+    ASSERT_EQ(grid->columnCount(), 19);
+    ASSERT_EQ(grid->rowCount(), 2 + 11);
+    EXPECT_EQ(grid->text(1, 10), QStringLiteral("停车费月租"));
+    // March's rate-0 row, its 小计 with the difference -20.00, April's 223.80, May's 0.00.
+    EXPECT_EQ(grid->text(2, 2), QStringLiteral("0"));
+    EXPECT_EQ(grid->text(2, 11), QStringLiteral("30.00"));
+    EXPECT_EQ(grid->text(5, 2), QStringLiteral("小计"));
+    EXPECT_EQ(grid->text(5, 17), QStringLiteral("-20.00"));
+    EXPECT_EQ(grid->text(8, 17), QStringLiteral("223.80"));
+    EXPECT_EQ(grid->text(11, 17), QStringLiteral("0.00"));
+    EXPECT_EQ(grid->text(12, 0), QStringLiteral("11"));
+    EXPECT_EQ(grid->text(12, 1), QStringLiteral("合计"));
+    EXPECT_EQ(grid->text(12, 14), QStringLiteral("337.40"));
+    EXPECT_EQ(grid->text(12, 17), QString());
+    EXPECT_EQ(grid->cellBackColor(5, 17), fromBgr(kSubtotalBgr));
+    EXPECT_EQ(grid->cellBackColor(12, 16), fromBgr(kTotalBgr));
+
+    // The filters change after the run: the workbook still describes the run.
+    child<QComboBox>(window, "Combo1")->setCurrentText(QStringLiteral("2023"));
+    child<QComboBox>(window, "Combo3")->setCurrentText(QStringLiteral("12"));
+    child<QListWidget>(window, "List1")->setCurrentRow(1);
+    EXPECT_EQ(window->ReportTitle(), QStringLiteral("2023年度【西区管理处】票据核对表"));
+
+    const QString path = dir.filePath(QStringLiteral("核对.xls"));
+    saveDialog.answers << path;
+    child<QPushButton>(window, "Command2")->click();
+    ASSERT_EQ(saveDialog.requests.size(), 1);
+    EXPECT_EQ(saveDialog.requests[0].DefaultName, QStringLiteral("2024年度【东区管理处】票据核对表.xlsx"));
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("票据核对表导出成功！")});
+    EXPECT_FALSE(child<QWidget>(window, "ProgressBar1")->isVisible());
+    EXPECT_TRUE(child<QPushButton>(window, "Command2")->isVisible());
+
+    const XlsxReadBack book = ReadBackXlsx(dir.filePath(QStringLiteral("核对.xlsx")));
+    ASSERT_TRUE(book.ok()) << book.error.toStdString();
+    EXPECT_EQ(book.text(QStringLiteral("A1")), QStringLiteral("2024年度【东区管理处】票据核对表"));
+    EXPECT_TRUE(book.bold(QStringLiteral("A1")));
+    EXPECT_EQ(book.font(QStringLiteral("A1")), QStringLiteral("微软雅黑"));
+    EXPECT_EQ(book.text(QStringLiteral("A2")), QStringLiteral(" 统计部门 : 10 东区管理处"));
+    EXPECT_EQ(book.text(QStringLiteral("A3")), QStringLiteral(" 核对年月 : 2024 年 03 月 至 05 月"));
+    EXPECT_EQ(book.align(QStringLiteral("A2")), QStringLiteral("left"));
+    for (const char* merge : {"A1:S1", "A2:D2", "A3:D3", "A4:A5", "B4:B5", "C4:C5", "D4:E4", "F4:G4", "H4:I4", "J4:O4", "S4:S5"})
+        EXPECT_TRUE(book.merges.contains(QString::fromLatin1(merge))) << merge;
+    // 当月收预开票, 当月未收预开 and 核对结果 each stand over their own lower caption.
+    EXPECT_EQ(book.merges.size(), 11) << book.merges.join(u' ').toStdString();
+    EXPECT_EQ(book.text(QStringLiteral("P4")), QStringLiteral("当月收预开票"));
+    EXPECT_EQ(book.text(QStringLiteral("P5")), QStringLiteral("金额"));
+    EXPECT_EQ(book.text(QStringLiteral("R5")), QStringLiteral("差额"));
+    EXPECT_EQ(book.fill(QStringLiteral("S4")), QStringLiteral("FFC0C0FF"));
+    EXPECT_NEAR(book.width(QStringLiteral("A")), StoredWidthOf(500 / 110.0), kOnePixelWidth);
+    EXPECT_NEAR(book.width(QStringLiteral("J")), StoredWidthOf(1200 / 110.0), kOnePixelWidth);
+    EXPECT_NEAR(book.width(QStringLiteral("S")), StoredWidthOf(1600 / 110.0), kOnePixelWidth);
+
+    // Body: grid row g on sheet row g + 4; March's 小计 on row 9, 合计 on row 16.
+    EXPECT_EQ(book.number(QStringLiteral("B6")), 202403);
+    EXPECT_EQ(book.align(QStringLiteral("B6")), QStringLiteral("center"));
+    EXPECT_EQ(book.text(QStringLiteral("C9")), QStringLiteral("小计"));
+    EXPECT_EQ(book.number(QStringLiteral("R9")), -20.0);
+    EXPECT_EQ(book.format(QStringLiteral("R9")), QStringLiteral("#0.00"));
+    EXPECT_EQ(book.align(QStringLiteral("R9")), QStringLiteral("right"));
+    EXPECT_EQ(book.number(QStringLiteral("O16")), 337.4);
+    for (int column = 1; column <= 19; ++column) {
+        const QString subtotal = cellName(9, column);
+        const QString total = cellName(16, column);
+        const bool amounts = column >= 4 && column <= 18;
+        EXPECT_EQ(book.fill(subtotal), amounts ? QStringLiteral("FFFFE0C0") : QString()) << subtotal.toStdString();
+        // The 合计 row's empty 差额 cell stays unfilled.
+        EXPECT_EQ(book.fill(total), amounts && column != 18 ? QStringLiteral("FFC0C0FF") : QString()) << total.toStdString();
+        EXPECT_EQ(book.fill(cellName(6, column)), QString());
+        EXPECT_EQ(book.border(cellName(16, column)), QStringLiteral("thin"));
+    }
+    EXPECT_TRUE(book.isEmpty(QStringLiteral("R16")));
+    EXPECT_TRUE(book.isEmpty(QStringLiteral("S9")));
+    EXPECT_EQ(book.size(QStringLiteral("D6")), 9);
+    EXPECT_EQ(book.text(QStringLiteral("B17")), kCheckNote);
+    EXPECT_EQ(book.font(QStringLiteral("B17")), QStringLiteral("微软雅黑"));
+    EXPECT_EQ(book.size(QStringLiteral("B17")), 9);
+    EXPECT_EQ(book.maxRow, 17);
+}
+
+TEST_F(CheckWindowTest, ACancelledOrFailedExportSaysSoAndWritesNothing)
+{
+    frm票据核对表* window = open();
+    ASSERT_NE(window, nullptr);
+    run(window, QStringLiteral("2024"), QStringLiteral("03"), QStringLiteral("03"));
+    ASSERT_TRUE(messages.boxes.isEmpty()) << messages.texts().join(u'\n').toStdString();
+    saveDialog.answers << std::nullopt << dir.filePath(QStringLiteral("无此文件夹/核对.xlsx"));
+    child<QPushButton>(window, "Command2")->click();
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("您取消了导出操作！")});
+    child<QPushButton>(window, "Command2")->click();
+    ASSERT_EQ(messages.boxes.size(), 2);
+    EXPECT_TRUE(messages.texts()[1].startsWith(QStringLiteral("错误号: "))) << messages.texts()[1].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("无此文件夹"))));
+    EXPECT_TRUE(child<QPushButton>(window, "Command1")->isVisible());
+    EXPECT_TRUE(child<QPushButton>(window, "Command2")->isVisible());
+}
+
+TEST_F(CheckWindowTest, APeriodWithoutChargeItemsSaysSoAndLeavesTheEmptyHeader)
+{
+    frm票据核对表* window = open();
+    ASSERT_NE(window, nullptr);
+    run(window, QStringLiteral("2024"), QStringLiteral("01"), QStringLiteral("01"));
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("没有满足条件的开票数据,请重新设置条件!")});
+    auto* grid = child<ReportGrid>(window, "MSFlexGrid1");
+    EXPECT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(grid->columnCount(), 14);
+    EXPECT_FALSE(window->IsWaitPanelShown());
+    child<QPushButton>(window, "Command2")->click();
+    EXPECT_TRUE(saveDialog.requests.isEmpty());
+}
+
+TEST_F(CheckWindowTest, ARunThatFailsPartWayLeavesNothingToShowOrExport)
+{
+    frm票据核对表* window = open();
+    ASSERT_NE(window, nullptr);
+    run(window, QStringLiteral("2024"), QStringLiteral("03"), QStringLiteral("05"));
+    ASSERT_TRUE(messages.boxes.isEmpty());
+    auto* grid = child<ReportGrid>(window, "MSFlexGrid1");
+    ASSERT_EQ(grid->rowCount(), 2 + 11);
+
+    // Without the slips the office's items and set-up rows are read, then the read of the
+    // period's lines fails; and without setupsfxm the run fails at its first query. Each
+    // time the items and header of the last run stay, and nothing of a result remains.
+    struct Case {
+        const char* breakIt;
+        const char* mendIt;
+        const char* named;
+    };
+    for (const Case& c : {Case{"ALTER TABLE 票据入库单 RENAME TO 入库单备份", "ALTER TABLE 入库单备份 RENAME TO 票据入库单", "票据入库单"},
+                          Case{"ALTER TABLE setupsfxm RENAME TO 项目备份", "ALTER TABLE 项目备份 RENAME TO setupsfxm", "setupsfxm"}}) {
+        messages.boxes.clear();
+        db.exec(QString::fromUtf8(c.breakIt));
+        run(window, QStringLiteral("2024"), QStringLiteral("03"), QStringLiteral("03"));
+        db.exec(QString::fromUtf8(c.mendIt));
+        ASSERT_EQ(messages.boxes.size(), 1) << c.named;
+        EXPECT_TRUE(messages.texts()[0].contains(QString::fromUtf8(c.named))) << messages.texts()[0].toStdString();
+        EXPECT_EQ(window->mItems.size(), 5) << c.named;
+        EXPECT_EQ(grid->columnCount(), 19) << c.named;
+        EXPECT_EQ(grid->text(1, 13), QStringLiteral("特殊100"));
+        EXPECT_EQ(grid->rowCount(), 2);
+        EXPECT_EQ(window->mTable.rowCount(), 0);
+        EXPECT_FALSE(window->IsWaitPanelShown());
+        EXPECT_TRUE(child<QPushButton>(window, "Command3")->isEnabled());
+        child<QPushButton>(window, "Command2")->click();
+        EXPECT_TRUE(saveDialog.requests.isEmpty());
+        EXPECT_EQ(messages.boxes.size(), 1);
+    }
+}
+
+TEST_F(CheckWindowTest, BillTypeListsThatFailedToLoadAreLoadedAgainByTheRun)
+{
+    db.exec(QStringLiteral("ALTER TABLE 票据类型 RENAME TO 类型备份"));
+    frm票据核对表* window = open();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(messages.boxes.size(), 1);
+    EXPECT_TRUE(messages.texts()[0].startsWith(QStringLiteral("错误码: "))) << messages.texts()[0].toStdString();
+    EXPECT_FALSE(window->mInvoiceTypesLoaded);
+    EXPECT_TRUE(window->mInvoiceTypeList.isEmpty());
+
+    // Still missing: the run says so and stops, instead of finding no invoicing data.
+    run(window, QStringLiteral("2024"), QStringLiteral("03"), QStringLiteral("05"));
+    ASSERT_EQ(messages.boxes.size(), 2);
+    EXPECT_TRUE(messages.texts()[1].startsWith(QStringLiteral("错误码: ")));
+    EXPECT_TRUE(window->mItems.isEmpty());
+
+    db.exec(QStringLiteral("ALTER TABLE 类型备份 RENAME TO 票据类型"));
+    child<QPushButton>(window, "Command3")->click();
+    EXPECT_EQ(messages.boxes.size(), 2) << messages.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(window->mInvoiceTypesLoaded);
+    EXPECT_EQ(window->mSpecialTypeList, QStringList{QStringLiteral("01")});
+    EXPECT_EQ(window->mDigitalTypeList, QStringList{QStringLiteral("03")});
+    EXPECT_EQ(child<ReportGrid>(window, "MSFlexGrid1")->rowCount(), 2 + 11);
+}
+
+TEST_F(CheckWindowTest, WhileARunLetsRepaintsRunNothingStartsAndNothingCloses)
+{
+    frm票据核对表* window = open();
+    ASSERT_NE(window, nullptr);
+    QMdiSubWindow* frame = form->windows().subWindow(kEntry);
+    ASSERT_NE(frame, nullptr);
+    int observed = 0;
+    bool anyEnabled = false;
+    bool closed = true;
+    // Runs at the first moment the run lets events through.
+    QTimer::singleShot(0, window, [&] {
+        ++observed;
+        for (const char* name : {"Command3", "Command2", "Command1", "List1", "Combo1", "Combo2", "Combo3"})
+            anyEnabled = anyEnabled || child<QWidget>(window, name)->isEnabled();
+        closed = frame->close();
+        window->Command3_Click(); // a second run inside the first does nothing
+    });
+    run(window, QStringLiteral("2024"), QStringLiteral("03"), QStringLiteral("05"));
+    EXPECT_EQ(observed, 1);
+    EXPECT_FALSE(anyEnabled);
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(form->windows().window(kEntry), window);
+    EXPECT_TRUE(messages.boxes.isEmpty()) << messages.texts().join(u'\n').toStdString();
+    EXPECT_EQ(child<ReportGrid>(window, "MSFlexGrid1")->rowCount(), 2 + 11);
+    EXPECT_TRUE(child<QPushButton>(window, "Command1")->isEnabled());
+
+    // After the run 退出 closes it, and the menu loads it anew.
+    child<QPushButton>(window, "Command1")->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(form->windows().window(kEntry), nullptr);
+    frm票据核对表* fresh = open();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(child<ReportGrid>(fresh, "MSFlexGrid1")->rowCount(), 2);
+    EXPECT_EQ(child<QLabel>(fresh, "Label1_0")->text(), QStringLiteral("增值税开票票据核对表"));
+}
+
+TEST(CheckWindowYears, AYearOutsideTheListSelectsItsNearestEnd)
+{
+    SqliteFixture db;
+    db.openGlobal();
+    RecordingMessages messages;
+    struct Case {
+        QDate today;
+        const char* year;
+        const char* month;
+    };
+    for (const Case& c : {Case{QDate(2051, 7, 2), "2049", "07"}, Case{QDate(2010, 12, 31), "2016", "12"},
+                          Case{QDate(2016, 1, 1), "2016", "01"}}) {
+        FixedClock clock(c.today);
+        frm票据核对表 window;
+        EXPECT_EQ(window.findChild<QComboBox*>(QStringLiteral("Combo1"))->currentText(), QString::fromLatin1(c.year));
+        EXPECT_EQ(window.findChild<QComboBox*>(QStringLiteral("Combo3"))->currentText(), QString::fromLatin1(c.month));
+    }
+}
+
+} // namespace
