@@ -114,6 +114,8 @@ void ReportWindow::BuildFrame()
     mainPanel->setLineWidth(1);
     Paint(mainPanel, QPalette::Window, palette().color(QPalette::Base));
     Picture3 = mainPanel;
+    if (mSpec.titleInMainPanel)
+        Label1_0->setParent(Picture3);
 
     if (mSpec.pagingBar)
         BuildPagingBar();
@@ -147,6 +149,11 @@ void ReportWindow::BuildFrame()
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     Place(ProgressBar1, 30, 195, 0, 285);
     ProgressBar1->hide();
+    if (!mSpec.runCaption.isEmpty()) {
+        RunButton = new QPushButton(mSpec.runCaption, Picture4);
+        RunButton->setObjectName(QStringLiteral("Command3"));
+        Place(RunButton, 600, 180, 1305, 345);
+    }
     connect(Command1, &QPushButton::clicked, this, &ReportWindow::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
 
@@ -327,7 +334,7 @@ void ReportWindow::LayoutReportWindow()
     Place(Picture3, l.mainLeft, l.mainTop, l.mainWidth, l.mainHeight);
     if (Picture8)
         Picture8->move(Pixels(l.pagingBarLeft), Picture8->y());
-    Label1_0->move(Pixels(l.titleLeft), Label1_0->y());
+    Label1_0->move(Pixels(mSpec.titleInMainPanel ? l.titleLeft - l.mainLeft : l.titleLeft), Label1_0->y());
     Place(Picture4, l.buttonBarLeft, l.buttonBarTop, l.buttonBarWidth, mDesign.buttonBarHeight);
     Command1->move(Pixels(l.exitButtonLeft), Command1->y());
     Place(ProgressBar1, l.progressLeft, 195, l.progressWidth, 285);

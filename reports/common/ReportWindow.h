@@ -28,6 +28,8 @@ struct ReportWindowSpec {
     int clientHeight = 10950;
     unsigned int panelColour = 0xC0FFFF; // &HBBGGRR of the title strip, filter panel and button bar
     bool pagingBar = true;         // the paging bar over the grid (detail reports)
+    bool titleInMainPanel = false; // the report title heads the main panel, over the grid
+    QString runCaption;            // when set: a run button `Command3` at the left of the button bar
 };
 
 // The department and office codes of a department-list item, kept with the item when the
@@ -156,6 +158,7 @@ protected:
     QWidget* Picture4 = nullptr;   // button bar
     QPushButton* Command2 = nullptr; // 导出Excel
     QPushButton* Command1 = nullptr; // 退出
+    QPushButton* RunButton = nullptr; // Command3, with ReportWindowSpec::runCaption
     QProgressBar* ProgressBar1 = nullptr;
     QStatusBar* StatusBar1 = nullptr;
     QLabel* StatusPanel[9] = {};
