@@ -12,29 +12,30 @@ namespace 票 = schema::票据;
 namespace 行 = schema::票据开票数据;
 namespace 税控 = schema::税控盘收费项目设置;
 
-// Values every query binds besides the department codes: the two ends of the period.
-constexpr int kPeriodValues = 2;
+// Values each department binds: its code (selected and tested) and the period's two ends.
+constexpr int kValuesPerDepartment = 4;
 
-// One select over the departments [first, first + count) of the input.
+// One select per department of [first, first + count), joined by Union All: the lines of the
+// department's bills issued in the period, summed by line rate. Each part reads one
+// department's bills through the index on (开票部门编号, 开票日期) and groups only them.
 Query composeChunk(SqlDialect dialect, const TotalsInput& in, qsizetype first, qsizetype count)
 {
     QueryBuilder q(dialect);
-    q << QStringLiteral("Select D.Code, ") << 行::税率 << QStringLiteral(", Sum(") << 行::金额 << QStringLiteral("), Sum(")
-      << 行::税额 << QStringLiteral(") From (");
     for (qsizetype k = 0; k < count; ++k) {
+        const QString& code = in.Departments[first + k].Code;
         q << (k == 0 ? QStringLiteral("Select ") : QStringLiteral(" Union All Select "));
-        q.value(in.Departments[first + k].Code);
-        if (k == 0)
-            q << QStringLiteral(" As Code");
+        q.value(code);
+        q << QStringLiteral(" As Code, ") << 行::税率 << QStringLiteral(", Sum(") << 行::金额 << QStringLiteral("), Sum(")
+          << 行::税额 << QStringLiteral(") From ") << 票::表 << QStringLiteral(" Inner Join ") << 行::表 << QStringLiteral(" On ")
+          << 票::票据编号 << QStringLiteral(" = ") << 行::票据编号 << QStringLiteral(" And ") << 票::入库单编号
+          << QStringLiteral(" = ") << 行::入库单编号 << QStringLiteral(" Where ") << 票::开票部门编号 << QStringLiteral(" = ");
+        q.value(code);
+        q << QStringLiteral(" And ");
+        q.dayRange(票::开票日期, in.StartDate, in.EndDate);
+        // Voided bills and bills issued in place of another one do not count.
+        q << QStringLiteral(" And ") << 票::被换票入库单编号 << QStringLiteral(" Is Null And ") << 票::被换票票据编号
+          << QStringLiteral(" Is Null And ") << 票::作废日期 << QStringLiteral(" Is Null Group By ") << 行::税率;
     }
-    q << QStringLiteral(") D Inner Join ") << 票::表 << QStringLiteral(" On ") << 票::开票部门编号
-      << QStringLiteral(" = D.Code Inner Join ") << 行::表 << QStringLiteral(" On ") << 票::票据编号 << QStringLiteral(" = ")
-      << 行::票据编号 << QStringLiteral(" And ") << 票::入库单编号 << QStringLiteral(" = ") << 行::入库单编号
-      << QStringLiteral(" Where ");
-    q.dayRange(票::开票日期, in.StartDate, in.EndDate);
-    // Voided bills and bills issued in place of another one do not count.
-    q << QStringLiteral(" And ") << 票::被换票入库单编号 << QStringLiteral(" Is Null And ") << 票::被换票票据编号
-      << QStringLiteral(" Is Null And ") << 票::作废日期 << QStringLiteral(" Is Null Group By D.Code, ") << 行::税率;
     return q.build();
 }
 
@@ -101,7 +102,7 @@ std::optional<Money> RateSums::WithoutTax() const
 
 QList<Query> ComposeTotalsQueries(SqlDialect dialect, const TotalsInput& input)
 {
-    const qsizetype perQuery = std::max(input.MaxBoundValues - kPeriodValues, 1);
+    const qsizetype perQuery = std::max(input.MaxBoundValues / kValuesPerDepartment, 1);
     QList<Query> queries;
     for (qsizetype first = 0; first < input.Departments.size(); first += perQuery)
         queries.append(composeChunk(dialect, input, first, std::min(perQuery, input.Departments.size() - first)));
@@ -166,8 +167,10 @@ ReportTable TotalsTable(const QList<PercentRate>& rates, const QList<DepartmentT
     for (int k = 0; k < departments.size(); ++k) {
         const DepartmentTotals& d = departments[k];
         TableRow row;
-        row.set(TotalsColumn::Serial, QString::number(k + 1));
-        row.set(TotalsColumn::Department, d.Name);
+        // The two frozen columns show their body cells as data cells do: numbers to the
+        // right, text to the left.
+        row.set(TotalsColumn::Serial, QString::number(k + 1)).Align = GridAlign::General;
+        row.set(TotalsColumn::Department, d.Name).Align = GridAlign::General;
         for (int i = 0; i < n; ++i) {
             const RateSums sumsOfRate = d.Rates.value(i);
             const std::optional<Money> cells[3] = {sumsOfRate.WithTax, sumsOfRate.Tax, sumsOfRate.WithoutTax()};
@@ -182,7 +185,7 @@ ReportTable TotalsTable(const QList<PercentRate>& rates, const QList<DepartmentT
     }
     TableRow total;
     total.Kind = RowKind::Total;
-    total.set(TotalsColumn::Department, QStringLiteral("合计"));
+    total.set(TotalsColumn::Department, QStringLiteral("合计")).Align = GridAlign::General;
     for (int c = 0; c < 3 * n; ++c)
         total.setAmount(TotalsColumn::FirstRate + c, sums[c]);
     table.appendRow(std::move(total));

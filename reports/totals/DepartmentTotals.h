@@ -68,11 +68,11 @@ struct DepartmentTotals {
     QList<RateSums> Rates; // one per rate of the input, in its order
 };
 
-// The queries of a run: for each chunk of departments one select of the lines of their
-// bills issued in the period (neither voided nor issued in place of another bill), summed
-// by department and line rate. The departments come in as a derived table of bound codes,
-// so each result row names its department by the very code bound, and the database compares
-// the codes by its own rules. No query binds more than input.MaxBoundValues values.
+// The queries of a run: for each chunk of departments one query, a Union All of one select
+// per department summing the lines of its bills issued in the period (neither voided nor
+// issued in place of another bill) by line rate. Each select names its department by the
+// very code bound, while the database compares that code with the bills' by its own rules.
+// No query binds more than input.MaxBoundValues values (four per department).
 QList<Query> ComposeTotalsQueries(SqlDialect dialect, const TotalsInput& input);
 
 // Runs the queries and gives one entry per department, in the input's order. A failure of

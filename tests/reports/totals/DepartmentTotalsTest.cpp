@@ -205,21 +205,35 @@ TEST_F(TotalsRun, TheStartAndEndDayAreIncludedAndASingleDayWorks)
 TEST_F(TotalsRun, ALongDepartmentListIsSplitAndGivesTheSameFigures)
 {
     const Result<QList<DepartmentTotals>> whole = QueryDepartmentTotals(db.connection(), input);
-    input.MaxBoundValues = 3; // the period's two bounds and one department per query
-    const QList<Query> queries = ComposeTotalsQueries(SqlDialect::sqlite(), input);
+    ASSERT_TRUE(whole.ok());
+
+    TotalsInput one = input;
+    one.MaxBoundValues = 4; // one department per query: its code twice and the period
+    const QList<Query> queries = ComposeTotalsQueries(SqlDialect::sqlite(), one);
     ASSERT_EQ(queries.size(), 4);
     for (const Query& q : queries)
-        EXPECT_EQ(q.values.size(), 3);
-    const Result<QList<DepartmentTotals>> split = QueryDepartmentTotals(db.connection(), input);
-    ASSERT_TRUE(whole.ok());
+        EXPECT_EQ(q.values.size(), 4);
+    const Result<QList<DepartmentTotals>> split = QueryDepartmentTotals(db.connection(), one);
     ASSERT_TRUE(split.ok());
     for (int k = 0; k < 4; ++k)
         EXPECT_EQ((*split)[k].Rates, (*whole)[k].Rates) << k;
+
+    // 1,000 departments take two full queries of 500 parts each.
+    TotalsInput many = input;
+    for (int i = 0; i < 996; ++i)
+        many.Departments.append({QStringLiteral("Z%1").arg(i), QString()});
+    ASSERT_EQ(ComposeTotalsQueries(SqlDialect::sqlite(), many).size(), 2);
+    const Result<QList<DepartmentTotals>> all = QueryDepartmentTotals(db.connection(), many);
+    ASSERT_TRUE(all.ok()) << all.error().description.toStdString();
+    ASSERT_EQ(all->size(), 1000);
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ((*all)[k].Rates, (*whole)[k].Rates) << k;
+    EXPECT_EQ(all->last().Rates, (QList<RateSums>{kNone, kNone, kNone}));
 }
 
 TEST_F(TotalsRun, AFailedQueryFailsTheWholeRun)
 {
-    input.MaxBoundValues = 3;
+    input.MaxBoundValues = 4;
     db.connection();
     db.exec(QStringLiteral("DROP TABLE 票据开票数据"));
     const Result<QList<DepartmentTotals>> totals = QueryDepartmentTotals(db.connection(), input);
@@ -230,19 +244,21 @@ TEST_F(TotalsRun, AFailedQueryFailsTheWholeRun)
 TEST(TotalsQueries, NoQueryBindsMoreThan2000ValuesAndTheMarkersMatchInBothDialects)
 {
     TotalsInput input;
-    for (int i = 0; i < 4500; ++i)
+    for (int i = 0; i < 4321; ++i)
         input.Departments.append({QStringLiteral("%1").arg(i), QString()});
     input.StartDate = kStart;
     input.EndDate = kEnd;
     for (SqlDialect dialect : {SqlDialect::sqlServer(), SqlDialect::sqlite()}) {
         const QList<Query> queries = ComposeTotalsQueries(dialect, input);
-        ASSERT_EQ(queries.size(), 3);
+        ASSERT_EQ(queries.size(), 9);
         EXPECT_EQ(queries[0].values.size(), 2000);
-        EXPECT_EQ(queries[2].values.size(), 4500 - 2 * 1998 + 2);
+        EXPECT_EQ(queries[8].values.size(), 4 * 321);
         for (const Query& q : queries)
             EXPECT_EQ(countParameterMarkers(q.text), q.values.size());
-        // The departments are bound first, then the period.
-        EXPECT_EQ(queries[1].values.first().toString(), QStringLiteral("1998"));
+        // Each department binds its code, then its code and the period.
+        EXPECT_EQ(queries[1].values[0].toString(), QStringLiteral("500"));
+        EXPECT_EQ(queries[1].values[1].toString(), QStringLiteral("500"));
+        EXPECT_EQ(queries[1].values[4].toString(), QStringLiteral("501"));
     }
     input.Departments.resize(3);
     const QList<Query> small = ComposeTotalsQueries(SqlDialect::sqlServer(), input);

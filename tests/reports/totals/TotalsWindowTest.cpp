@@ -280,6 +280,12 @@ TEST_F(TotalsWindowTest, RunsChecksExportsAndReadsTheWorkbookBack)
     EXPECT_EQ(gridRow(window, 0), kHeader0);
     for (int r = 0; r < 7; ++r)
         EXPECT_EQ(gridRow(window, 2 + r), kMarch[r]) << r;
+    // Body cells of the frozen columns align as data: the serial right, the name left.
+    EXPECT_TRUE(grid(window)->effectiveAlignment(2, 0) & Qt::AlignRight);
+    EXPECT_TRUE(grid(window)->effectiveAlignment(2, 1) & Qt::AlignLeft);
+    EXPECT_TRUE(grid(window)->effectiveAlignment(8, 1) & Qt::AlignLeft);
+    EXPECT_TRUE(grid(window)->effectiveAlignment(4, 2) & Qt::AlignRight);
+    EXPECT_TRUE(grid(window)->effectiveAlignment(0, 1) & Qt::AlignHCenter);
     expectUsable(window);
 
     // A second run starts the serials again and keeps nothing of the first.
