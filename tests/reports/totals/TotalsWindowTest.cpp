@@ -213,6 +213,11 @@ TEST_F(TotalsWindowTest, FromTheMenuTheWindowShowsItsTreeAndRateHeader)
     EXPECT_LT(child<QPushButton>(window, u"Command3")->x(), child<QPushButton>(window, u"Command2")->x());
     EXPECT_LT(child<QPushButton>(window, u"Command2")->x(), child<QPushButton>(window, u"Command1")->x());
     EXPECT_EQ(child<QLabel>(window, u"Label2")->text(), QStringLiteral("正在导出数据，请稍等......"));
+    // The title is centred over the main panel; the tree reaches down to the filter panel's bottom.
+    QWidget* mainPanel = child<QWidget>(window, u"Picture3");
+    const QLabel* title = child<QLabel>(window, u"Label1_0");
+    EXPECT_NEAR(title->x() + title->width() / 2.0, mainPanel->width() / 2.0, 2);
+    EXPECT_NEAR(child<QWidget>(window, u"TreeView1")->geometry().bottom() + 1, child<QWidget>(window, u"Picture2")->height(), 2);
 
     // Header only: 3 rates, 3n + 3 columns, the last one hidden.
     ReportGrid* g = grid(window);
@@ -310,6 +315,7 @@ TEST_F(TotalsWindowTest, RunsChecksExportsAndReadsTheWorkbookBack)
     child<QPushButton>(window, u"Command2")->click();
     ASSERT_EQ(dialog.requests.size(), 1);
     EXPECT_EQ(dialog.requests.first().DefaultName, QStringLiteral("增值税开票统计汇总_20250301-20250331.xlsx"));
+    EXPECT_EQ(dialog.requests.first().Filters, (QList<FileFilter>{{QStringLiteral("电子表(.xlsx)"), QStringLiteral("*.xlsx")}}));
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("汇总表导出成功！")});
     expectUsable(window);
 
@@ -379,6 +385,39 @@ TEST_F(TotalsWindowTest, RunsChecksExportsAndReadsTheWorkbookBack)
     child<QPushButton>(window, u"Command2")->click();
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("您取消了导出操作！")});
     expectUsable(window);
+
+    // A file that cannot be written: the error, and the window ready for the next try.
+    messages.boxes.clear();
+    dialog.answers = {out.filePath(QStringLiteral("没有的文件夹/汇总.xlsx"))};
+    child<QPushButton>(window, u"Command2")->click();
+    ASSERT_EQ(messages.boxes.size(), 1);
+    EXPECT_TRUE(messages.texts().first().startsWith(QStringLiteral("错误号: "))) << messages.texts().first().toStdString();
+    expectUsable(window);
+    EXPECT_TRUE(window->HasReport());
+}
+
+TEST_F(TotalsWindowTest, TheRunTakesEachDepartmentsCodeAsReadNotFromTheNodeText)
+{
+    addDepartment(db, QStringLiteral("7 B"), QStringLiteral("南 区"));
+    addBill(db, {QStringLiteral("S1"), QStringLiteral("7 B"), QStringLiteral("2025-03-09 09:00:00")});
+    addLine(db, {QStringLiteral("S1"), 66.0, 6.0, 0.1});
+    addLine(db, {QStringLiteral("S1"), 53.0, 3.0, 0.06});
+    addBill(db, {QStringLiteral("S2"), QStringLiteral("7"), QStringLiteral("2025-03-09 09:00:00")});
+    addLine(db, {QStringLiteral("S2"), 530.0, 30.0, 0.06});
+    frm部门开票分税率统计表* window = open();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(node(window, QStringLiteral("7"))->text(0), QStringLiteral("7 B 南 区"));
+    check(window, QStringLiteral("7"), true);
+    setDates(window, QDate(2025, 3, 1), QDate(2025, 3, 31));
+    run(window);
+    EXPECT_TRUE(messages.boxes.isEmpty());
+    EXPECT_EQ(window->CheckedDepartments().size(), 1);
+    EXPECT_EQ(window->CheckedDepartments().first().Code, QStringLiteral("7 B"));
+    ASSERT_EQ(grid(window)->rowCount(), 4);
+    // The 10 % line matches no rate set up; the bill of department "7" is not this one's.
+    EXPECT_EQ(gridRow(window, 2),
+              texts({u"1", u"南 区", u"", u"", u"", u"53.00", u"3.00", u"50.00", u"", u"", u"", u""}));
+    EXPECT_EQ(child<QLabel>(window, u"Label3")->text(), QStringLiteral("正在统计，请稍等......"));
 }
 
 TEST_F(TotalsWindowTest, RefusedRunsSayWhyAndLeaveTheGridAsItWas)
