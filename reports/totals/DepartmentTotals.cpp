@@ -13,6 +13,7 @@ namespace 行 = schema::票据开票数据;
 namespace 税控 = schema::税控盘收费项目设置;
 
 // Values each department binds: its code (selected and tested) and the period's two ends.
+// A query of 2,000 values thus has 500 parts, as many as SQLite allows in one compound select.
 constexpr int kValuesPerDepartment = 4;
 
 // One select per department of [first, first + count), joined by Union All: the lines of the
