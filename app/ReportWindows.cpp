@@ -6,6 +6,7 @@
 #include "reports/detail/frm票据开票明细表New.h"
 #include "reports/detail/frm票据预开明细表New.h"
 #include "reports/summary/frm预开票汇总表.h"
+#include "reports/totals/frm部门开票分税率统计表.h"
 
 const QList<ReportWindowEntry>& reportWindows()
 {
@@ -16,7 +17,7 @@ const QList<ReportWindowEntry>& reportWindows()
         {QStringLiteral("增值税开票明细表"), createWindow<frm票据开票明细表New>, false},
         {QStringLiteral("增值税预开明细表"), createWindow<frm票据预开明细表New>, false},
         {QStringLiteral("开票票据核对表"), createWindow<frm票据核对表>, false},
-        {QStringLiteral("增值税开票统计汇总表"), nullptr, true},
+        {QStringLiteral("增值税开票统计汇总表"), createWindow<frm部门开票分税率统计表>, true},
         {QStringLiteral("预开票汇总表"), createWindow<frm预开票汇总表>, true},
     };
     return table;

@@ -118,6 +118,8 @@ void ReportWindow::BuildFrame()
         Picture3 = new QGroupBox(mSpec.mainPanelCaption, this);
     }
     Picture3->setObjectName(mSpec.names.mainPanel);
+    if (mSpec.titleInMainPanel)
+        Label1_0->setParent(Picture3);
 
     if (mSpec.pagingBar)
         BuildPagingBar();
@@ -155,6 +157,11 @@ void ReportWindow::BuildFrame()
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     Place(ProgressBar1, 30, 195, 0, 285);
     ProgressBar1->hide();
+    if (!mSpec.runCaption.isEmpty()) {
+        RunButton = new QPushButton(mSpec.runCaption, Picture4);
+        RunButton->setObjectName(QStringLiteral("Command3"));
+        Place(RunButton, 600, 180, 1305, 345);
+    }
 
     BuildStatusBar();
 
@@ -333,7 +340,7 @@ void ReportWindow::LayoutReportWindow()
     Place(Picture3, l.mainLeft, l.mainTop, l.mainWidth, l.mainHeight);
     if (Picture8)
         Picture8->move(Pixels(l.pagingBarLeft), Picture8->y());
-    Label1_0->move(Pixels(l.titleLeft), Label1_0->y());
+    Label1_0->move(Pixels(mSpec.titleInMainPanel ? l.titleLeft - l.mainLeft : l.titleLeft), Label1_0->y());
     Place(Picture4, l.buttonBarLeft, l.buttonBarTop, l.buttonBarWidth, mDesign.buttonBarHeight);
     if (Command1)
         Command1->move(Pixels(l.exitButtonLeft), Command1->y());

@@ -43,6 +43,8 @@ struct ReportWindowSpec {
     bool frameButtons = true;      // 导出Excel and 退出; false: the window puts its own buttons in the bar
     QString mainPanelCaption;      // not empty: the main panel is a frame with this caption
     unsigned int waitPanelColour = 0xFFC0C0; // &HBBGGRR
+    bool titleInMainPanel = false; // the report title heads the main panel, over the grid
+    QString runCaption;            // when set: a run button `Command3` at the left of the button bar
 };
 
 // The department and office codes of a department-list item, kept with the item when the
@@ -171,6 +173,7 @@ protected:
     QWidget* Picture4 = nullptr;   // button bar
     QPushButton* Command2 = nullptr; // 导出Excel
     QPushButton* Command1 = nullptr; // 退出
+    QPushButton* RunButton = nullptr; // Command3, with ReportWindowSpec::runCaption
     QProgressBar* ProgressBar1 = nullptr;
     QStatusBar* StatusBar1 = nullptr;
     QLabel* StatusPanel[9] = {};
