@@ -115,15 +115,17 @@ public:
     void setFixedColumnCount(int cols) { mFixedCols = cols; }
     // Header caption of a column in a header row ("" outside).
     QString caption(int headerRow, int col) const;
-    // The merged header cells: with two header rows, a column whose two captions are equal
-    // spans both rows, and adjacent columns of one group with equal row-0 captions span
+    // The merged header cells: with two header rows, a single column, or one whose two
+    // captions are equal, spans both rows, and adjacent columns of one group with equal row-0 captions span
     // across row 0; with one header row nothing merges.
     QList<CellSpan> headerSpans() const;
 
     // ---- Body ----
     int rowCount() const;
     TableRow row(int index) const;
-    // Held rows: appending and editing work on a table whose rows it holds itself.
+    // Held rows: appending and editing work on a table whose rows it holds itself; on a
+    // table whose rows come from a source, the source's rows are made and held first
+    // (the records behind them are never changed).
     void appendRow(TableRow row);
     TableRow& rowAt(int index);
     // Keeps the header, drops every body row.
@@ -137,6 +139,9 @@ public:
         std::function<TableRow(int index, const Record& record)> map);
 
 private:
+    // Makes the source's rows held rows.
+    void holdRows();
+
     QList<TableColumn> mColumns;
     int mHeaderRows = 2;
     int mFixedCols = 0;
