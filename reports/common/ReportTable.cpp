@@ -10,6 +10,7 @@ TableCell& TableRow::set(int col, const QString& text)
         Cells.resize(col + 1);
     TableCell& cell = Cells[col];
     cell.Text = text;
+    cell.Given = true;
     return cell;
 }
 

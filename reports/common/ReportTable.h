@@ -67,6 +67,10 @@ struct TableCell {
     std::optional<std::uint32_t> Fore;
     std::optional<GridAlign> Align;         // overrides the column's body alignment
     std::optional<ExportCellKind> Export;   // overrides the column's export kind
+    // The row gave this cell (TableRow::set), even an empty one: a workbook writes it blank
+    // with its kind's look (alignment, date format). A cell no one gave is left blank with
+    // the row's look.
+    bool Given = false;
 };
 
 struct TableRow {
@@ -110,6 +114,10 @@ public:
     // Widths only grow (a number is never cut); a hidden column stays hidden.
     void growColumnWidth(int col, int twips);
     void setColumnWidth(int col, int twips);
+    // The grid wraps text that does not fit in every body row; without it, only when some
+    // row shown asks to (TableRow::Wrap, which is also what wraps a workbook row).
+    bool wordWrap() const { return mWordWrap; }
+    void setWordWrap(bool wrap) { mWordWrap = wrap; }
     // Frozen leading columns.
     int fixedColumnCount() const { return mFixedCols; }
     void setFixedColumnCount(int cols) { mFixedCols = cols; }
@@ -145,6 +153,7 @@ private:
     QList<TableColumn> mColumns;
     int mHeaderRows = 2;
     int mFixedCols = 0;
+    bool mWordWrap = false;
     QList<TableRow> mRows;
     std::shared_ptr<const TableRowSource> mSource; // when set, mRows is unused
 };

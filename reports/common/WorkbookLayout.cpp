@@ -397,6 +397,12 @@ WorkbookLayout TableWorkbookLayout(const ReportTable& table, const TableWorkbook
                 written.Text = cell->Text;
                 written.Amount = cell->Amount.value_or(Money());
                 written.Fill = valueFill[s];
+            } else if (cell && cell->Given) {
+                // Blank, with its kind's look; a serial or an amount would write a number.
+                written.Kind = kind == ExportCellKind::Serial || kind == ExportCellKind::Amount ? ExportCellKind::Text : kind;
+                if (kind == ExportCellKind::Serial)
+                    written.Align = SheetAlign::Centre;
+                written.Fill = blankFill[s];
             } else {
                 written.Kind = ExportCellKind::Text;
                 written.Fill = blankFill[s];

@@ -150,17 +150,23 @@ void DetailReportWindow::FiltersChanged()
     Command6->setEnabled(false);
 }
 
+void DetailReportWindow::ShowHeader(const HeaderPlan& plan)
+{
+    mHeaderPlan = plan;
+    mTable = HeaderTable(plan);
+    MSFlexGrid1->showTableHeader(mTable);
+}
+
 void DetailReportWindow::InitGridHeader()
 {
-    const HeaderPlan plan = InitGridHeaderPlan(mDetail.kind);
-    ApplyHeaderPlan(*MSFlexGrid1, plan);
+    ShowHeader(InitGridHeaderPlan(mDetail.kind));
 }
 
 void DetailReportWindow::BuildGridHeader()
 {
     const HeaderPlan plan = BuildGridHeaderPlan(mDetail.kind, mItems, SplitRatioRows());
     mItemColumnCount = plan.ItemColumnCount;
-    ApplyHeaderPlan(*MSFlexGrid1, plan);
+    ShowHeader(plan);
     // The body rows are gone with the old header: no report is on view.
     ClearRows();
     mPaging.clear();
@@ -168,7 +174,8 @@ void DetailReportWindow::BuildGridHeader()
 
 void DetailReportWindow::ClearGridBody()
 {
-    MSFlexGrid1->setRowCount(2);
+    mTable.clearRows();
+    MSFlexGrid1->setRowCount(mTable.headerRowCount());
 }
 
 bool DetailReportWindow::ValidateFilters()
@@ -237,6 +244,7 @@ void DetailReportWindow::Command6_Click()
     switch (result.status) {
     case DetailRunResult::Status::Rows:
         mRunInfo = CurrentRunInfo();
+        mTable = RunTable(mHeaderPlan);
         mPaging.setRows(RowCount());
         ShowPage(mPaging.currentPage());
         break;
@@ -299,7 +307,11 @@ void DetailReportWindow::Text6_KeyPress(int keyAscii)
 
 void DetailReportWindow::ShowPage(int page)
 {
-    WritePage(page);
+    const int size = mPaging.pageSize();
+    if (page >= 1 && size >= 1)
+        MSFlexGrid1->showTable(mTable, (page - 1) * size, size);
+    else
+        MSFlexGrid1->showTable(mTable, 0, 0);
     ShowPageLabel();
 }
 

@@ -7,7 +7,9 @@
 #include "reports/common/Paging.h"
 #include "reports/common/ReportWindow.h"
 #include "reports/common/SplitRatios.h"
+#include "reports/common/ReportTable.h"
 #include "reports/common/WorkbookExport.h"
+#include "reports/detail/DetailTables.h"
 
 #include <QDate>
 #include <QHash>
@@ -76,10 +78,13 @@ public:
     // Rows per page (from the layout), the page shown and the rows of the last run; the page
     // count follows from them (mPaging.pageCount()).
     PagingState mPaging;
-    // The title, department, period, header and items of the last run that found rows,
-    // taken when it succeeded and kept with mRows: the export describes that run even
-    // after the filters have changed.
+    // The title, department, period and items of the last run that found rows, taken when
+    // it succeeded and kept with mRows: the export describes that run even after the
+    // filters have changed.
     ReportRunInfo mRunInfo;
+    // What the grid shows: the header drawn and, once a run found rows, that run's rows
+    // for the header it was made for. Pages show ranges of its rows; the export writes it.
+    ReportTable mTable;
 
     // ---- Event handlers ----
     void Form_Load();
@@ -105,10 +110,12 @@ protected:
     // The rows of the last run.
     virtual int RowCount() const = 0;
     virtual void ClearRows() = 0;
-    // Replaces the grid's body rows by page `page` of the rows, cut at the page size.
-    virtual void WritePage(int page) = 0;
+    // The table of the rows of the last run under the header of `plan` (DetailTables.h).
+    virtual ReportTable RunTable(const HeaderPlan& plan) const = 0;
     // 导出Excel.
     virtual void ExportToExcel() = 0;
+    // Exports mTable with the report's workbook parts, as the run it holds describes it.
+    void ExportTable(const TableWorkbook& parts);
     // The export's view of the window and the facts of a run as the window shows them now
     // (DetailExport.cpp).
     WorkbookExportFrame ExportFrame();
@@ -154,7 +161,11 @@ private:
     void DropReport();
     void ShowPageLabel();
 
+    // Shows a plan's header (no rows) and keeps it as mTable.
+    void ShowHeader(const HeaderPlan& plan);
+
     DetailWindowSpec mDetail;
+    HeaderPlan mHeaderPlan; // the header on view
     // The department and period of the window's items still stand as extracted.
     bool mExtractionCurrent = false;
 };

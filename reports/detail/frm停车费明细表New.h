@@ -21,5 +21,5 @@ public:
 protected:
     Query ChargeItemQuery(SqlDialect dialect, const QString& deptCode) const override;
     DetailRunResult RunReport() override { return QueryDetailRows(); }
-    void WritePage(int page) override;
+    ReportTable RunTable(const HeaderPlan& plan) const override;
 };

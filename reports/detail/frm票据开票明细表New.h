@@ -25,6 +25,6 @@ public:
 protected:
     Query ChargeItemQuery(SqlDialect dialect, const QString& deptCode) const override;
     DetailRunResult RunReport() override;
-    void WritePage(int page) override;
+    ReportTable RunTable(const HeaderPlan& plan) const override;
     void ItemsExtracted() override;
 };
