@@ -13,7 +13,7 @@
 //
 // Usage: bench_page_display (runs offscreen unless QT_QPA_PLATFORM says otherwise)
 
-#include "reports/common/GridHeaders.h"
+#include "reports/detail/GridHeaders.h"
 #include "reports/common/ReportGrid.h"
 #include "reports/detail/DetailTables.h"
 

@@ -13,6 +13,7 @@
 #include "db/Query.h"
 #include "db/Schema.h"
 #include "reports/common/InvoiceTypes.h"
+#include "reports/detail/DetailDates.h"
 #include "reports/detail/VatDetail.h"
 #include "tools/gendb/Generator.h"
 

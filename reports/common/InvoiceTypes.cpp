@@ -27,17 +27,3 @@ bool ReadInvoiceTypeCodes(Connection& connection, QStringList* codes, DbError* e
     *codes = read;
     return true;
 }
-
-void DATECOND(QueryBuilder& q, const QDate& start, const QDate& end)
-{
-    namespace 票据 = schema::票据;
-    q << QStringLiteral("((");
-    q.dayOf(票据::开票日期) << QStringLiteral(" Between ");
-    q.day(start) << QStringLiteral(" And ");
-    q.day(end) << QStringLiteral(") Or (");
-    q.dayOf(票据::收款日期) << QStringLiteral(" Between ");
-    q.day(start) << QStringLiteral(" And ");
-    q.day(end) << QStringLiteral(" And ");
-    q.dayOf(票据::开票日期) << QStringLiteral(" < ");
-    q.dayOf(票据::收款日期) << QStringLiteral("))");
-}

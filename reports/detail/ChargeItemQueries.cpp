@@ -2,6 +2,7 @@
 
 #include "db/Schema.h"
 #include "reports/common/InvoiceTypes.h"
+#include "reports/detail/DetailDates.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "ports/Clock.h"
 #include "reports/common/ReportGrid.h"
-#include "reports/common/SplitRatioGrid.h"
+#include "reports/detail/SplitRatioGrid.h"
 #include "reports/detail/ChargeItemQueries.h"
 #include "reports/common/InvoiceTypes.h"
 

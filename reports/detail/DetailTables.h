@@ -3,7 +3,7 @@
 #include "reports/common/ReportTable.h"
 #include "reports/common/WorkbookLayout.h"
 #include "reports/detail/DetailRows.h"
-#include "reports/common/GridHeaders.h"
+#include "reports/detail/GridHeaders.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,9 +1,8 @@
 #include "reports/detail/PreIssuedDetail.h"
 
 #include "db/Schema.h"
+#include "reports/detail/DetailDates.h"
 #include "reports/detail/VatDetail.h"
-
-#include <QDateTime>
 
 namespace {
 
@@ -29,21 +28,6 @@ void appendIssuedAndOpen(QueryBuilder& q, const PreIssuedInputs& in)
 ItemColumnPlan planOf(const PreIssuedInputs& in)
 {
     return ItemColumnPlan{in.Items, in.Shares, ShareForm::OnSum, false};
-}
-
-// The issue day as "yyyy-MM-dd", whether the driver gives a date-time or ISO text.
-QString dayText(const QVariant& value)
-{
-    if (value.isNull())
-        return {};
-    const auto type = value.typeId();
-    if (type == QMetaType::QDateTime)
-        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd"));
-    if (type == QMetaType::QDate)
-        return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-    const QString text = value.toString().trimmed();
-    const QDate date = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
-    return date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : text;
 }
 
 // Where a bill's number stands, by its type name.
@@ -139,7 +123,7 @@ PreIssuedResult QueryPreIssuedRows(Connection& connection, const PreIssuedInputs
         ResultSet bills(connection, ComposePreIssuedQuery(connection.dialect(), inputs));
         while (bills.next()) {
             PreIssuedRow row;
-            row.DateText = dayText(bills.value(PreIssuedColumn::IssueDate));
+            row.DateText = ReadDayText(bills.value(PreIssuedColumn::IssueDate));
             const QString billNo = bills.value(PreIssuedColumn::BillNo).toString();
             const QVariant replaced = bills.value(PreIssuedColumn::ReplacedBillNo);
             switch (placementOf(bills.value(PreIssuedColumn::TypeName).toString(), !replaced.isNull())) {

@@ -4,7 +4,7 @@
 #include "db/Query.h"
 #include "reports/common/ChargeItem.h"
 #include "reports/detail/DetailRows.h"
-#include "reports/detail/ParkingSplit.h"
+#include "reports/detail/ItemColumns.h"
 
 #include <QDate>
 #include <QList>

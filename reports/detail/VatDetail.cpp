@@ -1,10 +1,9 @@
 #include "reports/detail/VatDetail.h"
 
 #include "db/Schema.h"
-#include "reports/common/InvoiceTypes.h"
-#include "reports/detail/ParkingSplit.h"
+#include "reports/detail/DetailDates.h"
+#include "reports/detail/ItemColumns.h"
 
-#include <QDateTime>
 #include <QSet>
 
 #include <utility>
@@ -47,15 +46,7 @@ enum class ItemValues {
 
 QString itemAlias(QChar kind, qsizetype index)
 {
-    return QStringLiteral("%1%2").arg(kind).arg(index + 1);
-}
-
-// ",Sum(Case When 票据开票数据.收费项目代号=? Then <value> End) As <alias>", the code bound.
-void appendConditionalSum(QueryBuilder& q, const QString& code, const QString& value, const QString& alias)
-{
-    q << QStringLiteral(",Sum(Case When ") << 行::收费项目代号 << QStringLiteral("=");
-    q.value(code);
-    q << QStringLiteral(" Then ") << value << QStringLiteral(" End) As ") << alias;
+    return ItemColumnName(kind, int(index) + 1);
 }
 
 // "With B As (…)": the period's lines of the department's bills of accepted types, one row
@@ -67,8 +58,10 @@ void appendLineSums(QueryBuilder& q, const VatDetailInput& in)
     const QString net = NetAmountExpression();
     q << QStringLiteral("With B As (Select ") << 行::票据编号 << QStringLiteral(",") << 行::入库单编号;
     for (qsizetype i = 0; i < in.Items.size(); ++i) {
-        appendConditionalSum(q, in.Items[i].Code, net, itemAlias(u'N', i));
-        appendConditionalSum(q, in.Items[i].Code, 行::税额, itemAlias(u'T', i));
+        AppendConditionalSum(q, in.Items[i].Code, net);
+        q << QStringLiteral(" As ") << itemAlias(u'N', i);
+        AppendConditionalSum(q, in.Items[i].Code, 行::税额);
+        q << QStringLiteral(" As ") << itemAlias(u'T', i);
     }
     q << QStringLiteral(" From ") << 行::表 << QStringLiteral(" Inner Join ") << 票::表 << QStringLiteral(" On ")
       << 行::入库单编号 << QStringLiteral("=") << 票::入库单编号 << QStringLiteral(" And ") << 行::票据编号
@@ -103,27 +96,11 @@ void appendItemResultColumns(QueryBuilder& q, const VatDetailInput& in, ItemValu
         q << open << n << close;
         if (IsParkingItem(item)) {
             q << open << n << QStringLiteral("*");
-            q.value(in.PropertyShares.value(item.Code, Rate()).toDouble());
+            q.value(PropertyShareOf(in.PropertyShares, item.Code).toString()); // exact decimal text
             q << close;
         }
         q << open << t << close;
     }
-}
-
-// "(B.N1 Is Not Null Or B.N2 Is Not Null …)": the bill has an amount of some item.
-void appendAnyItemMatched(QueryBuilder& q, const ChargeItemList& items)
-{
-    if (items.isEmpty()) {
-        q << QStringLiteral("1=0");
-        return;
-    }
-    q << QStringLiteral("(");
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        if (i > 0)
-            q << QStringLiteral(" Or ");
-        q << QStringLiteral("B.") << itemAlias(u'N', i) << QStringLiteral(" Is Not Null");
-    }
-    q << QStringLiteral(")");
 }
 
 // A column the rows are ordered by, named explicitly: 票据编号 alone would be ambiguous
@@ -155,7 +132,7 @@ void appendBillSelect(QueryBuilder& q, const VatDetailInput& in, ItemValues valu
     q << QStringLiteral(" And ");
     q.inList(类型::票据类型代号, in.InvoiceTypes);
     q << QStringLiteral(" And ");
-    appendAnyItemMatched(q, in.Items);
+    AppendAnyItemMatched(q, int(in.Items.size()));
     q << QStringLiteral(" And ");
     DATECOND(q, in.StartDate, in.EndDate);
 }
@@ -181,26 +158,6 @@ Query composeDetail(SqlDialect dialect, const VatDetailInput& input, ItemValues 
 DbError conversionError(const QString& column, const QVariant& value)
 {
     return {-1, QStringLiteral("%1的值无法转换: %2").arg(column, value.toString())};
-}
-
-// A date column as a day, whether the driver gives a date-time or ISO text. A NULL is an
-// invalid date; a value that is not a date gives nothing.
-std::optional<QDate> dayOf(const QVariant& value)
-{
-    if (value.isNull())
-        return QDate();
-    switch (value.typeId()) {
-    case QMetaType::QDateTime:
-        return value.toDateTime().date();
-    case QMetaType::QDate:
-        return value.toDate();
-    default: {
-        const QDate day = QDate::fromString(value.toString().trimmed().left(10), QStringLiteral("yyyy-MM-dd"));
-        if (day.isValid())
-            return day;
-        return std::nullopt;
-    }
-    }
 }
 
 int monthNumber(const QDate& day)
@@ -264,11 +221,11 @@ std::optional<QString> statusOf(const RowContext& ctx, const ResultSet& rs, cons
 std::optional<DbError> readBillRow(const RowContext& ctx, const ResultSet& rs, DetailRow& row)
 {
     const QVariant issueValue = rs.value(VatDetailColumn::IssueDate);
-    const std::optional<QDate> issued = dayOf(issueValue);
+    const std::optional<QDate> issued = ReadDay(issueValue);
     if (!issued || !issued->isValid())
         return conversionError(schema::bare(票::开票日期), issueValue);
     const QVariant collectionValue = rs.value(VatDetailColumn::CollectionDate);
-    const std::optional<QDate> collected = dayOf(collectionValue);
+    const std::optional<QDate> collected = ReadDay(collectionValue);
     if (!collected)
         return conversionError(schema::bare(票::收款日期), collectionValue);
 

@@ -2,7 +2,7 @@
 #include "reports/detail/DetailTables.h"
 
 #include "ports/TextWidth.h"
-#include "reports/common/GridHeaders.h"
+#include "reports/detail/GridHeaders.h"
 #include "reports/common/ReportGrid.h"
 #include "support/ChargeItems.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "reports/common/ChargeItem.h"
-#include "reports/common/SplitRatios.h"
+#include "reports/detail/SplitRatios.h"
 #include "reports/common/TwoRowHeader.h"
 
 #include <QList>

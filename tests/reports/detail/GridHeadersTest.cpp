@@ -1,4 +1,4 @@
-#include "reports/common/GridHeaders.h"
+#include "reports/detail/GridHeaders.h"
 #include "reports/detail/DetailTables.h"
 #include "reports/common/ReportGrid.h"
 #include "support/ChargeItems.h"

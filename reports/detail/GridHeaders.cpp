@@ -1,4 +1,4 @@
-#include "reports/common/GridHeaders.h"
+#include "reports/detail/GridHeaders.h"
 
 namespace {
 
