@@ -2,6 +2,7 @@
 
 #include "db/Schema.h"
 #include "reports/detail/DetailDates.h"
+#include "reports/detail/SummaryRows.h"
 #include "reports/detail/VatDetail.h"
 
 namespace {
@@ -169,12 +170,7 @@ PreIssuedResult QueryPreIssuedRows(Connection& connection, const PreIssuedInputs
 
     PreIssuedRow totals;
     totals.DateText = kTotalsLabel;
-    totals.Amounts = QList<Money>(columnCount);
-    for (const PreIssuedRow& row : std::as_const(rows)) {
-        for (int j = 0; j < columnCount; ++j)
-            totals.Amounts[j] += row.Amounts.value(j);
-        totals.Total += row.Total;
-    }
+    SumRowAmounts(rows, columnCount, totals.Amounts, totals.Total);
     rows.append(totals);
     result.Rows = rows;
     return result;

@@ -2,6 +2,7 @@
 
 #include "db/Schema.h"
 #include "reports/detail/DetailDates.h"
+#include "reports/detail/SummaryRows.h"
 #include "reports/detail/ItemColumns.h"
 
 #include <QSet>
@@ -386,26 +387,14 @@ DetailRow DetailTotalsRow(const QList<DetailRow>& billRows, int itemColumnCount)
 {
     DetailRow totals;
     totals.DateText = QStringLiteral("合  计");
-    totals.Amounts = QList<Money>(itemColumnCount);
-    for (const DetailRow& row : billRows) {
-        for (int j = 0; j < itemColumnCount && j < row.Amounts.size(); ++j)
-            totals.Amounts[j] += row.Amounts[j];
-        totals.Total += row.Total;
-    }
+    SumRowAmounts(billRows, itemColumnCount, totals.Amounts, totals.Total);
     return totals;
 }
 
 QList<DetailRow> PaymentMethodRows(const QList<DetailRow>& billRows, const QStringList& methods)
 {
     QList<DetailRow> rows;
-    for (const QString& method : methods) {
-        Money sum;
-        for (const DetailRow& row : billRows) {
-            if (row.PayMethod == method)
-                sum += row.Total;
-        }
-        if (sum.isZero())
-            continue;
+    for (const auto& [method, sum] : MethodTotals(billRows, methods, [](const DetailRow& row) { return row.PayMethod; })) {
         DetailRow methodRow;
         methodRow.DateText = rows.isEmpty() ? QStringLiteral("其中") : QString();
         methodRow.PayMethod = method;
