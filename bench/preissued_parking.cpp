@@ -180,9 +180,8 @@ int main(int argc, char* argv[])
     if (!ensureDatabase(path))
         return 1;
     Connection db;
-    DbError error;
-    if (!db.openSqlite(path, &error)) {
-        std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(path), qPrintable(error.description));
+    if (const Status opened = db.openSqlite(path); !opened) {
+        std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(path), qPrintable(opened.error().description));
         return 1;
     }
 

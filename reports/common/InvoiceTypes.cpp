@@ -13,17 +13,13 @@ Query InvoiceTypeCodesQuery(SqlDialect dialect)
     return q.build();
 }
 
-bool ReadInvoiceTypeCodes(Connection& connection, QStringList* codes, DbError* error)
+Result<QStringList> ReadInvoiceTypeCodes(Connection& connection)
 {
-    QStringList read;
+    QStringList codes;
     ResultSet rows(connection, InvoiceTypeCodesQuery(connection.dialect()));
     while (rows.next())
-        read.append(rows.value(0).toString());
-    if (!rows.ok()) {
-        *error = rows.error();
-        codes->clear();
-        return false;
-    }
-    *codes = read;
-    return true;
+        codes.append(rows.value(0).toString());
+    if (!rows.ok())
+        return rows.error();
+    return codes;
 }

@@ -9,6 +9,5 @@
 // ascending order of its code.
 Query InvoiceTypeCodesQuery(SqlDialect dialect);
 
-// Reads the bill-type codes (a NULL code reads as empty). On a failure returns false with
-// `error` set and leaves `codes` empty.
-bool ReadInvoiceTypeCodes(Connection& connection, QStringList* codes, DbError* error);
+// Reads the bill-type codes (a NULL code reads as empty), or the failure's error.
+Result<QStringList> ReadInvoiceTypeCodes(Connection& connection);

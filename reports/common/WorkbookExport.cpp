@@ -22,7 +22,7 @@ const QString kCancelled = QStringLiteral("您取消了导出操作！");
 
 void showInfo(QWidget* parent, const QString& text)
 {
-    messages().information(parent, QStringLiteral("系统提示"), text);
+    messages().information(parent, kDialogTitle, text);
 }
 
 void letRepaint()
@@ -121,7 +121,7 @@ std::optional<QString> ChooseExportFile(QWidget* parent, const QString& defaultN
         if (!QFileInfo::exists(target))
             return target;
         const QString question = QStringLiteral("文件“%1”已存在。\n要替换它吗？").arg(QDir::toNativeSeparators(target));
-        if (messages().question(parent, QStringLiteral("系统提示"), question))
+        if (messages().question(parent, kDialogTitle, question))
             return target;
         request.DefaultName = target;
     }

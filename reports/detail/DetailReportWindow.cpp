@@ -129,9 +129,10 @@ void DetailReportWindow::InitDateRange()
 
 void DetailReportWindow::LoadInvoiceTypeCodes()
 {
-    DbError error;
-    if (!ReadInvoiceTypeCodes(gConnection, &mInvoiceTypeList, &error))
-        ShowInfoBox(ErrorCodeMessage(error.number, error.description));
+    Result<QStringList> codes = ReadInvoiceTypeCodes(gConnection);
+    mInvoiceTypeList = codes ? std::move(*codes) : QStringList();
+    if (!codes)
+        ShowInfoBox(ErrorCodeMessage(codes.error().number, codes.error().description));
 }
 
 void DetailReportWindow::List1_Click()
@@ -189,15 +190,14 @@ bool DetailReportWindow::ValidateFilters()
 bool DetailReportWindow::ExtractChargeItems(const DepartmentCodes& codes)
 {
     gConnection.setCommandTimeout(0);
-    ChargeItemList items;
-    DbError error;
-    if (!ReadChargeItems(gConnection, ChargeItemQuery(gConnection.dialect(), codes.deptCode), &items, &error)) {
-        ShowInfoBox(ErrorBriefMessage(error.number, error.description));
+    Result<ChargeItemList> items = ReadChargeItems(gConnection, ChargeItemQuery(gConnection.dialect(), codes.deptCode));
+    if (!items) {
+        ShowInfoBox(ErrorBriefMessage(items.error().number, items.error().description));
         return false;
     }
     mDeptCode = codes.deptCode;
     mOfficeCode = codes.officeCode;
-    mItems = items;
+    mItems = std::move(*items);
     ItemsExtracted();
     MSFlexGrid2->setParkingItems(mItems);
     if (!mItems.isEmpty())

@@ -145,8 +145,7 @@ protected:
 
 bool DetailSnapshotTest::openDemo()
 {
-    DbError error;
-    return gConnection.openSqlite(mDemo, &error);
+    return gConnection.openSqlite(mDemo).ok();
 }
 
 TEST_F(DetailSnapshotTest, VatDetail) { snapshotAll<frm票据开票明细表New>(QStringLiteral("vat")); }

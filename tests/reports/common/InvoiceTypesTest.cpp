@@ -17,22 +17,19 @@ TEST(InvoiceTypeCodes, TypesWithoutFixedAmountInCodeOrder)
     db.insert(QStringLiteral("票据类型"), columns, {QStringLiteral("01"), QStringLiteral("专用发票"), 0});
     db.insert(QStringLiteral("票据类型"), columns, {QStringLiteral("10"), QStringLiteral("收据"), 0});
     db.insert(QStringLiteral("票据类型"), columns, {QVariant(), QStringLiteral("无代号"), 0});
-    QStringList codes{QStringLiteral("stale")};
-    DbError error;
-    ASSERT_TRUE(ReadInvoiceTypeCodes(db.connection(), &codes, &error)) << error.description.toStdString();
+    const Result<QStringList> codes = ReadInvoiceTypeCodes(db.connection());
+    ASSERT_TRUE(codes.ok()) << codes.error().description.toStdString();
     // A NULL code sorts first and enters as an empty code.
-    EXPECT_EQ(codes, (QStringList{QString(), QStringLiteral("01"), QStringLiteral("07"), QStringLiteral("10")}));
+    EXPECT_EQ(*codes, (QStringList{QString(), QStringLiteral("01"), QStringLiteral("07"), QStringLiteral("10")}));
 }
 
-TEST(InvoiceTypeCodes, AFailureLeavesTheListEmpty)
+TEST(InvoiceTypeCodes, AFailureReturnsItsError)
 {
     SqliteFixture db;
     db.exec(QStringLiteral("Drop Table 票据类型"));
-    QStringList codes{QStringLiteral("stale")};
-    DbError error;
-    EXPECT_FALSE(ReadInvoiceTypeCodes(db.connection(), &codes, &error));
-    EXPECT_TRUE(codes.isEmpty());
-    EXPECT_FALSE(error.description.isEmpty());
+    const Result<QStringList> codes = ReadInvoiceTypeCodes(db.connection());
+    ASSERT_FALSE(codes.ok());
+    EXPECT_FALSE(codes.error().description.isEmpty());
 }
 
 TEST(InvoiceTypeCodes, QueryBindsItsValueAndParsesAsTsql)

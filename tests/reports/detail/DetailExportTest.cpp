@@ -75,8 +75,8 @@ protected:
 
     void SetUp() override
     {
-        DbError error;
-        ASSERT_TRUE(gConnection.openSqlite(sDemo, &error)) << error.description.toStdString();
+        const Status opened = gConnection.openSqlite(sDemo);
+        ASSERT_TRUE(opened.ok()) << opened.error().description.toStdString();
     }
     void TearDown() override { gConnection.close(); }
 
