@@ -187,13 +187,13 @@ int main(int argc, char* argv[])
         t.failed = !sum.ok();
     });
     const Timing detail = timeBest([&](Timing& t) {
-        const VatDetailResult result = QueryDetailRows(db, in);
-        t.rows = result.Rows.size();
+        const Result<VatDetailResult> result = QueryDetailRows(db, in);
+        t.rows = result ? result->Rows.size() : 0;
         t.failed = !result.ok();
     });
     const Timing byBatch = timeBest([&](Timing& t) {
-        const VatDetailResult result = QueryDetailRowsByBatch(db, in);
-        t.rows = result.Rows.size();
+        const Result<VatDetailResult> result = QueryDetailRowsByBatch(db, in);
+        t.rows = result ? result->Rows.size() : 0;
         t.failed = !result.ok();
     });
     // The detail query alone, its rows read but not built.

@@ -240,23 +240,19 @@ void DetailReportWindow::Command6_Click()
     BuildGridHeader();
 
     WaitPanel wait(*this, mDetail.runWaitText);
-    const DetailRunResult result = RunReport();
-    switch (result.status) {
-    case DetailRunResult::Status::Rows:
+    const Status run = RunReport();
+    if (!run) {
+        DropReport();
+        wait.hide();
+        ShowInfoBox(ErrorCodeMessage(run.error().number, run.error().description));
+    } else if (RowCount() == 0) {
+        DropReport();
+        ShowInfoBox(QStringLiteral("无满足统计条件的数据，请重新设置统计条件！"));
+    } else {
         mRunInfo = CurrentRunInfo();
         mTable = RunTable(mHeaderPlan);
         mPaging.setRows(RowCount());
         ShowPage(mPaging.currentPage());
-        break;
-    case DetailRunResult::Status::NoRows:
-        DropReport();
-        ShowInfoBox(QStringLiteral("无满足统计条件的数据，请重新设置统计条件！"));
-        break;
-    case DetailRunResult::Status::Failed:
-        DropReport();
-        wait.hide();
-        ShowInfoBox(ErrorCodeMessage(result.error.number, result.error.description));
-        break;
     }
 }
 

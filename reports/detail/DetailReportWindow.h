@@ -18,19 +18,6 @@
 class QDateEdit;
 class SplitRatioGrid;
 
-// What a report run hands back to 开始统计: rows were built (the window's mRows holds
-// them), none qualified, or the run failed (then mRows holds nothing and the command
-// reports `error` once).
-struct DetailRunResult {
-    enum class Status { Rows, NoRows, Failed };
-    Status status = Status::NoRows;
-    DbError error;
-
-    static DetailRunResult rows() { return {Status::Rows, {}}; }
-    static DetailRunResult noRows() { return {Status::NoRows, {}}; }
-    static DetailRunResult failed(const DbError& error) { return {Status::Failed, error}; }
-};
-
 // What differs between the three detail windows beyond the frame's texts.
 struct DetailWindowSpec {
     DetailWindowKind kind = DetailWindowKind::Vat;
@@ -105,8 +92,9 @@ protected:
     // The window's charge-item query for a department and the dates as they stand.
     virtual Query ChargeItemQuery(SqlDialect dialect, const QString& deptCode) const = 0;
     // Runs the window's report for the extracted department and items with the dates and
-    // ratios as they stand: fills the window's rows, or leaves them empty.
-    virtual DetailRunResult RunReport() = 0;
+    // ratios as they stand: fills the window's rows (none when no bill qualified), or
+    // returns the failure with the rows left empty.
+    virtual Status RunReport() = 0;
     // The rows of the last run.
     virtual int RowCount() const = 0;
     virtual void ClearRows() = 0;
@@ -183,17 +171,13 @@ protected:
     int RowCount() const override { return int(mRows.size()); }
     void ClearRows() override { mRows.clear(); }
 
-    // Takes a run's result (anything with `Rows` and an optional `Error`) into mRows and
-    // says how the run went; a failed run leaves mRows empty.
-    template <class Result>
-    DetailRunResult TakeRunResult(Result&& result)
+    // Takes a run's rows into mRows; a failed run leaves mRows empty and returns its error.
+    Status TakeRunRows(Result<QList<Row>> rows)
     {
         mRows.clear();
-        if (result.Error)
-            return DetailRunResult::failed(*result.Error);
-        if (result.Rows.isEmpty())
-            return DetailRunResult::noRows();
-        mRows = std::move(result.Rows);
-        return DetailRunResult::rows();
+        if (!rows)
+            return rows.error();
+        mRows = std::move(*rows);
+        return {};
     }
 };

@@ -80,9 +80,8 @@ void AppendParkingSummaryRows(QList<ParkingRow>& rows, const QStringList& method
     rows.append(methodRows);
 }
 
-ParkingResult QueryParkingRows(Connection& connection, const ParkingInputs& inputs)
+Result<QList<ParkingRow>> QueryParkingRows(Connection& connection, const ParkingInputs& inputs)
 {
-    ParkingResult result;
     const ItemColumnPlan plan = planOf(inputs);
     const int columnCount = plan.columnCount();
     QList<ParkingRow> rows;
@@ -118,21 +117,16 @@ ParkingResult QueryParkingRows(Connection& connection, const ParkingInputs& inpu
                 row.Total += row.Amounts[j];
             }
         }
-        if (!bills.ok()) {
-            result.Error = bills.error();
-            return result;
-        }
+        if (!bills.ok())
+            return bills.error();
     }
     if (rows.isEmpty())
-        return result;
+        return rows;
 
     // 收款方式列表 in the database's order, NULL names skipped.
-    QStringList methods;
-    if (std::optional<DbError> error = LoadPaymentMethods(connection, methods)) {
-        result.Error = error;
-        return result;
-    }
-    AppendParkingSummaryRows(rows, methods);
-    result.Rows = rows;
-    return result;
+    const Result<QStringList> methods = LoadPaymentMethods(connection);
+    if (!methods)
+        return methods.error();
+    AppendParkingSummaryRows(rows, *methods);
+    return rows;
 }

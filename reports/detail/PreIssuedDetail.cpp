@@ -94,26 +94,22 @@ Query ComposeReplacedInvoiceCodeQuery(const QString& deptCode, const QString& bi
     return q.build();
 }
 
-std::optional<bool> IsOrdinaryInvoiceCode(Connection& connection, const QString& deptCode, const QString& billNo,
-                                          const QString& slipNo, DbError* error)
+Result<bool> IsOrdinaryInvoiceCode(Connection& connection, const QString& deptCode, const QString& billNo,
+                                   const QString& slipNo)
 {
     ResultSet rows(connection, ComposeReplacedInvoiceCodeQuery(deptCode, billNo, slipNo));
     // Only the first bill found counts.
     const bool found = rows.next();
-    if (!rows.ok()) {
-        if (error)
-            *error = rows.error();
-        return std::nullopt;
-    }
+    if (!rows.ok())
+        return rows.error();
     if (!found)
         return true;
     const QVariant code = rows.value(0);
     return code.isNull() || code.toString() != kSpecialInvoiceCode;
 }
 
-PreIssuedResult QueryPreIssuedRows(Connection& connection, const PreIssuedInputs& inputs)
+Result<QList<PreIssuedRow>> QueryPreIssuedRows(Connection& connection, const PreIssuedInputs& inputs)
 {
-    PreIssuedResult result;
     const ItemColumnPlan plan = planOf(inputs);
     const int columnCount = plan.columnCount();
     QList<PreIssuedRow> rows;
@@ -148,30 +144,24 @@ PreIssuedResult QueryPreIssuedRows(Connection& connection, const PreIssuedInputs
                                         PayerForm::Classified);
             rows.append(row);
         }
-        if (!bills.ok()) {
-            result.Error = bills.error();
-            return result;
-        }
+        if (!bills.ok())
+            return bills.error();
     }
 
     for (const PendingLookup& lookup : std::as_const(lookups)) {
-        DbError error;
-        const std::optional<bool> ordinary =
-            IsOrdinaryInvoiceCode(connection, inputs.DeptCode, lookup.replacedBillNo, lookup.replacedSlipNo, &error);
-        if (!ordinary) {
-            result.Error = error;
-            return result;
-        }
+        const Result<bool> ordinary =
+            IsOrdinaryInvoiceCode(connection, inputs.DeptCode, lookup.replacedBillNo, lookup.replacedSlipNo);
+        if (!ordinary)
+            return ordinary.error();
         (*ordinary ? rows[lookup.row].OrdinaryNo : rows[lookup.row].SpecialNo) = lookup.billNo;
     }
 
     if (rows.isEmpty())
-        return result;
+        return rows;
 
     PreIssuedRow totals;
     totals.DateText = kTotalsLabel;
     SumRowAmounts(rows, columnCount, totals.Amounts, totals.Total);
     rows.append(totals);
-    result.Rows = rows;
-    return result;
+    return rows;
 }

@@ -219,7 +219,7 @@ std::optional<QString> statusOf(const RowContext& ctx, const ResultSet& rs, cons
 }
 
 // One bill row from the current result row, or the conversion failure.
-std::optional<DbError> readBillRow(const RowContext& ctx, const ResultSet& rs, DetailRow& row)
+Status readBillRow(const RowContext& ctx, const ResultSet& rs, DetailRow& row)
 {
     const QVariant issueValue = rs.value(VatDetailColumn::IssueDate);
     const std::optional<QDate> issued = ReadDay(issueValue);
@@ -243,7 +243,7 @@ std::optional<DbError> readBillRow(const RowContext& ctx, const ResultSet& rs, D
         row.Payer = DetailPayerText(payer, address, PayerForm::Classified);
         row.Amounts = QList<Money>(ctx.itemColumnCount);
         row.Total = Money();
-        return std::nullopt;
+        return {};
     }
 
     const ItemColumnPlan plan{ctx.input.Items, ctx.input.PropertyShares, ShareForm::OnSum};
@@ -254,18 +254,11 @@ std::optional<DbError> readBillRow(const RowContext& ctx, const ResultSet& rs, D
     row.PayMethod = textOf(rs.value(VatDetailColumn::PayMethod));
     row.Payer = DetailPayerText(payer, address,
                                 ctx.variant == VatDetailVariant::ByBatch ? PayerForm::Classified : PayerForm::Normal);
-    return std::nullopt;
-}
-
-VatDetailResult failed(const DbError& error)
-{
-    VatDetailResult result;
-    result.Error = error;
-    return result;
+    return {};
 }
 
 // Runs the detail query and builds the report: bill rows, totals row, payment-method rows.
-VatDetailResult buildRows(Connection& connection, const Query& query, const RowContext& ctx)
+Result<VatDetailResult> buildRows(Connection& connection, const Query& query, const RowContext& ctx)
 {
     VatDetailResult result;
     QList<DetailRow> bills;
@@ -274,22 +267,22 @@ VatDetailResult buildRows(Connection& connection, const Query& query, const RowC
         ResultSet rs(connection, query);
         while (rs.next()) {
             DetailRow row;
-            if (const std::optional<DbError> error = readBillRow(ctx, rs, row))
-                return failed(*error);
+            if (const Status read = readBillRow(ctx, rs, row); !read)
+                return read.error();
             bills << std::move(row);
         }
         if (!rs.ok())
-            return failed(rs.error());
+            return rs.error();
     }
     if (bills.isEmpty())
         return result;
 
-    QStringList methods;
-    if (const std::optional<DbError> error = LoadPaymentMethods(connection, methods))
-        return failed(*error);
+    const Result<QStringList> methods = LoadPaymentMethods(connection);
+    if (!methods)
+        return methods.error();
 
     const DetailRow totals = DetailTotalsRow(bills, ctx.itemColumnCount);
-    const QList<DetailRow> methodRows = PaymentMethodRows(bills, methods);
+    const QList<DetailRow> methodRows = PaymentMethodRows(bills, *methods);
     result.Rows = std::move(bills);
     result.Rows << totals;
     result.Rows << methodRows;
@@ -308,19 +301,16 @@ Query ComposeInternalExchangeQuery(SqlDialect dialect, const QDate& start, const
     return q.build();
 }
 
-std::optional<DbError> LoadInternalExchangeList(Connection& connection, const QDate& start, const QDate& end,
-                                                InternalExchangeList& list)
+Result<InternalExchangeList> LoadInternalExchangeList(Connection& connection, const QDate& start, const QDate& end)
 {
-    list.clear();
+    InternalExchangeList list;
     connection.setCommandTimeout(0);
     ResultSet rs(connection, ComposeInternalExchangeQuery(connection.dialect(), start, end));
     while (rs.next())
         list << InternalExchangeBill{textOf(rs.value(0)), textOf(rs.value(1))};
-    if (!rs.ok()) {
-        list.clear();
+    if (!rs.ok())
         return rs.error();
-    }
-    return std::nullopt;
+    return list;
 }
 
 Query ComposeDetailQuery(SqlDialect dialect, const VatDetailInput& input)
@@ -333,24 +323,24 @@ Query ComposeDetailQueryByBatch(SqlDialect dialect, const VatDetailInput& input)
     return composeDetail(dialect, input, ItemValues::Real);
 }
 
-VatDetailResult QueryDetailRows(Connection& connection, const VatDetailInput& input)
+Result<VatDetailResult> QueryDetailRows(Connection& connection, const VatDetailInput& input)
 {
-    InternalExchangeList exchanges;
-    if (const std::optional<DbError> error =
-            LoadInternalExchangeList(connection, input.StartDate, input.EndDate, exchanges))
-        return failed(*error);
+    Result<InternalExchangeList> loaded = LoadInternalExchangeList(connection, input.StartDate, input.EndDate);
+    if (!loaded)
+        return loaded.error();
+    InternalExchangeList exchanges = std::move(*loaded);
 
     RowContext ctx{VatDetailVariant::Detail, input, {}, ItemColumnCount(input.Items)};
     for (const InternalExchangeBill& bill : std::as_const(exchanges))
         ctx.exchanged.insert(std::pair(bill.BillNo, bill.SlipNo));
 
-    VatDetailResult result = buildRows(connection, ComposeDetailQuery(connection.dialect(), input), ctx);
-    if (result.ok())
-        result.InternalExchanges = std::move(exchanges);
+    Result<VatDetailResult> result = buildRows(connection, ComposeDetailQuery(connection.dialect(), input), ctx);
+    if (result)
+        result->InternalExchanges = std::move(exchanges);
     return result;
 }
 
-VatDetailResult QueryDetailRowsByBatch(Connection& connection, const VatDetailInput& input)
+Result<VatDetailResult> QueryDetailRowsByBatch(Connection& connection, const VatDetailInput& input)
 {
     RowContext ctx{VatDetailVariant::ByBatch, input, {}, ItemColumnCount(input.Items)};
     return buildRows(connection, ComposeDetailQueryByBatch(connection.dialect(), input), ctx);
@@ -411,9 +401,9 @@ Query ComposePaymentMethodQuery()
     return q.build();
 }
 
-std::optional<DbError> LoadPaymentMethods(Connection& connection, QStringList& methods)
+Result<QStringList> LoadPaymentMethods(Connection& connection)
 {
-    methods.clear();
+    QStringList methods;
     connection.setCommandTimeout(0);
     ResultSet rs(connection, ComposePaymentMethodQuery());
     while (rs.next()) {
@@ -421,9 +411,7 @@ std::optional<DbError> LoadPaymentMethods(Connection& connection, QStringList& m
         if (!name.isNull())
             methods << name.toString();
     }
-    if (!rs.ok()) {
-        methods.clear();
+    if (!rs.ok())
         return rs.error();
-    }
-    return std::nullopt;
+    return methods;
 }

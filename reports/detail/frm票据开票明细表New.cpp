@@ -47,7 +47,7 @@ void frm票据开票明细表New::ItemsExtracted()
     mHasMaintenanceFund = HasMaintenanceFund(mItems);
 }
 
-DetailRunResult frm票据开票明细表New::RunReport()
+Status frm票据开票明细表New::RunReport()
 {
     return mHasMaintenanceFund ? QueryDetailRowsByBatch() : QueryDetailRows();
 }

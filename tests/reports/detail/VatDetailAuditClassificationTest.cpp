@@ -129,18 +129,18 @@ TEST_F(VatDetailAuditClassification, EachBillGetsItsStatusWordOrItsAmounts)
 {
     struct Run {
         const char* name;
-        VatDetailResult (*run)(Connection&, const VatDetailInput&);
+        Result<VatDetailResult> (*run)(Connection&, const VatDetailInput&);
         bool detail;
     };
     for (const Run& r : {Run{"detail", &QueryDetailRows, true}, Run{"by batch", &QueryDetailRowsByBatch, false}}) {
-        const VatDetailResult result = r.run(db.connection(), input());
-        ASSERT_TRUE(result.ok()) << result.Error->description.toStdString();
+        const Result<VatDetailResult> result = r.run(db.connection(), input());
+        ASSERT_TRUE(result.ok()) << result.error().description.toStdString();
         const qsizetype bills = std::size(kBills);
-        ASSERT_GE(result.Rows.size(), bills + 1) << r.name;
+        ASSERT_GE(result->Rows.size(), bills + 1) << r.name;
         QHash<QString, QString> got;
         Money normalSum;
         for (qsizetype i = 0; i < bills; ++i) {
-            const DetailRow& row = result.Rows[i];
+            const DetailRow& row = result->Rows[i];
             got.insert(row.BillNo, outcome(row));
             normalSum += row.Total;
         }
@@ -152,8 +152,8 @@ TEST_F(VatDetailAuditClassification, EachBillGetsItsStatusWordOrItsAmounts)
                 wantSum += Money::fromUnits(1000);
         }
         EXPECT_EQ(normalSum, wantSum) << r.name;
-        EXPECT_EQ(result.Rows[bills].DateText, QStringLiteral("合  计")) << r.name;
-        EXPECT_EQ(result.Rows[bills].Total, wantSum) << r.name;
+        EXPECT_EQ(result->Rows[bills].DateText, QStringLiteral("合  计")) << r.name;
+        EXPECT_EQ(result->Rows[bills].Total, wantSum) << r.name;
     }
 }
 
@@ -191,16 +191,16 @@ TEST_P(VatDetailAuditAmounts, ColumnsAreTheBillsSumsRoundedHalfAwayFromZero)
     in.Items << MakeChargeItem(QStringLiteral("02"), QStringLiteral("停车费"), QStringLiteral("停车收费"));
     in.PropertyShares.insert(QStringLiteral("02"), Rate::fromUnits(300000));
     for (auto run : {&QueryDetailRows, &QueryDetailRowsByBatch}) {
-        const VatDetailResult result = run(db.connection(), in);
-        ASSERT_TRUE(result.ok()) << result.Error->description.toStdString();
-        ASSERT_EQ(result.Rows.size(), 3) << c.what; // the bill, 合  计, 其中 现金
+        const Result<VatDetailResult> result = run(db.connection(), in);
+        ASSERT_TRUE(result.ok()) << result.error().description.toStdString();
+        ASSERT_EQ(result->Rows.size(), 3) << c.what; // the bill, 合  计, 其中 现金
         QStringList amounts;
-        for (const Money& m : result.Rows[0].Amounts)
+        for (const Money& m : result->Rows[0].Amounts)
             amounts << m.toString();
-        EXPECT_EQ(amounts.join(u' ') + QStringLiteral(" | ") + result.Rows[0].Total.toString(),
+        EXPECT_EQ(amounts.join(u' ') + QStringLiteral(" | ") + result->Rows[0].Total.toString(),
                   QString::fromUtf8(c.expected))
             << c.what;
-        EXPECT_EQ(result.Rows[2].Total, result.Rows[0].Total) << c.what;
+        EXPECT_EQ(result->Rows[2].Total, result->Rows[0].Total) << c.what;
     }
 }
 
