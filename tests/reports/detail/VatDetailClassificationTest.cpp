@@ -69,7 +69,7 @@ const BillCase kBills[] = {
     {"A15", "2024-03-12 10:00:00", "2024-03-12 10:00:00", nullptr, nullptr, 5, "10.00", "10.00"},
 };
 
-class VatDetailAuditClassification : public ::testing::Test {
+class VatDetailClassification : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -125,7 +125,7 @@ QString outcome(const DetailRow& row)
     return row.Total.toString();
 }
 
-TEST_F(VatDetailAuditClassification, EachBillGetsItsStatusWordOrItsAmounts)
+TEST_F(VatDetailClassification, EachBillGetsItsStatusWordOrItsAmounts)
 {
     struct Run {
         const char* name;
@@ -170,9 +170,9 @@ struct AmountCase {
     const char* expected; // 01 net, tax; 02 developer, property, tax | total
 };
 
-class VatDetailAuditAmounts : public ::testing::TestWithParam<AmountCase> {};
+class VatDetailItemAmounts : public ::testing::TestWithParam<AmountCase> {};
 
-TEST_P(VatDetailAuditAmounts, ColumnsAreTheBillsSumsRoundedHalfAwayFromZero)
+TEST_P(VatDetailItemAmounts, ColumnsAreTheBillsSumsRoundedHalfAwayFromZero)
 {
     const AmountCase& c = GetParam();
     SqliteFixture db;
@@ -207,7 +207,7 @@ TEST_P(VatDetailAuditAmounts, ColumnsAreTheBillsSumsRoundedHalfAwayFromZero)
 const QVariant kNoTax;
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, VatDetailAuditAmounts,
+    Cases, VatDetailItemAmounts,
     ::testing::Values(
         AmountCase{"negative half cents round away from zero", {QStringLiteral("01"), -10.005, -0.125},
                    "-9.88 -0.13 0.00 0.00 0.00 | -10.01"},

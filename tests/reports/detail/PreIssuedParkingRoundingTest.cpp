@@ -20,7 +20,7 @@ QString utf8(const char* text)
     return QString::fromUtf8(text);
 }
 
-TEST(PreIssuedAudit, NumberColumnByTheFirstWordOfTheTypeName)
+TEST(PreIssuedNumbersAndShares, NumberColumnByTheFirstWordOfTheTypeName)
 {
     SqliteFixture db;
     const struct {
@@ -86,7 +86,7 @@ TEST(PreIssuedAudit, NumberColumnByTheFirstWordOfTheTypeName)
     EXPECT_EQ((*result)[5].Total.toString(), QStringLiteral("50.00"));
 }
 
-TEST(PreIssuedAudit, PropertyShareOfTheSummedLinesRoundsHalvesAwayFromZero)
+TEST(PreIssuedNumbersAndShares, PropertyShareOfTheSummedLinesRoundsHalvesAwayFromZero)
 {
     SqliteFixture db;
     insertType(db, QStringLiteral("01"), QStringLiteral("增值税普通发票"));
@@ -117,7 +117,7 @@ TEST(PreIssuedAudit, PropertyShareOfTheSummedLinesRoundsHalvesAwayFromZero)
     EXPECT_EQ((*result)[2].Total.toString(), QStringLiteral("0.00"));
 }
 
-TEST(ParkingAudit, WechatCountsOnlyUnderTheFullNameAndHalvesRoundAwayFromZero)
+TEST(ParkingMethodsAndShares, WechatCountsOnlyUnderTheFullNameAndHalvesRoundAwayFromZero)
 {
     SqliteFixture db;
     insertType(db, QStringLiteral("01"), QStringLiteral("收据"));
