@@ -11,7 +11,8 @@
 //     frozen header rows and columns follow the scroll bars and take section sizes only
 //     when one changes, so a step costs the same whatever the number of rows.
 //
-// Usage: bench_page_display (runs offscreen unless QT_QPA_PLATFORM says otherwise)
+// Usage: bench_page_display [pages|scroll]  (both by default; runs offscreen unless
+// QT_QPA_PLATFORM says otherwise)
 
 #include "reports/detail/GridHeaders.h"
 #include "reports/common/ReportGrid.h"
@@ -144,9 +145,10 @@ int main(int argc, char** argv)
     const auto rows = std::make_shared<const QList<DetailRow>>(Rows(kReportRows, itemColumns));
     const ReportTable table = VatDetailTable(plan, rows);
 
+    const QString part = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     std::printf("page of %d rows, %d grid columns, report of %d rows; %d repetitions\n", kPageSize, columns, kReportRows,
         kRepetitions);
-    {
+    if (part != QStringLiteral("scroll")) {
         ReportGrid grid;
         grid.resize(1600, 900);
         grid.show();
@@ -171,6 +173,8 @@ int main(int argc, char** argv)
         }
     }
 
+    if (part == QStringLiteral("pages"))
+        return 0;
     std::printf("scrolling a whole table, %d painted steps down and across and back:\n", kScrollSteps);
     for (int count : {5000, 10000, 20000}) {
         const auto part = std::make_shared<const QList<DetailRow>>(rows->mid(0, count));

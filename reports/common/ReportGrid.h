@@ -130,6 +130,8 @@ private:
     qreal dpiY() const;
     void updateFrozenGeometry();
     void syncFrozenSpans();
+    // setHeaderSpans, unless the grid already has exactly these header spans.
+    void keepSpans(const QList<CellSpan>& spans);
 
     int mFixedRows = 0;
     int mFixedCols = 0;

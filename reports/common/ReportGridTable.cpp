@@ -91,7 +91,7 @@ int ReportGrid::showTable(const ReportTable& table, int first, int count)
     setRowCount(headerRows + shown);
     setWordWrap(table.wordWrap());
     if (shown == 0) {
-        setHeaderSpans(table.headerSpans());
+        keepSpans(table.headerSpans());
         return 0;
     }
 
@@ -149,6 +149,16 @@ int ReportGrid::showTable(const ReportTable& table, int first, int count)
             k = end;
         }
     }
-    setHeaderSpans(spans);
+    keepSpans(spans);
     return shown;
+}
+
+void ReportGrid::keepSpans(const QList<CellSpan>& spans)
+{
+    // The header's spans outlive a change of the body rows; body spans do not.
+    const bool headerOnly = std::all_of(mSpans.begin(), mSpans.end(),
+                                        [this](const CellSpan& span) { return span.Row < mFixedRows; });
+    if (spans == mSpans && headerOnly)
+        return;
+    setHeaderSpans(spans);
 }
