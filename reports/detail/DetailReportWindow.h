@@ -34,7 +34,8 @@ struct DetailWindowSpec {
 // The common part of the three detail report windows: the filter panel (date box with
 // 提取收费项目 and 开始统计, split-ratio grid, department list), the two commands, the
 // department title, the paging bar and the page display. Each window supplies its item
-// query, its headers, its run routine, its row layout and its export.
+// query, its headers, its run routine, the table of its rows (DetailTables.h) and its
+// workbook parts.
 //
 // A report run always covers the department and the period whose charge items form its
 // columns: after an extraction, changing the department selection or either date disables
