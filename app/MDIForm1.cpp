@@ -188,14 +188,11 @@ void MDIForm1::权限设置(const QString& moduleKey)
         if (!alwaysEnabled(item))
             item->setEnabled(false);
     }
-    DbError error;
-    const bool read = ReadMenuPermissions(
-        gConnection, currentOperator().OperatorPostCode, moduleKey,
-        [this](const QString& name, bool enabled) {
-            if (QAction* item = menuEntry(name))
-                item->setEnabled(enabled);
-        },
-        &error);
+    const Status read = ReadMenuPermissions(gConnection, currentOperator().OperatorPostCode, moduleKey,
+                                            [this](const QString& name, bool enabled) {
+                                                if (QAction* item = menuEntry(name))
+                                                    item->setEnabled(enabled);
+                                            });
     if (!read)
-        messages().information(this, QStringLiteral("提示"), MenuPermissionErrorText(error));
+        messages().information(this, QStringLiteral("提示"), MenuPermissionErrorText(read.error()));
 }

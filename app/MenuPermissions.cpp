@@ -30,17 +30,15 @@ Query MenuPermissionQuery(SqlDialect dialect, const QString& postCode, const QSt
     return q.build();
 }
 
-bool ReadMenuPermissions(Connection& connection, const QString& postCode, const QString& moduleKey,
-                         const std::function<void(const QString& entry, bool enabled)>& apply, DbError* error)
+Status ReadMenuPermissions(Connection& connection, const QString& postCode, const QString& moduleKey,
+                           const std::function<void(const QString& entry, bool enabled)>& apply)
 {
     ResultSet rows(connection, MenuPermissionQuery(connection.dialect(), postCode, moduleKey));
     while (rows.next())
         apply(rows.value(0).toString(), rows.value(1).toBool());
-    if (rows.ok())
-        return true;
-    if (error)
-        *error = rows.error();
-    return false;
+    if (!rows.ok())
+        return rows.error();
+    return {};
 }
 
 QString MenuPermissionErrorText(const DbError& error)

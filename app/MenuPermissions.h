@@ -13,10 +13,9 @@
 Query MenuPermissionQuery(SqlDialect dialect, const QString& postCode, const QString& moduleKey);
 
 // Runs the query and hands each row, in order, to `apply` (entry name, enabled) as it is
-// read. Returns false with `error` filled on a failure; the rows before it have been handed
-// on already.
-bool ReadMenuPermissions(Connection& connection, const QString& postCode, const QString& moduleKey,
-                         const std::function<void(const QString& entry, bool enabled)>& apply, DbError* error);
+// read. A failure returns its error; the rows before it have been handed on already.
+Status ReadMenuPermissions(Connection& connection, const QString& postCode, const QString& moduleKey,
+                           const std::function<void(const QString& entry, bool enabled)>& apply);
 
 // "错误号：" number, a line break, "错误描述：" description.
 QString MenuPermissionErrorText(const DbError& error);

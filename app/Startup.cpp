@@ -55,10 +55,10 @@ ConnectionSettings ReadConnectionSettings()
 
 bool OpenConnection(const QString& login, const QString& password, const QString& database, const QString& server)
 {
-    DbError error;
-    if (gConnection.open({server, login, password, database}, &error))
+    const Status opened = gConnection.open({server, login, password, database});
+    if (opened)
         return true;
-    messages().information(nullptr, QStringLiteral("信息文本"), QStringLiteral("错误信息：") + error.description);
+    messages().information(nullptr, QStringLiteral("信息文本"), QStringLiteral("错误信息：") + opened.error().description);
     return false;
 }
 

@@ -7,7 +7,7 @@
 // its own. Usage: bench_export [rows]   (default 100000)
 
 #include "ports/XlsxWriter.h"
-#include "reports/detail/DetailWorkbooks.h"
+#include "reports/detail/DetailTables.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -48,27 +48,23 @@ ReportRunInfo benchRun()
     run.DepartmentLabel = QStringLiteral("0101 一处");
     run.StartDate = QDate(2024, 1, 1);
     run.EndDate = QDate(2024, 12, 31);
-    QStringList top = {QStringLiteral("序"), QStringLiteral("开票日期"), QStringLiteral("增值税发票"), QStringLiteral("增值税发票"),
-                       QStringLiteral("增值税发票"), QStringLiteral("收据")};
-    QStringList bottom = {QStringLiteral("序"), QStringLiteral("开票日期"), QStringLiteral("专用发票"), QStringLiteral("普通发票"),
-                          QStringLiteral("电子发票"), QStringLiteral("收据")};
-    run.Header.Widths = {500, 1200, 1200, 1200, 2200, 3300};
+    return run;
+}
+
+// The header of kItems ordinary items: 序 500, 开票日期 1200, the invoice group 1200 1200
+// 2200, 收据 3300, two columns of 1200 per item, 合计 1400, 收款方式 900, 付款人 3800.
+HeaderPlan benchPlan()
+{
+    ChargeItemList items;
     for (int k = 1; k <= kItems; ++k) {
         ChargeItem item;
         item.Code = QStringLiteral("'%1'").arg(k, 2, 10, QLatin1Char('0'));
         item.Name = QStringLiteral("收费项目%1").arg(k);
         item.Category = QStringLiteral("物业");
         item.TaxRate = Rate::fromDouble(0.06);
-        run.Items << item;
-        top << item.Name << item.Name;
-        bottom << QStringLiteral("金额") << QStringLiteral("税额6%");
-        run.Header.Widths << 1200 << 1200;
+        items << item;
     }
-    top << QStringLiteral("合计") << QStringLiteral("收款方式") << QStringLiteral("付款人");
-    bottom << QStringLiteral("合计") << QStringLiteral("收款方式") << QStringLiteral("付款人");
-    run.Header.Widths << 1400 << 900 << 3800;
-    run.Header.Rows = {top, bottom};
-    return run;
+    return BuildGridHeaderPlan(DetailWindowKind::Vat, items, {});
 }
 
 // n bill rows, then the totals row and two payment-method rows.
@@ -107,10 +103,11 @@ QList<DetailRow> benchRows(int n)
     return rows;
 }
 
-// The export as the program runs it: layout, sheet, writer.
+// The export as the program runs it: table, layout, sheet, writer.
 void runModel(const QList<DetailRow>& rows, const ReportRunInfo& run, const QString& path)
 {
-    const SheetModel sheet = BuildWorkbookSheet(VatDetailWorkbookLayout(rows, run));
+    const ReportTable table = VatDetailTable(benchPlan(), std::make_shared<const QList<DetailRow>>(rows));
+    const SheetModel sheet = BuildWorkbookSheet(TableWorkbookLayout(table, VatDetailWorkbook(run)));
     if (auto error = WriteXlsx(sheet, path))
         std::fprintf(stderr, "write failed: %s\n", qPrintable(error->Description));
 }
@@ -118,6 +115,7 @@ void runModel(const QList<DetailRow>& rows, const ReportRunInfo& run, const QStr
 // The same cells written straight through libxlsxwriter, formats made once by hand.
 void runBare(const QList<DetailRow>& rows, const ReportRunInfo& run, const QString& path)
 {
+    const HeaderPlan plan = benchPlan();
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     lxw_workbook* wb = workbook_new_opt(QFile::encodeName(path).constData(), &options);
@@ -159,7 +157,7 @@ void runBare(const QList<DetailRow>& rows, const ReportRunInfo& run, const QStri
         }
     }
     for (int c = 0; c < kCols; ++c)
-        worksheet_set_column(ws, c, c, run.Header.Widths[c] / 110.0, nullptr);
+        worksheet_set_column(ws, c, c, plan.Columns[c].Width / 110.0, nullptr);
     worksheet_merge_range(ws, 0, 0, 0, kCols - 1, run.Title.toUtf8().constData(), title);
     const QStringList lines = DetailInfoLines(run);
     for (int k = 0; k < 2; ++k) {
@@ -168,14 +166,14 @@ void runBare(const QList<DetailRow>& rows, const ReportRunInfo& run, const QStri
             worksheet_write_blank(ws, 1 + k, c, plain);
     }
     for (int c = 0; c < kCols; ++c)
-        worksheet_write_string(ws, 3, c, run.Header.Rows[0][c].toUtf8().constData(), header);
+        worksheet_write_string(ws, 3, c, plan.Columns[c].Title.toUtf8().constData(), header);
     for (int c = 0; c < kCols; ++c)
-        worksheet_write_string(ws, 4, c, run.Header.Rows[1][c].toUtf8().constData(), header);
+        worksheet_write_string(ws, 4, c, plan.Columns[c].Caption.toUtf8().constData(), header);
     for (int c : {0, 1, 5, kCols - 3, kCols - 2, kCols - 1})
         worksheet_merge_range(ws, 3, c, 4, c, "", header);
     worksheet_merge_range(ws, 3, 2, 3, 4, "增值税发票", header);
     for (int k = 0; k < kItems; ++k)
-        worksheet_merge_range(ws, 3, 6 + 2 * k, 3, 7 + 2 * k, run.Items[k].Name.toUtf8().constData(), header);
+        worksheet_merge_range(ws, 3, 6 + 2 * k, 3, 7 + 2 * k, plan.Columns[6 + 2 * k].Title.toUtf8().constData(), header);
 
     const QDate epoch(1899, 12, 30);
     for (int i = 0; i < rows.size(); ++i) {

@@ -1,42 +1,73 @@
-// One page of the VAT invoicing detail on screen: writing a page of bill rows with 40
-// charge items (86 item columns, 95 grid columns in all) into the report grid with
-// WriteDetailPage, against filling the same cells of a plain QTableWidget with nothing but
-// their texts. Prints both times (best of several runs) and their ratio, for a page of 40
-// rows and for the last page of a 100,000-row report (the page is cut from the whole list).
+// The VAT invoicing detail on screen, against a plain QTableWidget holding the same texts
+// (the floor any grid has to pay). Each repetition times the report grid and the plain
+// table back to back; the median of the per-repetition ratios is printed.
 //
-// Usage: bench_page_display (runs offscreen unless QT_QPA_PLATFORM says otherwise)
+//  1. A page: 40 bill rows with 40 charge items (86 item columns, 95 grid columns) shown
+//     from the report table with showTable, for the first and the last page of a
+//     100,000-row report (the page is made from the rows it shows, whatever the report's
+//     size).
+//  2. Scrolling: a whole table of 5,000, 10,000 and 20,000 rows (the way reports without
+//     pages show theirs) scrolled down and across in 200 steps, each step painted. The
+//     frozen header rows and columns follow the scroll bars and take section sizes only
+//     when one changes, so a step costs the same whatever the number of rows.
+//
+// Usage: bench_page_display [pages|scroll]  (both by default; runs offscreen unless
+// QT_QPA_PLATFORM says otherwise)
 
-#include "ports/TextWidth.h"
-#include "reports/common/GridHeaders.h"
+#include "reports/detail/GridHeaders.h"
 #include "reports/common/ReportGrid.h"
-#include "reports/detail/PageLayouts.h"
+#include "reports/detail/DetailTables.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QScrollBar>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <cstdio>
-#include <limits>
+#include <vector>
 
 namespace {
 
 constexpr int kItems = 40;
 constexpr int kPageSize = 40;
 constexpr int kReportRows = 100000;
-constexpr int kTimedRuns = 20;
+constexpr int kRepetitions = 15;
+constexpr int kScrollSteps = 200;
 
 template <typename Run>
-double bestMs(Run run)
+double elapsedMs(Run run)
 {
+    QElapsedTimer clock;
+    clock.start();
     run();
-    double best = std::numeric_limits<double>::max();
-    for (int i = 0; i < kTimedRuns; ++i) {
-        QElapsedTimer clock;
-        clock.start();
-        run();
-        best = std::min(best, double(clock.nsecsElapsed()) / 1e6);
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Times `grid` and `plain` back to back `kRepetitions` times (after one warm-up each);
+// prints the median times and the median of the ratios.
+template <typename Grid, typename Plain>
+void compare(const char* what, Grid grid, Plain plain)
+{
+    grid();
+    plain();
+    std::vector<double> gridMs, plainMs, ratios;
+    for (int i = 0; i < kRepetitions; ++i) {
+        const double g = elapsedMs(grid);
+        const double p = elapsedMs(plain);
+        gridMs.push_back(g);
+        plainMs.push_back(p);
+        ratios.push_back(g / p);
     }
-    return best;
+    std::printf("%-42s report grid %8.2f ms, plain table %8.2f ms, median ratio %.2f\n", what, median(gridMs),
+        median(plainMs), median(ratios));
 }
 
 ChargeItemList Items()
@@ -72,22 +103,31 @@ QList<DetailRow> Rows(int count, int itemColumns)
     return rows;
 }
 
-// The same cells as texts in a plain table: the floor any grid has to pay.
-void PlainFill(QTableWidget& table, const QList<DetailRow>& rows, int first, int itemColumns)
+// The texts of `count` table rows from `first` in a plain table under two header rows.
+void PlainFill(QTableWidget& plain, const ReportTable& table, int first, int count)
 {
-    table.setRowCount(2);
-    for (int i = first; i < first + kPageSize && i <= rows.size(); ++i) {
-        const DetailRow& row = rows[i - 1];
-        const int r = table.rowCount();
-        table.setRowCount(r + 1);
-        table.setItem(r, 0, new QTableWidgetItem(QString::number(i)));
-        table.setItem(r, 1, new QTableWidgetItem(row.DateText));
-        table.setItem(r, 3, new QTableWidgetItem(row.OrdinaryNo));
-        for (int c = 0; c < itemColumns; ++c)
-            table.setItem(r, 6 + c, new QTableWidgetItem(row.Amounts[c].toString()));
-        table.setItem(r, itemColumns + 6, new QTableWidgetItem(row.Total.toString()));
-        table.setItem(r, itemColumns + 7, new QTableWidgetItem(row.PayMethod));
-        table.setItem(r, itemColumns + 8, new QTableWidgetItem(row.Payer));
+    plain.setRowCount(2);
+    plain.setRowCount(2 + count);
+    for (int k = 0; k < count; ++k) {
+        const TableRow row = table.row(first + k);
+        for (int c = 0; c < row.Cells.size(); ++c) {
+            if (!row.Cells[c].Text.isEmpty())
+                plain.setItem(2 + k, c, new QTableWidgetItem(row.Cells[c].Text));
+        }
+    }
+}
+
+// Scrolls a view to the bottom right and back in kScrollSteps painted steps.
+void Scroll(QAbstractScrollArea& view)
+{
+    QScrollBar* down = view.verticalScrollBar();
+    QScrollBar* across = view.horizontalScrollBar();
+    for (int step = 0; step < kScrollSteps; ++step) {
+        const int k = step < kScrollSteps / 2 ? step : kScrollSteps - step;
+        down->setValue(down->maximum() * k / (kScrollSteps / 2));
+        across->setValue(across->maximum() * k / (kScrollSteps / 2));
+        view.viewport()->repaint();
+        QApplication::processEvents();
     }
 }
 
@@ -101,31 +141,55 @@ int main(int argc, char** argv)
 
     const HeaderPlan plan = BuildGridHeaderPlan(DetailWindowKind::Vat, Items(), {});
     const int itemColumns = plan.ItemColumnCount;
-    const QList<DetailRow> rows = Rows(kReportRows, itemColumns);
+    const int columns = int(plan.Columns.size());
+    const auto rows = std::make_shared<const QList<DetailRow>>(Rows(kReportRows, itemColumns));
+    const ReportTable table = VatDetailTable(plan, rows);
 
-    ReportGrid grid;
-    ApplyHeaderPlan(grid, plan);
-    grid.resize(1600, 900);
-    grid.show();
-    QTableWidget plain(2, int(plan.Columns.size()));
-    plain.resize(1600, 900);
-    plain.show();
-    QApplication::processEvents();
+    const QString part = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    std::printf("page of %d rows, %d grid columns, report of %d rows; %d repetitions\n", kPageSize, columns, kReportRows,
+        kRepetitions);
+    if (part != QStringLiteral("scroll")) {
+        ReportGrid grid;
+        grid.resize(1600, 900);
+        grid.show();
+        QTableWidget plain(2, columns);
+        plain.resize(1600, 900);
+        plain.show();
+        QApplication::processEvents();
+        const int lastPage = (kReportRows + kPageSize - 1) / kPageSize;
+        for (int page : {1, lastPage}) {
+            const int first = (page - 1) * kPageSize;
+            const int count = std::min(kPageSize, kReportRows - first);
+            const QByteArray what = QStringLiteral("page %1").arg(page).toLatin1();
+            compare(what.constData(),
+                [&] {
+                    grid.showTable(table, first, kPageSize);
+                    QApplication::processEvents();
+                },
+                [&] {
+                    PlainFill(plain, table, first, count);
+                    QApplication::processEvents();
+                });
+        }
+    }
 
-    const int lastPage = (kReportRows + kPageSize - 1) / kPageSize;
-    std::printf("page of %d rows, %d grid columns, report of %d rows\n", kPageSize, int(plan.Columns.size()), kReportRows);
-    for (int page : {1, lastPage}) {
-        const int first = (page - 1) * kPageSize + 1;
-        const double gridMs = bestMs([&] {
-            WriteDetailPage(grid, rows, page, kPageSize, itemColumns, textWidth());
-            QApplication::processEvents();
-        });
-        const double plainMs = bestMs([&] {
-            PlainFill(plain, rows, first, itemColumns);
-            QApplication::processEvents();
-        });
-        std::printf("page %6d: report grid %.2f ms, plain table %.2f ms, ratio %.2f\n", page, gridMs, plainMs,
-            gridMs / plainMs);
+    if (part == QStringLiteral("pages"))
+        return 0;
+    std::printf("scrolling a whole table, %d painted steps down and across and back:\n", kScrollSteps);
+    for (int count : {5000, 10000, 20000}) {
+        const auto part = std::make_shared<const QList<DetailRow>>(rows->mid(0, count));
+        const ReportTable whole = VatDetailTable(plan, part);
+        ReportGrid grid;
+        grid.resize(1600, 900);
+        grid.show();
+        grid.showTable(whole);
+        QTableWidget plain(2, columns);
+        plain.resize(1600, 900);
+        plain.show();
+        PlainFill(plain, whole, 0, count);
+        QApplication::processEvents();
+        const QByteArray what = QStringLiteral("%1 rows").arg(count).toLatin1();
+        compare(what.constData(), [&] { Scroll(grid); }, [&] { Scroll(plain); });
     }
     return 0;
 }

@@ -180,9 +180,8 @@ int main(int argc, char* argv[])
     if (!ensureDatabase(path))
         return 1;
     Connection db;
-    DbError error;
-    if (!db.openSqlite(path, &error)) {
-        std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(path), qPrintable(error.description));
+    if (const Status opened = db.openSqlite(path); !opened) {
+        std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(path), qPrintable(opened.error().description));
         return 1;
     }
 
@@ -205,13 +204,14 @@ int main(int argc, char* argv[])
     Money preTotal;
     bool failed = false;
     const double preRun = medianMs([&] {
-        const PreIssuedResult result = QueryPreIssuedRows(db, pre);
-        if (!result.ok()) {
-            std::fprintf(stderr, "pre-issued run failed: %s\n", qPrintable(result.Error->description));
+        const Result<QList<PreIssuedRow>> result = QueryPreIssuedRows(db, pre);
+        if (!result) {
+            std::fprintf(stderr, "pre-issued run failed: %s\n", qPrintable(result.error().description));
             failed = true;
+            return;
         }
-        preRows = result.Rows.size();
-        preTotal = result.Rows.isEmpty() ? Money() : result.Rows.last().Total; // "合  计"
+        preRows = result->size();
+        preTotal = result->isEmpty() ? Money() : result->last().Total; // "合  计"
     });
     Money preLines;
     const double preScanMs = scanMs(db, preIssuedScan(db.dialect(), pre), &preLines);
@@ -220,13 +220,14 @@ int main(int argc, char* argv[])
     qsizetype parkingRows = 0;
     Money parkingTotal;
     const double parkingRun = medianMs([&] {
-        const ParkingResult result = QueryParkingRows(db, parking);
-        if (!result.ok()) {
-            std::fprintf(stderr, "parking run failed: %s\n", qPrintable(result.Error->description));
+        const Result<QList<ParkingRow>> result = QueryParkingRows(db, parking);
+        if (!result) {
+            std::fprintf(stderr, "parking run failed: %s\n", qPrintable(result.error().description));
             failed = true;
+            return;
         }
-        parkingRows = result.Rows.size();
-        for (const ParkingRow& row : result.Rows) {
+        parkingRows = result->size();
+        for (const ParkingRow& row : *result) {
             if (row.NumberRange == QStringLiteral("合计"))
                 parkingTotal = row.Total;
         }

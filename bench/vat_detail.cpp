@@ -13,6 +13,7 @@
 #include "db/Query.h"
 #include "db/Schema.h"
 #include "reports/common/InvoiceTypes.h"
+#include "reports/detail/DetailDates.h"
 #include "reports/detail/VatDetail.h"
 #include "tools/gendb/Generator.h"
 
@@ -164,9 +165,8 @@ int main(int argc, char* argv[])
         return 1;
     }
     Connection db;
-    DbError error;
-    if (!db.openSqlite(path, &error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error.description));
+    if (const Status opened = db.openSqlite(path); !opened) {
+        std::fprintf(stderr, "%s\n", qPrintable(opened.error().description));
         return 1;
     }
     VatDetailInput in;
@@ -187,13 +187,13 @@ int main(int argc, char* argv[])
         t.failed = !sum.ok();
     });
     const Timing detail = timeBest([&](Timing& t) {
-        const VatDetailResult result = QueryDetailRows(db, in);
-        t.rows = result.Rows.size();
+        const Result<VatDetailResult> result = QueryDetailRows(db, in);
+        t.rows = result ? result->Rows.size() : 0;
         t.failed = !result.ok();
     });
     const Timing byBatch = timeBest([&](Timing& t) {
-        const VatDetailResult result = QueryDetailRowsByBatch(db, in);
-        t.rows = result.Rows.size();
+        const Result<VatDetailResult> result = QueryDetailRowsByBatch(db, in);
+        t.rows = result ? result->Rows.size() : 0;
         t.failed = !result.ok();
     });
     // The detail query alone, its rows read but not built.

@@ -136,51 +136,43 @@ DbError Connection::errorFrom(const QSqlError& error) const
     return result;
 }
 
-bool Connection::openSqlite(const QString& path, DbError* error)
+Status Connection::openSqlite(const QString& path)
 {
     close();
     mDialect = SqlDialect::sqlite();
     // The QSqlDatabase handle lives only inside this block, so that a failed open can
     // remove the connection afterwards without Qt warning that it is still in use.
-    const bool opened = [&] {
+    const Status opened = [&]() -> Status {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), mName);
         mRegistered = true;
-        if (!db.isValid()) {
-            if (error)
-                *error = {-1, QStringLiteral("SQLite 数据库驱动不可用")};
-            return false;
-        }
+        if (!db.isValid())
+            return DbError{-1, QStringLiteral("SQLite 数据库驱动不可用")};
         db.setDatabaseName(path);
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         if (!db.open()) {
-            if (error) {
-                *error = errorFrom(db.lastError());
-                error->description = QStringLiteral("%1 (%2)").arg(error->description, path);
-            }
-            return false;
+            DbError error = errorFrom(db.lastError());
+            error.description = QStringLiteral("%1 (%2)").arg(error.description, path);
+            return error;
         }
-        return true;
+        return {};
     }();
     if (!opened)
         close();
     return opened;
 }
 
-bool Connection::open(const ConnectionSettings& settings, DbError* error)
+Status Connection::open(const ConnectionSettings& settings)
 {
     if (settings.server.startsWith(kSqlitePrefix))
-        return openSqlite(settings.server.mid(kSqlitePrefix.size()), error);
+        return openSqlite(settings.server.mid(kSqlitePrefix.size()));
 
     close();
     mDialect = SqlDialect::sqlServer();
-    const bool opened = [&] {
+    const Status opened = [&]() -> Status {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), mName);
         mRegistered = true;
-        if (!db.isValid()) {
-            if (error)
-                *error = {-1, QStringLiteral("ODBC 数据库驱动不可用")};
-            return false;
-        }
+        if (!db.isValid())
+            return DbError{-1, QStringLiteral("ODBC 数据库驱动不可用")};
         mSecret = settings.password;
         db.setDatabaseName(composeOdbcConnectionString(settings));
         db.setConnectOptions(
@@ -189,9 +181,9 @@ bool Connection::open(const ConnectionSettings& settings, DbError* error)
         const bool ok = db.open();
         // The connection text holds the password; it is not kept once the connection is open.
         db.setDatabaseName(QString());
-        if (!ok && error)
-            *error = errorFrom(db.lastError());
-        return ok;
+        if (!ok)
+            return errorFrom(db.lastError());
+        return {};
     }();
     mSecret.clear();
     if (!opened)

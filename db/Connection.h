@@ -38,10 +38,10 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    // Opens the backend that `settings.server` names. On failure returns false and fills
-    // `error`; the connection then stays closed.
-    bool open(const ConnectionSettings& settings, DbError* error);
-    bool openSqlite(const QString& path, DbError* error);
+    // Opens the backend that `settings.server` names. On failure returns the error; the
+    // connection then stays closed.
+    Status open(const ConnectionSettings& settings);
+    Status openSqlite(const QString& path);
     void close();
 
     bool isOpen() const;

@@ -51,8 +51,9 @@ Query DepartmentListQuery(SqlDialect dialect)
     return q.build();
 }
 
-bool ReadDepartmentList(Connection& connection, QList<DepartmentItem>* items, DbError* error)
+Result<QList<DepartmentItem>> ReadDepartmentList(Connection& connection)
 {
+    QList<DepartmentItem> items;
     ResultSet rows(connection, DepartmentListQuery(connection.dialect()));
     while (rows.next()) {
         DepartmentItem item;
@@ -60,13 +61,11 @@ bool ReadDepartmentList(Connection& connection, QList<DepartmentItem>* items, Db
         item.officeCode = rows.value(1).toString();
         const QString name = rows.value(2).toString().remove(QStringLiteral("\r\n"));
         item.text = item.deptCode + u' ' + name + kOpen + item.officeCode + kClose;
-        items->append(item);
+        items.append(item);
     }
-    if (!rows.ok()) {
-        *error = rows.error();
-        return false;
-    }
-    return true;
+    if (!rows.ok())
+        return rows.error();
+    return items;
 }
 
 QString BuildReportTitle(const QString& itemText, const QString& reportName)

@@ -28,9 +28,8 @@ struct DepartmentItem {
 Query DepartmentListQuery(SqlDialect dialect);
 
 // Reads the department list. Office names lose every CR LF pair; a NULL name or code reads
-// as empty. On a failure returns false with `error` set; `items` then holds the entries read
-// before it.
-bool ReadDepartmentList(Connection& connection, QList<DepartmentItem>* items, DbError* error);
+// as empty. A failure returns its error and no entry.
+Result<QList<DepartmentItem>> ReadDepartmentList(Connection& connection);
 
 // The title of a report for a department-list item: "【" + ItemName + "】" + report name.
 QString BuildReportTitle(const QString& itemText, const QString& reportName);

@@ -13,31 +13,13 @@ Query InvoiceTypeCodesQuery(SqlDialect dialect)
     return q.build();
 }
 
-bool ReadInvoiceTypeCodes(Connection& connection, QStringList* codes, DbError* error)
+Result<QStringList> ReadInvoiceTypeCodes(Connection& connection)
 {
-    QStringList read;
+    QStringList codes;
     ResultSet rows(connection, InvoiceTypeCodesQuery(connection.dialect()));
     while (rows.next())
-        read.append(rows.value(0).toString());
-    if (!rows.ok()) {
-        *error = rows.error();
-        codes->clear();
-        return false;
-    }
-    *codes = read;
-    return true;
-}
-
-void DATECOND(QueryBuilder& q, const QDate& start, const QDate& end)
-{
-    namespace 票据 = schema::票据;
-    q << QStringLiteral("((");
-    q.dayOf(票据::开票日期) << QStringLiteral(" Between ");
-    q.day(start) << QStringLiteral(" And ");
-    q.day(end) << QStringLiteral(") Or (");
-    q.dayOf(票据::收款日期) << QStringLiteral(" Between ");
-    q.day(start) << QStringLiteral(" And ");
-    q.day(end) << QStringLiteral(" And ");
-    q.dayOf(票据::开票日期) << QStringLiteral(" < ");
-    q.dayOf(票据::收款日期) << QStringLiteral("))");
+        codes.append(rows.value(0).toString());
+    if (!rows.ok())
+        return rows.error();
+    return codes;
 }

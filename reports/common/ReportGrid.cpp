@@ -155,6 +155,24 @@ ReportGrid::ReportGrid(QWidget* parent)
     }
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, mFrozen->top->horizontalScrollBar(), &QScrollBar::setValue);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, mFrozen->left->verticalScrollBar(), &QScrollBar::setValue);
+    // The frozen parts take each column's width and each row's height as the grid's own
+    // header views change them, one section at a time; scrolling touches no section.
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col, int, int size) {
+        const bool hidden = isColumnHidden(col);
+        for (QTableView* view : mFrozen->views()) {
+            view->setColumnHidden(col, hidden);
+            if (!hidden)
+                view->setColumnWidth(col, size);
+        }
+    });
+    connect(verticalHeader(), &QHeaderView::sectionResized, this, [this](int row, int, int size) {
+        const bool hidden = isRowHidden(row);
+        for (QTableView* view : mFrozen->views()) {
+            view->setRowHidden(row, hidden);
+            if (!hidden)
+                view->setRowHeight(row, size);
+        }
+    });
 
     // Keep the twips lists in step with the rows and columns, however they are added.
     connect(model(), &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
@@ -531,7 +549,8 @@ void ReportGrid::updateGeometries()
     updateFrozenGeometry();
 }
 
-// Copies the section sizes to the frozen parts and lays them over the viewport.
+// Lays the frozen parts over the viewport, scrolled with the grid. Their section sizes
+// follow the grid's header views (see the constructor).
 void ReportGrid::updateFrozenGeometry()
 {
     if (!mFrozen || !mFrozen->top)
@@ -540,22 +559,10 @@ void ReportGrid::updateFrozenGeometry()
     const int frozenWidth = frozenPixelWidth();
 
     for (QTableView* view : mFrozen->views()) {
-        view->setShowGrid(showGrid());
-        view->setWordWrap(wordWrap());
-        for (int c = 0; c < columnCount(); ++c) {
-            const bool hidden = isColumnHidden(c);
-            if (view->isColumnHidden(c) != hidden)
-                view->setColumnHidden(c, hidden);
-            if (!hidden && view->columnWidth(c) != columnWidth(c))
-                view->setColumnWidth(c, columnWidth(c));
-        }
-        for (int r = 0; r < rowCount(); ++r) {
-            const bool hidden = isRowHidden(r);
-            if (view->isRowHidden(r) != hidden)
-                view->setRowHidden(r, hidden);
-            if (!hidden && view->rowHeight(r) != QTableView::rowHeight(r))
-                view->setRowHeight(r, QTableView::rowHeight(r));
-        }
+        if (view->showGrid() != showGrid())
+            view->setShowGrid(showGrid());
+        if (view->wordWrap() != wordWrap())
+            view->setWordWrap(wordWrap());
     }
 
     const QRect area = viewport()->geometry();

@@ -91,7 +91,12 @@ public:
     // cut at the table's end; a negative count: every row): each cell's text, colours and
     // alignment, row heights and wrap, and equal texts merged in the columns that ask for
     // it. The grid is hidden while it is written. Returns the number of rows shown.
+    // A grid that already shows the table's header (a page of the same table) keeps it and
+    // its scroll position; only the body rows are replaced.
     int showTable(const ReportTable& table, int first = 0, int count = -1);
+    // Whether the grid shows exactly the table's header: columns, captions, widths,
+    // alignments, frozen rows and columns, header spans.
+    bool showsTableHeader(const ReportTable& table) const;
 
     // The rectangle of a cell (its merged area if merged) in this widget's coordinates,
     // in pixels; empty when the cell is outside the grid or scrolled out of sight.
@@ -125,6 +130,8 @@ private:
     qreal dpiY() const;
     void updateFrozenGeometry();
     void syncFrozenSpans();
+    // setHeaderSpans, unless the grid already has exactly these header spans.
+    void keepSpans(const QList<CellSpan>& spans);
 
     int mFixedRows = 0;
     int mFixedCols = 0;

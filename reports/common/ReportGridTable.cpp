@@ -29,6 +29,30 @@ private:
 
 } // namespace
 
+bool ReportGrid::showsTableHeader(const ReportTable& table) const
+{
+    const int headerRows = table.headerRowCount();
+    if (columnCount() != table.columnCount() || fixedRows() != headerRows || rowCount() < headerRows
+        || fixedCols() != std::min(table.fixedColumnCount(), table.columnCount()))
+        return false;
+    for (int c = 0; c < table.columnCount(); ++c) {
+        const TableColumn& column = table.column(c);
+        if (colWidth(c) != (column.Hidden ? 0 : column.Width) || fixedAlignment(c) != column.HeaderAlign
+            || colAlignment(c) != column.Align)
+            return false;
+        for (int h = 0; h < headerRows; ++h) {
+            if (text(h, c) != column.Captions.value(h))
+                return false;
+        }
+    }
+    QList<CellSpan> headerSpans;
+    for (const CellSpan& span : mSpans) {
+        if (span.Row < headerRows)
+            headerSpans.append(span);
+    }
+    return headerSpans == table.headerSpans();
+}
+
 void ReportGrid::showTableHeader(const ReportTable& table)
 {
     const int headerRows = table.headerRowCount();
@@ -54,15 +78,24 @@ void ReportGrid::showTableHeader(const ReportTable& table)
 int ReportGrid::showTable(const ReportTable& table, int first, int count)
 {
     HiddenWhileWriting hidden(*this);
-    showTableHeader(table);
     const int headerRows = table.headerRowCount();
-    const int available = std::max(table.rowCount() - std::max(first, 0), 0);
+    // A page of the table already on view keeps its header (and the grid its scroll
+    // position); only the body rows are replaced.
+    if (showsTableHeader(table))
+        setRowCount(headerRows);
+    else
+        showTableHeader(table);
+    first = std::max(first, 0);
+    const int available = std::max(table.rowCount() - first, 0);
     const int shown = count < 0 ? available : std::min(count, available);
     setRowCount(headerRows + shown);
-    if (shown == 0)
+    setWordWrap(table.wordWrap());
+    if (shown == 0) {
+        keepSpans(table.headerSpans());
         return 0;
+    }
 
-    bool wrap = false;
+    bool wrap = table.wordWrap();
     QList<TableRow> rows;
     rows.reserve(shown);
     for (int k = 0; k < shown; ++k)
@@ -77,10 +110,14 @@ int ReportGrid::showTable(const ReportTable& table, int first, int count)
             const TableCell* cell = row.cell(c);
             if (!cell)
                 continue;
+            const auto back = cell->Back ? cell->Back : row.Back;
+            // The new rows hold no cells: an empty cell with nothing of its own stays so.
+            if (cell->Text.isEmpty() && !cell->Align && !back && !cell->Fore)
+                continue;
             if (cell->Align)
                 setCellAlignment(r, c, *cell->Align);
             setText(r, c, cell->Text);
-            if (const auto back = cell->Back ? cell->Back : row.Back)
+            if (back)
                 setCellBackColor(r, c, fromBgr(*back));
             if (cell->Fore)
                 setCellForeColor(r, c, fromBgr(*cell->Fore));
@@ -112,6 +149,16 @@ int ReportGrid::showTable(const ReportTable& table, int first, int count)
             k = end;
         }
     }
-    setHeaderSpans(spans);
+    keepSpans(spans);
     return shown;
+}
+
+void ReportGrid::keepSpans(const QList<CellSpan>& spans)
+{
+    // The header's spans outlive a change of the body rows; body spans do not.
+    const bool headerOnly = std::all_of(mSpans.begin(), mSpans.end(),
+                                        [this](const CellSpan& span) { return span.Row < mFixedRows; });
+    if (spans == mSpans && headerOnly)
+        return;
+    setHeaderSpans(spans);
 }

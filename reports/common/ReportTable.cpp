@@ -10,6 +10,7 @@ TableCell& TableRow::set(int col, const QString& text)
         Cells.resize(col + 1);
     TableCell& cell = Cells[col];
     cell.Text = text;
+    cell.Given = true;
     return cell;
 }
 
@@ -58,8 +59,11 @@ QList<CellSpan> ReportTable::headerSpans() const
         return {};
     QList<HeaderColumn> header;
     header.reserve(mColumns.size());
-    for (const TableColumn& c : mColumns)
-        header.append({c.Captions.value(0), c.Captions.value(1), c.Width, c.Single, c.HeaderAlign, c.Group});
+    for (const TableColumn& c : mColumns) {
+        // One caption over both rows is one cell down, as the grid merges its own header.
+        const bool single = c.Single || c.Captions.value(0) == c.Captions.value(1);
+        header.append({c.Captions.value(0), c.Captions.value(1), c.Width, single, c.HeaderAlign, c.Group});
+    }
     return ComputeHeaderSpans(header);
 }
 
@@ -75,14 +79,27 @@ TableRow ReportTable::row(int index) const
     return mSource ? mSource->row(index) : mRows[index];
 }
 
+void ReportTable::holdRows()
+{
+    if (!mSource)
+        return;
+    const std::shared_ptr<const TableRowSource> source = std::move(mSource);
+    mSource.reset();
+    mRows.clear();
+    mRows.reserve(source->count());
+    for (int i = 0; i < source->count(); ++i)
+        mRows.append(source->row(i));
+}
+
 void ReportTable::appendRow(TableRow row)
 {
-    mSource.reset();
+    holdRows();
     mRows.append(std::move(row));
 }
 
 TableRow& ReportTable::rowAt(int index)
 {
+    holdRows();
     return mRows[index];
 }
 

@@ -67,6 +67,10 @@ struct TableCell {
     std::optional<std::uint32_t> Fore;
     std::optional<GridAlign> Align;         // overrides the column's body alignment
     std::optional<ExportCellKind> Export;   // overrides the column's export kind
+    // The row gave this cell (TableRow::set), even an empty one: a workbook writes it blank
+    // with its kind's look (alignment, date format). A cell no one gave is left blank with
+    // the row's look.
+    bool Given = false;
 };
 
 struct TableRow {
@@ -110,20 +114,26 @@ public:
     // Widths only grow (a number is never cut); a hidden column stays hidden.
     void growColumnWidth(int col, int twips);
     void setColumnWidth(int col, int twips);
+    // The grid wraps text that does not fit in every body row; without it, only when some
+    // row shown asks to (TableRow::Wrap, which is also what wraps a workbook row).
+    bool wordWrap() const { return mWordWrap; }
+    void setWordWrap(bool wrap) { mWordWrap = wrap; }
     // Frozen leading columns.
     int fixedColumnCount() const { return mFixedCols; }
     void setFixedColumnCount(int cols) { mFixedCols = cols; }
     // Header caption of a column in a header row ("" outside).
     QString caption(int headerRow, int col) const;
-    // The merged header cells: with two header rows, a column whose two captions are equal
-    // spans both rows, and adjacent columns of one group with equal row-0 captions span
+    // The merged header cells: with two header rows, a single column, or one whose two
+    // captions are equal, spans both rows, and adjacent columns of one group with equal row-0 captions span
     // across row 0; with one header row nothing merges.
     QList<CellSpan> headerSpans() const;
 
     // ---- Body ----
     int rowCount() const;
     TableRow row(int index) const;
-    // Held rows: appending and editing work on a table whose rows it holds itself.
+    // Held rows: appending and editing work on a table whose rows it holds itself; on a
+    // table whose rows come from a source, the source's rows are made and held first
+    // (the records behind them are never changed).
     void appendRow(TableRow row);
     TableRow& rowAt(int index);
     // Keeps the header, drops every body row.
@@ -137,9 +147,13 @@ public:
         std::function<TableRow(int index, const Record& record)> map);
 
 private:
+    // Makes the source's rows held rows.
+    void holdRows();
+
     QList<TableColumn> mColumns;
     int mHeaderRows = 2;
     int mFixedCols = 0;
+    bool mWordWrap = false;
     QList<TableRow> mRows;
     std::shared_ptr<const TableRowSource> mSource; // when set, mRows is unused
 };

@@ -6,6 +6,7 @@
 #include "ports/Messages.h"
 #include "reports/common/Departments.h"
 #include "reports/common/ReportGrid.h"
+#include "reports/common/ReportWindowLogic.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -256,7 +257,7 @@ QString ReportWindow::ReportTitle() const
 
 void ReportWindow::ShowInfoBox(const QString& text)
 {
-    messages().information(this, QStringLiteral("系统提示"), text);
+    messages().information(this, kDialogTitle, text);
 }
 
 bool ReportWindow::ValidateFilters(const QList<FilterCheck>& checks)
@@ -362,18 +363,16 @@ void ReportWindow::Command1_Click()
 
 void ReportWindow::FillDepartmentList(QListWidget* list)
 {
-    QList<DepartmentItem> items;
-    DbError error;
-    const bool ok = ReadDepartmentList(gConnection, &items, &error);
-    for (const DepartmentItem& entry : items) {
+    const Result<QList<DepartmentItem>> items = ReadDepartmentList(gConnection);
+    for (const DepartmentItem& entry : items ? *items : QList<DepartmentItem>()) {
         auto* item = new QListWidgetItem(entry.text, list);
         item->setData(kDeptCodeRole, entry.deptCode);
         item->setData(kOfficeCodeRole, entry.officeCode);
     }
     list->setCurrentRow(-1);
     list->clearSelection();
-    if (!ok)
-        ShowInfoBox(ErrorCodeMessage(error.number, error.description));
+    if (!items)
+        ShowInfoBox(ErrorCodeMessage(items.error().number, items.error().description));
 }
 
 DepartmentCodes ReportWindow::ParseDepartmentItem(const QListWidgetItem* item)

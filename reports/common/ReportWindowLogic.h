@@ -4,8 +4,11 @@
 
 #include <optional>
 
-// The widget-free parts of the report-window frame: the three error texts and the resize
-// arithmetic. ReportWindow applies them to its controls.
+// The widget-free parts of the report-window frame: the dialog title, the three error
+// texts and the resize arithmetic. ReportWindow applies them to its controls.
+
+// The title of every message box the report windows show.
+inline const QString kDialogTitle = QStringLiteral("系统提示");
 
 // "错误码: 3709 错误描述: X": database failures of the department list, the bill-type list
 // and a report run.

@@ -3,7 +3,6 @@
 #include "ports/Messages.h"
 #include "ports/SaveDialog.h"
 #include "ports/XlsxWriter.h"
-#include "reports/common/ReportGrid.h"
 #include "reports/common/ReportWindowLogic.h"
 
 #include <QCoreApplication>
@@ -23,7 +22,7 @@ const QString kCancelled = QStringLiteral("您取消了导出操作！");
 
 void showInfo(QWidget* parent, const QString& text)
 {
-    messages().information(parent, QStringLiteral("系统提示"), text);
+    messages().information(parent, kDialogTitle, text);
 }
 
 void letRepaint()
@@ -79,20 +78,6 @@ private:
 
 } // namespace
 
-ExportHeader CaptureExportHeader(const ReportGrid& grid)
-{
-    ExportHeader header;
-    for (int row = 0; row < grid.fixedRows(); ++row) {
-        QStringList texts;
-        for (int col = 0; col < grid.columnCount(); ++col)
-            texts << grid.text(row, col);
-        header.Rows << texts;
-    }
-    for (int col = 0; col < grid.columnCount(); ++col)
-        header.Widths << grid.colWidth(col);
-    return header;
-}
-
 QString WorkbookFilter()
 {
     return QStringLiteral("电子表(.xlsx)|*.xlsx");
@@ -136,7 +121,7 @@ std::optional<QString> ChooseExportFile(QWidget* parent, const QString& defaultN
         if (!QFileInfo::exists(target))
             return target;
         const QString question = QStringLiteral("文件“%1”已存在。\n要替换它吗？").arg(QDir::toNativeSeparators(target));
-        if (messages().question(parent, QStringLiteral("系统提示"), question))
+        if (messages().question(parent, kDialogTitle, question))
             return target;
         request.DefaultName = target;
     }
@@ -167,4 +152,10 @@ bool ExportGridToWorkbook(const WorkbookExportFrame& frame, const WorkbookLayout
     }
     showInfo(frame.Window, layout.SuccessText);
     return true;
+}
+
+bool ExportGridToWorkbook(const WorkbookExportFrame& frame, const ReportTable& table, const TableWorkbook& parts,
+                          const QString& path)
+{
+    return ExportGridToWorkbook(frame, TableWorkbookLayout(table, parts), path);
 }

@@ -10,7 +10,6 @@
 
 class QProgressBar;
 class QWidget;
-class ReportGrid;
 
 // What a report window lends the export: its export and exit buttons (hidden while an
 // export runs), its progress bar, its "exporting" label and whether a report is on view.
@@ -21,10 +20,6 @@ struct WorkbookExportFrame {
     QWidget* WaitLabel = nullptr;       // "正在导出数据，请稍等......"
     std::function<bool()> ReportShown;  // false: the export does nothing at all
 };
-
-// The grid's fixed header rows (texts of every column) and its column widths in twips, as
-// a workbook copies them.
-ExportHeader CaptureExportHeader(const ReportGrid& grid);
 
 // One export as the window prepares it once a report is on view.
 struct ExportJob {
@@ -56,3 +51,7 @@ std::optional<QString> ChooseExportFile(QWidget* parent, const QString& defaultN
 // success text, or the failure's error number and description. On failure no file is
 // left behind and an existing file is unchanged. Returns whether the workbook was saved.
 bool ExportGridToWorkbook(const WorkbookExportFrame& frame, const WorkbookLayout& layout, const QString& path);
+
+// The workbook of a report table: TableWorkbookLayout(table, parts) written as above.
+bool ExportGridToWorkbook(const WorkbookExportFrame& frame, const ReportTable& table, const TableWorkbook& parts,
+                          const QString& path);

@@ -347,9 +347,17 @@ WorkbookLayout TableWorkbookLayout(const ReportTable& table, const TableWorkbook
         }
     }
     for (const CellSpan& span : table.headerSpans()) {
-        const int first = sheetColumn.value(span.Col);
-        const int last = sheetColumn.value(span.Col + span.ColSpan - 1);
-        if (first == 0 || last == 0)
+        // A span keeps the exported columns it covers; hidden ones drop out of it.
+        int first = 0;
+        int last = 0;
+        for (int c = span.Col; c < span.Col + span.ColSpan; ++c) {
+            if (sheetColumn.value(c) == 0)
+                continue;
+            if (first == 0)
+                first = sheetColumn[c];
+            last = sheetColumn[c];
+        }
+        if (first == 0 || (first == last && span.RowSpan < 2))
             continue;
         layout.HeaderMerges.append({4 + span.Row, first, 4 + span.Row + span.RowSpan - 1, last});
     }
@@ -389,6 +397,12 @@ WorkbookLayout TableWorkbookLayout(const ReportTable& table, const TableWorkbook
                 written.Text = cell->Text;
                 written.Amount = cell->Amount.value_or(Money());
                 written.Fill = valueFill[s];
+            } else if (cell && cell->Given) {
+                // Blank, with its kind's look; a serial or an amount would write a number.
+                written.Kind = kind == ExportCellKind::Serial || kind == ExportCellKind::Amount ? ExportCellKind::Text : kind;
+                if (kind == ExportCellKind::Serial)
+                    written.Align = SheetAlign::Centre;
+                written.Fill = blankFill[s];
             } else {
                 written.Kind = ExportCellKind::Text;
                 written.Fill = blankFill[s];

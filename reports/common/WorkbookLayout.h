@@ -2,7 +2,6 @@
 
 #include "db/Decimal.h"
 #include "ports/SheetModel.h"
-#include "reports/common/ChargeItem.h"
 #include "reports/common/ReportTable.h"
 
 #include <QDate>
@@ -58,15 +57,12 @@ struct ExportHeader {
 
 // The facts a workbook describes, fixed when a run succeeds and kept with its rows, so
 // that an export shows the run it holds even after the filters have been changed: the
-// report title, the department line's item label, the period, the grid header the rows
-// were laid out for and the charge items whose columns they hold.
+// report title, the department line's item label and the period.
 struct ReportRunInfo {
     QString Title;
     QString DepartmentLabel;
     QDate StartDate;
     QDate EndDate;
-    ExportHeader Header;
-    ChargeItemList Items;
 };
 
 struct SheetFont {
@@ -172,7 +168,8 @@ struct TableWorkbook {
 
 // The layout of a table's workbook: the table's visible columns are the sheet's columns
 // (hidden ones are left out), its captions the header rows, its header spans the header
-// merges, its column widths the sheet's, each body cell written by its export kind, the
-// amount block spanning the first to the last Amount column, fills by row kind. The
+// merges, its column widths the sheet's, each body cell written by its export kind (a
+// blank cell the row gave keeps its kind's look), the amount block spanning the first to
+// the last Amount column, fills by row kind. The
 // layout reads `table` while the sheet is built: keep it alive.
 WorkbookLayout TableWorkbookLayout(const ReportTable& table, const TableWorkbook& parts);

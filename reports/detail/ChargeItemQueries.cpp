@@ -2,6 +2,7 @@
 
 #include "db/Schema.h"
 #include "reports/common/InvoiceTypes.h"
+#include "reports/detail/DetailDates.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ Query ParkingChargeItemQuery(SqlDialect dialect, const QString& deptCode, const 
     return q.build();
 }
 
-bool ReadChargeItems(Connection& connection, const Query& query, ChargeItemList* items, DbError* error)
+Result<ChargeItemList> ReadChargeItems(Connection& connection, const Query& query)
 {
     ChargeItemList read;
     ResultSet rows(connection, query);
@@ -117,12 +118,9 @@ bool ReadChargeItems(Connection& connection, const Query& query, ChargeItemList*
         item.TaxColumnName = item.Name.isEmpty() ? QString() : item.Name + QStringLiteral("税额");
         read.append(item);
     }
-    if (!rows.ok()) {
-        *error = rows.error();
-        return false;
-    }
-    *items = read;
-    return true;
+    if (!rows.ok())
+        return rows.error();
+    return read;
 }
 
 bool HasMaintenanceFund(const ChargeItemList& items)

@@ -24,8 +24,8 @@ Query ParkingChargeItemQuery(SqlDialect dialect, const QString& deptCode, const 
 
 // Runs an item query. Each row becomes a ChargeItem: NULL code, name and category read as
 // empty text, a NULL rate as 0; the name is cleaned and the rate rounded to two decimals.
-// On a failure returns false with `error` set and leaves `items` untouched.
-bool ReadChargeItems(Connection& connection, const Query& query, ChargeItemList* items, DbError* error);
+// A failure returns its error and no item.
+Result<ChargeItemList> ReadChargeItems(Connection& connection, const Query& query);
 
 // True when an item's (cleaned) name is exactly "维修资金" or "维修基金".
 bool HasMaintenanceFund(const ChargeItemList& items);

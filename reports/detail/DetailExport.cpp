@@ -1,36 +1,16 @@
 #include "reports/common/Departments.h"
 #include "reports/common/ReportGrid.h"
-#include "reports/detail/DetailWorkbooks.h"
 #include "reports/detail/frm停车费明细表New.h"
 #include "reports/detail/frm票据开票明细表New.h"
 #include "reports/detail/frm票据预开明细表New.h"
 
-#include <QDateEdit>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 
-// 导出Excel of the three detail windows: the rows of the last run, laid out by the
-// report's workbook layout with the facts kept when that run succeeded.
-
-namespace {
-
-template <class Row>
-void exportRows(const WorkbookExportFrame& frame, const QList<Row>& rows, const ReportRunInfo& run,
-                WorkbookLayout (*layoutOf)(const QList<Row>&, const ReportRunInfo&))
-{
-    RunWorkbookExport(frame, [&] {
-        ExportJob job;
-        job.DefaultName = DefaultExportName(run);
-        job.Filter = WorkbookFilter();
-        job.RowCount = int(rows.size());
-        job.Writer = [&](const QString& path) { ExportGridToWorkbook(frame, layoutOf(rows, run), path); };
-        return job;
-    });
-}
-
-} // namespace
+// 导出Excel of the three detail windows: the table of the last run with the report's
+// workbook parts and the facts kept when that run succeeded.
 
 WorkbookExportFrame DetailReportWindow::ExportFrame()
 {
@@ -52,22 +32,33 @@ ReportRunInfo DetailReportWindow::CurrentRunInfo() const
         run.DepartmentLabel = ItemLabel(selected.first()->text());
     run.StartDate = StartDate();
     run.EndDate = EndDate();
-    run.Header = CaptureExportHeader(*MSFlexGrid1);
-    run.Items = mItems;
     return run;
+}
+
+void DetailReportWindow::ExportTable(const TableWorkbook& parts)
+{
+    const WorkbookExportFrame frame = ExportFrame();
+    RunWorkbookExport(frame, [&] {
+        ExportJob job;
+        job.DefaultName = DefaultExportName(mRunInfo);
+        job.Filter = WorkbookFilter();
+        job.RowCount = mTable.rowCount();
+        job.Writer = [&](const QString& path) { ExportGridToWorkbook(frame, mTable, parts, path); };
+        return job;
+    });
 }
 
 void frm票据开票明细表New::ExportToExcel()
 {
-    exportRows(ExportFrame(), mRows, mRunInfo, VatDetailWorkbookLayout);
+    ExportTable(VatDetailWorkbook(mRunInfo));
 }
 
 void frm票据预开明细表New::ExportToExcel()
 {
-    exportRows(ExportFrame(), mRows, mRunInfo, PreIssuedWorkbookLayout);
+    ExportTable(PreIssuedWorkbook(mRunInfo));
 }
 
 void frm停车费明细表New::ExportToExcel()
 {
-    exportRows(ExportFrame(), mRows, mRunInfo, ParkingWorkbookLayout);
+    ExportTable(ParkingWorkbook(mRunInfo));
 }

@@ -2,7 +2,7 @@
 
 #include "ports/Clock.h"
 #include "reports/common/ReportGrid.h"
-#include "reports/common/SplitRatioGrid.h"
+#include "reports/detail/SplitRatioGrid.h"
 #include "reports/detail/ChargeItemQueries.h"
 #include "reports/common/InvoiceTypes.h"
 
@@ -129,9 +129,10 @@ void DetailReportWindow::InitDateRange()
 
 void DetailReportWindow::LoadInvoiceTypeCodes()
 {
-    DbError error;
-    if (!ReadInvoiceTypeCodes(gConnection, &mInvoiceTypeList, &error))
-        ShowInfoBox(ErrorCodeMessage(error.number, error.description));
+    Result<QStringList> codes = ReadInvoiceTypeCodes(gConnection);
+    mInvoiceTypeList = codes ? std::move(*codes) : QStringList();
+    if (!codes)
+        ShowInfoBox(ErrorCodeMessage(codes.error().number, codes.error().description));
 }
 
 void DetailReportWindow::List1_Click()
@@ -150,17 +151,23 @@ void DetailReportWindow::FiltersChanged()
     Command6->setEnabled(false);
 }
 
+void DetailReportWindow::ShowHeader(const HeaderPlan& plan)
+{
+    mHeaderPlan = plan;
+    mTable = HeaderTable(plan);
+    MSFlexGrid1->showTableHeader(mTable);
+}
+
 void DetailReportWindow::InitGridHeader()
 {
-    const HeaderPlan plan = InitGridHeaderPlan(mDetail.kind);
-    ApplyHeaderPlan(*MSFlexGrid1, plan);
+    ShowHeader(InitGridHeaderPlan(mDetail.kind));
 }
 
 void DetailReportWindow::BuildGridHeader()
 {
     const HeaderPlan plan = BuildGridHeaderPlan(mDetail.kind, mItems, SplitRatioRows());
     mItemColumnCount = plan.ItemColumnCount;
-    ApplyHeaderPlan(*MSFlexGrid1, plan);
+    ShowHeader(plan);
     // The body rows are gone with the old header: no report is on view.
     ClearRows();
     mPaging.clear();
@@ -168,7 +175,8 @@ void DetailReportWindow::BuildGridHeader()
 
 void DetailReportWindow::ClearGridBody()
 {
-    MSFlexGrid1->setRowCount(2);
+    mTable.clearRows();
+    MSFlexGrid1->setRowCount(mTable.headerRowCount());
 }
 
 bool DetailReportWindow::ValidateFilters()
@@ -182,15 +190,14 @@ bool DetailReportWindow::ValidateFilters()
 bool DetailReportWindow::ExtractChargeItems(const DepartmentCodes& codes)
 {
     gConnection.setCommandTimeout(0);
-    ChargeItemList items;
-    DbError error;
-    if (!ReadChargeItems(gConnection, ChargeItemQuery(gConnection.dialect(), codes.deptCode), &items, &error)) {
-        ShowInfoBox(ErrorBriefMessage(error.number, error.description));
+    Result<ChargeItemList> items = ReadChargeItems(gConnection, ChargeItemQuery(gConnection.dialect(), codes.deptCode));
+    if (!items) {
+        ShowInfoBox(ErrorBriefMessage(items.error().number, items.error().description));
         return false;
     }
     mDeptCode = codes.deptCode;
     mOfficeCode = codes.officeCode;
-    mItems = items;
+    mItems = std::move(*items);
     ItemsExtracted();
     MSFlexGrid2->setParkingItems(mItems);
     if (!mItems.isEmpty())
@@ -233,22 +240,19 @@ void DetailReportWindow::Command6_Click()
     BuildGridHeader();
 
     WaitPanel wait(*this, mDetail.runWaitText);
-    const DetailRunResult result = RunReport();
-    switch (result.status) {
-    case DetailRunResult::Status::Rows:
-        mRunInfo = CurrentRunInfo();
-        mPaging.setRows(RowCount());
-        ShowPage(mPaging.currentPage());
-        break;
-    case DetailRunResult::Status::NoRows:
-        DropReport();
-        ShowInfoBox(QStringLiteral("无满足统计条件的数据，请重新设置统计条件！"));
-        break;
-    case DetailRunResult::Status::Failed:
+    const Status run = RunReport();
+    if (!run) {
         DropReport();
         wait.hide();
-        ShowInfoBox(ErrorCodeMessage(result.error.number, result.error.description));
-        break;
+        ShowInfoBox(ErrorCodeMessage(run.error().number, run.error().description));
+    } else if (RowCount() == 0) {
+        DropReport();
+        ShowInfoBox(QStringLiteral("无满足统计条件的数据，请重新设置统计条件！"));
+    } else {
+        mRunInfo = CurrentRunInfo();
+        mTable = RunTable(mHeaderPlan);
+        mPaging.setRows(RowCount());
+        ShowPage(mPaging.currentPage());
     }
 }
 
@@ -299,7 +303,11 @@ void DetailReportWindow::Text6_KeyPress(int keyAscii)
 
 void DetailReportWindow::ShowPage(int page)
 {
-    WritePage(page);
+    const int size = mPaging.pageSize();
+    if (page >= 1 && size >= 1)
+        MSFlexGrid1->showTable(mTable, (page - 1) * size, size);
+    else
+        MSFlexGrid1->showTable(mTable, 0, 0);
     ShowPageLabel();
 }
 

@@ -3,11 +3,13 @@
 #include "db/Connection.h"
 #include "db/Decimal.h"
 #include "reports/common/ChargeItem.h"
-#include "reports/common/GridHeaders.h"
+#include "reports/detail/GridHeaders.h"
 #include "reports/common/Paging.h"
 #include "reports/common/ReportWindow.h"
-#include "reports/common/SplitRatios.h"
+#include "reports/detail/SplitRatios.h"
+#include "reports/common/ReportTable.h"
 #include "reports/common/WorkbookExport.h"
+#include "reports/detail/DetailTables.h"
 
 #include <QDate>
 #include <QHash>
@@ -15,19 +17,6 @@
 
 class QDateEdit;
 class SplitRatioGrid;
-
-// What a report run hands back to 开始统计: rows were built (the window's mRows holds
-// them), none qualified, or the run failed (then mRows holds nothing and the command
-// reports `error` once).
-struct DetailRunResult {
-    enum class Status { Rows, NoRows, Failed };
-    Status status = Status::NoRows;
-    DbError error;
-
-    static DetailRunResult rows() { return {Status::Rows, {}}; }
-    static DetailRunResult noRows() { return {Status::NoRows, {}}; }
-    static DetailRunResult failed(const DbError& error) { return {Status::Failed, error}; }
-};
 
 // What differs between the three detail windows beyond the frame's texts.
 struct DetailWindowSpec {
@@ -45,7 +34,8 @@ struct DetailWindowSpec {
 // The common part of the three detail report windows: the filter panel (date box with
 // 提取收费项目 and 开始统计, split-ratio grid, department list), the two commands, the
 // department title, the paging bar and the page display. Each window supplies its item
-// query, its headers, its run routine, its row layout and its export.
+// query, its headers, its run routine, the table of its rows (DetailTables.h) and its
+// workbook parts.
 //
 // A report run always covers the department and the period whose charge items form its
 // columns: after an extraction, changing the department selection or either date disables
@@ -76,10 +66,13 @@ public:
     // Rows per page (from the layout), the page shown and the rows of the last run; the page
     // count follows from them (mPaging.pageCount()).
     PagingState mPaging;
-    // The title, department, period, header and items of the last run that found rows,
-    // taken when it succeeded and kept with mRows: the export describes that run even
-    // after the filters have changed.
+    // The title, department, period and items of the last run that found rows, taken when
+    // it succeeded and kept with mRows: the export describes that run even after the
+    // filters have changed.
     ReportRunInfo mRunInfo;
+    // What the grid shows: the header drawn and, once a run found rows, that run's rows
+    // for the header it was made for. Pages show ranges of its rows; the export writes it.
+    ReportTable mTable;
 
     // ---- Event handlers ----
     void Form_Load();
@@ -100,15 +93,18 @@ protected:
     // The window's charge-item query for a department and the dates as they stand.
     virtual Query ChargeItemQuery(SqlDialect dialect, const QString& deptCode) const = 0;
     // Runs the window's report for the extracted department and items with the dates and
-    // ratios as they stand: fills the window's rows, or leaves them empty.
-    virtual DetailRunResult RunReport() = 0;
+    // ratios as they stand: fills the window's rows (none when no bill qualified), or
+    // returns the failure with the rows left empty.
+    virtual Status RunReport() = 0;
     // The rows of the last run.
     virtual int RowCount() const = 0;
     virtual void ClearRows() = 0;
-    // Replaces the grid's body rows by page `page` of the rows, cut at the page size.
-    virtual void WritePage(int page) = 0;
+    // The table of the rows of the last run under the header of `plan` (DetailTables.h).
+    virtual ReportTable RunTable(const HeaderPlan& plan) const = 0;
     // 导出Excel.
     virtual void ExportToExcel() = 0;
+    // Exports mTable with the report's workbook parts, as the run it holds describes it.
+    void ExportTable(const TableWorkbook& parts);
     // The export's view of the window and the facts of a run as the window shows them now
     // (DetailExport.cpp).
     WorkbookExportFrame ExportFrame();
@@ -154,7 +150,11 @@ private:
     void DropReport();
     void ShowPageLabel();
 
+    // Shows a plan's header (no rows) and keeps it as mTable.
+    void ShowHeader(const HeaderPlan& plan);
+
     DetailWindowSpec mDetail;
+    HeaderPlan mHeaderPlan; // the header on view
     // The department and period of the window's items still stand as extracted.
     bool mExtractionCurrent = false;
 };
@@ -172,17 +172,13 @@ protected:
     int RowCount() const override { return int(mRows.size()); }
     void ClearRows() override { mRows.clear(); }
 
-    // Takes a run's result (anything with `Rows` and an optional `Error`) into mRows and
-    // says how the run went; a failed run leaves mRows empty.
-    template <class Result>
-    DetailRunResult TakeRunResult(Result&& result)
+    // Takes a run's rows into mRows; a failed run leaves mRows empty and returns its error.
+    Status TakeRunRows(Result<QList<Row>> rows)
     {
         mRows.clear();
-        if (result.Error)
-            return DetailRunResult::failed(*result.Error);
-        if (result.Rows.isEmpty())
-            return DetailRunResult::noRows();
-        mRows = std::move(result.Rows);
-        return DetailRunResult::rows();
+        if (!rows)
+            return rows.error();
+        mRows = std::move(*rows);
+        return {};
     }
 };

@@ -7,9 +7,9 @@
 
 // The row records of the three detail reports. A window keeps a run's rows in `mRows`
 // (bill rows, the totals row, then payment-method rows where the report has them); the
-// page display and the workbook export read them. Row k of a report (1-based, as shown in
-// the serial column) is mRows[k - 1]. `Amounts` holds one value per charge-item column of
-// the grid, in column order (mItemColumnCount values).
+// report table (DetailTables.h) maps them for the grid and the workbook. Row k of a
+// report (1-based, as shown in the serial column) is mRows[k - 1]. `Amounts` holds one
+// value per charge-item column of the grid, in column order (mItemColumnCount values).
 
 // VAT invoicing detail. A row whose DateText is "其中" or empty is a payment-method row
 // and has no amounts; every other row (bills and "合  计") is shown as a bill row.

@@ -1,6 +1,7 @@
 #include "reports/detail/ParkingDetail.h"
 
 #include "db/Schema.h"
+#include "reports/detail/SummaryRows.h"
 #include "reports/detail/VatDetail.h"
 
 namespace {
@@ -61,21 +62,14 @@ Query ComposeParkingQuery(SqlDialect dialect, const ParkingInputs& inputs)
 
 void AppendParkingSummaryRows(QList<ParkingRow>& rows, const QStringList& methods)
 {
-    const qsizetype billRows = rows.size();
     ParkingRow totals;
     totals.NumberRange = kTotalsLabel;
-    for (qsizetype i = 0; i < billRows; ++i)
-        totals.Total += rows[i].Total;
+    QList<Money> noAmounts; // the totals row shows the grand total only
+    SumRowAmounts(rows, 0, noAmounts, totals.Total);
 
     QList<ParkingRow> methodRows;
-    for (const QString& method : methods) {
-        Money sum;
-        for (qsizetype i = 0; i < billRows; ++i) {
-            if (methodForTotals(rows[i].PayMethod) == method)
-                sum += rows[i].Total;
-        }
-        if (sum.isZero())
-            continue;
+    for (const auto& [method, sum] :
+         MethodTotals(rows, methods, [](const ParkingRow& row) { return methodForTotals(row.PayMethod); })) {
         ParkingRow row;
         row.NumberRange = methodRows.isEmpty() ? kFirstMethodLabel : QString();
         row.PayMethod = method;
@@ -86,9 +80,8 @@ void AppendParkingSummaryRows(QList<ParkingRow>& rows, const QStringList& method
     rows.append(methodRows);
 }
 
-ParkingResult QueryParkingRows(Connection& connection, const ParkingInputs& inputs)
+Result<QList<ParkingRow>> QueryParkingRows(Connection& connection, const ParkingInputs& inputs)
 {
-    ParkingResult result;
     const ItemColumnPlan plan = planOf(inputs);
     const int columnCount = plan.columnCount();
     QList<ParkingRow> rows;
@@ -124,21 +117,16 @@ ParkingResult QueryParkingRows(Connection& connection, const ParkingInputs& inpu
                 row.Total += row.Amounts[j];
             }
         }
-        if (!bills.ok()) {
-            result.Error = bills.error();
-            return result;
-        }
+        if (!bills.ok())
+            return bills.error();
     }
     if (rows.isEmpty())
-        return result;
+        return rows;
 
     // 收款方式列表 in the database's order, NULL names skipped.
-    QStringList methods;
-    if (std::optional<DbError> error = LoadPaymentMethods(connection, methods)) {
-        result.Error = error;
-        return result;
-    }
-    AppendParkingSummaryRows(rows, methods);
-    result.Rows = rows;
-    return result;
+    const Result<QStringList> methods = LoadPaymentMethods(connection);
+    if (!methods)
+        return methods.error();
+    AppendParkingSummaryRows(rows, *methods);
+    return rows;
 }

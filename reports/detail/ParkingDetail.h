@@ -4,7 +4,7 @@
 #include "db/Query.h"
 #include "reports/common/ChargeItem.h"
 #include "reports/detail/DetailRows.h"
-#include "reports/detail/ParkingSplit.h"
+#include "reports/detail/ItemColumns.h"
 
 #include <QDate>
 #include <QList>
@@ -49,13 +49,7 @@ Query ComposeParkingQuery(SqlDialect dialect, const ParkingInputs& inputs);
 // per method whose sum is not zero, the first labelled "其中".
 void AppendParkingSummaryRows(QList<ParkingRow>& rows, const QStringList& methods);
 
-struct ParkingResult {
-    QList<ParkingRow> Rows; // bill rows, "合计", method rows; empty when no bill qualified or on failure
-    std::optional<DbError> Error;
-
-    bool ok() const { return !Error.has_value(); }
-};
-
-// Runs the report (the command time-out of `connection` is set to 0 before each query).
-// A failure of either query returns the error and no rows.
-ParkingResult QueryParkingRows(Connection& connection, const ParkingInputs& inputs);
+// Runs the report (the command time-out of `connection` is set to 0 before each query): the
+// bill rows, "合计" and the method rows (none when no bill qualified). A failure of either
+// query returns the error and no rows.
+Result<QList<ParkingRow>> QueryParkingRows(Connection& connection, const ParkingInputs& inputs);

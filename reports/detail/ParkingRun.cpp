@@ -5,9 +5,9 @@
 // The run of the parking-fee detail: the department and items of the last extraction, the
 // dates and split ratios as they stand now.
 
-DetailRunResult frm停车费明细表New::QueryDetailRows()
+Status frm停车费明细表New::QueryDetailRows()
 {
     const ParkingInputs inputs{mDeptCode, StartDate(), EndDate(), mItems, SplitPropertyShares()};
     gConnection.setCommandTimeout(0);
-    return TakeRunResult(QueryParkingRows(gConnection, inputs));
+    return TakeRunRows(QueryParkingRows(gConnection, inputs));
 }

@@ -1,9 +1,9 @@
 #include "reports/detail/PreIssuedDetail.h"
 
 #include "db/Schema.h"
+#include "reports/detail/DetailDates.h"
+#include "reports/detail/SummaryRows.h"
 #include "reports/detail/VatDetail.h"
-
-#include <QDateTime>
 
 namespace {
 
@@ -29,21 +29,6 @@ void appendIssuedAndOpen(QueryBuilder& q, const PreIssuedInputs& in)
 ItemColumnPlan planOf(const PreIssuedInputs& in)
 {
     return ItemColumnPlan{in.Items, in.Shares, ShareForm::OnSum, false};
-}
-
-// The issue day as "yyyy-MM-dd", whether the driver gives a date-time or ISO text.
-QString dayText(const QVariant& value)
-{
-    if (value.isNull())
-        return {};
-    const auto type = value.typeId();
-    if (type == QMetaType::QDateTime)
-        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd"));
-    if (type == QMetaType::QDate)
-        return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-    const QString text = value.toString().trimmed();
-    const QDate date = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
-    return date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : text;
 }
 
 // Where a bill's number stands, by its type name.
@@ -109,26 +94,22 @@ Query ComposeReplacedInvoiceCodeQuery(const QString& deptCode, const QString& bi
     return q.build();
 }
 
-std::optional<bool> IsOrdinaryInvoiceCode(Connection& connection, const QString& deptCode, const QString& billNo,
-                                          const QString& slipNo, DbError* error)
+Result<bool> IsOrdinaryInvoiceCode(Connection& connection, const QString& deptCode, const QString& billNo,
+                                   const QString& slipNo)
 {
     ResultSet rows(connection, ComposeReplacedInvoiceCodeQuery(deptCode, billNo, slipNo));
     // Only the first bill found counts.
     const bool found = rows.next();
-    if (!rows.ok()) {
-        if (error)
-            *error = rows.error();
-        return std::nullopt;
-    }
+    if (!rows.ok())
+        return rows.error();
     if (!found)
         return true;
     const QVariant code = rows.value(0);
     return code.isNull() || code.toString() != kSpecialInvoiceCode;
 }
 
-PreIssuedResult QueryPreIssuedRows(Connection& connection, const PreIssuedInputs& inputs)
+Result<QList<PreIssuedRow>> QueryPreIssuedRows(Connection& connection, const PreIssuedInputs& inputs)
 {
-    PreIssuedResult result;
     const ItemColumnPlan plan = planOf(inputs);
     const int columnCount = plan.columnCount();
     QList<PreIssuedRow> rows;
@@ -139,7 +120,7 @@ PreIssuedResult QueryPreIssuedRows(Connection& connection, const PreIssuedInputs
         ResultSet bills(connection, ComposePreIssuedQuery(connection.dialect(), inputs));
         while (bills.next()) {
             PreIssuedRow row;
-            row.DateText = dayText(bills.value(PreIssuedColumn::IssueDate));
+            row.DateText = ReadDayText(bills.value(PreIssuedColumn::IssueDate));
             const QString billNo = bills.value(PreIssuedColumn::BillNo).toString();
             const QVariant replaced = bills.value(PreIssuedColumn::ReplacedBillNo);
             switch (placementOf(bills.value(PreIssuedColumn::TypeName).toString(), !replaced.isNull())) {
@@ -163,35 +144,24 @@ PreIssuedResult QueryPreIssuedRows(Connection& connection, const PreIssuedInputs
                                         PayerForm::Classified);
             rows.append(row);
         }
-        if (!bills.ok()) {
-            result.Error = bills.error();
-            return result;
-        }
+        if (!bills.ok())
+            return bills.error();
     }
 
     for (const PendingLookup& lookup : std::as_const(lookups)) {
-        DbError error;
-        const std::optional<bool> ordinary =
-            IsOrdinaryInvoiceCode(connection, inputs.DeptCode, lookup.replacedBillNo, lookup.replacedSlipNo, &error);
-        if (!ordinary) {
-            result.Error = error;
-            return result;
-        }
+        const Result<bool> ordinary =
+            IsOrdinaryInvoiceCode(connection, inputs.DeptCode, lookup.replacedBillNo, lookup.replacedSlipNo);
+        if (!ordinary)
+            return ordinary.error();
         (*ordinary ? rows[lookup.row].OrdinaryNo : rows[lookup.row].SpecialNo) = lookup.billNo;
     }
 
     if (rows.isEmpty())
-        return result;
+        return rows;
 
     PreIssuedRow totals;
     totals.DateText = kTotalsLabel;
-    totals.Amounts = QList<Money>(columnCount);
-    for (const PreIssuedRow& row : std::as_const(rows)) {
-        for (int j = 0; j < columnCount; ++j)
-            totals.Amounts[j] += row.Amounts.value(j);
-        totals.Total += row.Total;
-    }
+    SumRowAmounts(rows, columnCount, totals.Amounts, totals.Total);
     rows.append(totals);
-    result.Rows = rows;
-    return result;
+    return rows;
 }

@@ -4,7 +4,7 @@
 #include "db/Query.h"
 #include "reports/common/ChargeItem.h"
 #include "reports/detail/DetailRows.h"
-#include "reports/detail/ParkingSplit.h"
+#include "reports/detail/ItemColumns.h"
 
 #include <QDate>
 #include <QList>
@@ -52,18 +52,11 @@ Query ComposeReplacedInvoiceCodeQuery(const QString& deptCode, const QString& bi
 
 // Whether a fully digital invoice that replaced the bill (billNo, slipNo) of the department
 // counts as an ordinary invoice: false only when the first bill found has the code "01";
-// true when none is found or its code is NULL or any other. Nothing on a database failure
-// (then `error` is filled).
-std::optional<bool> IsOrdinaryInvoiceCode(Connection& connection, const QString& deptCode, const QString& billNo,
-                                          const QString& slipNo, DbError* error);
+// true when none is found or its code is NULL or any other; the error on a database failure.
+Result<bool> IsOrdinaryInvoiceCode(Connection& connection, const QString& deptCode, const QString& billNo,
+                                   const QString& slipNo);
 
-struct PreIssuedResult {
-    QList<PreIssuedRow> Rows; // bill rows and "合  计"; empty when no bill qualified or on failure
-    std::optional<DbError> Error;
-
-    bool ok() const { return !Error.has_value(); }
-};
-
-// Runs the report (the command time-out of `connection` is set to 0 first). A failure of
-// any query, the invoice-code lookups included, returns the error and no rows.
-PreIssuedResult QueryPreIssuedRows(Connection& connection, const PreIssuedInputs& inputs);
+// Runs the report (the command time-out of `connection` is set to 0 first): the bill rows
+// and "合  计" (none when no bill qualified). A failure of any query, the invoice-code
+// lookups included, returns the error and no rows.
+Result<QList<PreIssuedRow>> QueryPreIssuedRows(Connection& connection, const PreIssuedInputs& inputs);

@@ -5,9 +5,9 @@
 // The run of the pre-issued VAT invoice detail: the department and items of the last
 // extraction, the dates and split ratios as they stand now.
 
-DetailRunResult frm票据预开明细表New::QueryDetailRows()
+Status frm票据预开明细表New::QueryDetailRows()
 {
     const PreIssuedInputs inputs{mDeptCode, StartDate(), EndDate(), mInvoiceTypeList, mItems, SplitPropertyShares()};
     gConnection.setCommandTimeout(0);
-    return TakeRunResult(QueryPreIssuedRows(gConnection, inputs));
+    return TakeRunRows(QueryPreIssuedRows(gConnection, inputs));
 }

@@ -1,10 +1,10 @@
 #include "reports/detail/VatDetail.h"
 
 #include "db/Schema.h"
-#include "reports/common/InvoiceTypes.h"
-#include "reports/detail/ParkingSplit.h"
+#include "reports/detail/DetailDates.h"
+#include "reports/detail/SummaryRows.h"
+#include "reports/detail/ItemColumns.h"
 
-#include <QDateTime>
 #include <QSet>
 
 #include <utility>
@@ -47,15 +47,7 @@ enum class ItemValues {
 
 QString itemAlias(QChar kind, qsizetype index)
 {
-    return QStringLiteral("%1%2").arg(kind).arg(index + 1);
-}
-
-// ",Sum(Case When 票据开票数据.收费项目代号=? Then <value> End) As <alias>", the code bound.
-void appendConditionalSum(QueryBuilder& q, const QString& code, const QString& value, const QString& alias)
-{
-    q << QStringLiteral(",Sum(Case When ") << 行::收费项目代号 << QStringLiteral("=");
-    q.value(code);
-    q << QStringLiteral(" Then ") << value << QStringLiteral(" End) As ") << alias;
+    return ItemColumnName(kind, int(index) + 1);
 }
 
 // "With B As (…)": the period's lines of the department's bills of accepted types, one row
@@ -67,8 +59,10 @@ void appendLineSums(QueryBuilder& q, const VatDetailInput& in)
     const QString net = NetAmountExpression();
     q << QStringLiteral("With B As (Select ") << 行::票据编号 << QStringLiteral(",") << 行::入库单编号;
     for (qsizetype i = 0; i < in.Items.size(); ++i) {
-        appendConditionalSum(q, in.Items[i].Code, net, itemAlias(u'N', i));
-        appendConditionalSum(q, in.Items[i].Code, 行::税额, itemAlias(u'T', i));
+        AppendConditionalSum(q, in.Items[i].Code, net);
+        q << QStringLiteral(" As ") << itemAlias(u'N', i);
+        AppendConditionalSum(q, in.Items[i].Code, 行::税额);
+        q << QStringLiteral(" As ") << itemAlias(u'T', i);
     }
     q << QStringLiteral(" From ") << 行::表 << QStringLiteral(" Inner Join ") << 票::表 << QStringLiteral(" On ")
       << 行::入库单编号 << QStringLiteral("=") << 票::入库单编号 << QStringLiteral(" And ") << 行::票据编号
@@ -103,27 +97,11 @@ void appendItemResultColumns(QueryBuilder& q, const VatDetailInput& in, ItemValu
         q << open << n << close;
         if (IsParkingItem(item)) {
             q << open << n << QStringLiteral("*");
-            q.value(in.PropertyShares.value(item.Code, Rate()).toDouble());
+            q.value(PropertyShareOf(in.PropertyShares, item.Code).toString()); // exact decimal text
             q << close;
         }
         q << open << t << close;
     }
-}
-
-// "(B.N1 Is Not Null Or B.N2 Is Not Null …)": the bill has an amount of some item.
-void appendAnyItemMatched(QueryBuilder& q, const ChargeItemList& items)
-{
-    if (items.isEmpty()) {
-        q << QStringLiteral("1=0");
-        return;
-    }
-    q << QStringLiteral("(");
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        if (i > 0)
-            q << QStringLiteral(" Or ");
-        q << QStringLiteral("B.") << itemAlias(u'N', i) << QStringLiteral(" Is Not Null");
-    }
-    q << QStringLiteral(")");
 }
 
 // A column the rows are ordered by, named explicitly: 票据编号 alone would be ambiguous
@@ -155,7 +133,7 @@ void appendBillSelect(QueryBuilder& q, const VatDetailInput& in, ItemValues valu
     q << QStringLiteral(" And ");
     q.inList(类型::票据类型代号, in.InvoiceTypes);
     q << QStringLiteral(" And ");
-    appendAnyItemMatched(q, in.Items);
+    AppendAnyItemMatched(q, int(in.Items.size()));
     q << QStringLiteral(" And ");
     DATECOND(q, in.StartDate, in.EndDate);
 }
@@ -181,26 +159,6 @@ Query composeDetail(SqlDialect dialect, const VatDetailInput& input, ItemValues 
 DbError conversionError(const QString& column, const QVariant& value)
 {
     return {-1, QStringLiteral("%1的值无法转换: %2").arg(column, value.toString())};
-}
-
-// A date column as a day, whether the driver gives a date-time or ISO text. A NULL is an
-// invalid date; a value that is not a date gives nothing.
-std::optional<QDate> dayOf(const QVariant& value)
-{
-    if (value.isNull())
-        return QDate();
-    switch (value.typeId()) {
-    case QMetaType::QDateTime:
-        return value.toDateTime().date();
-    case QMetaType::QDate:
-        return value.toDate();
-    default: {
-        const QDate day = QDate::fromString(value.toString().trimmed().left(10), QStringLiteral("yyyy-MM-dd"));
-        if (day.isValid())
-            return day;
-        return std::nullopt;
-    }
-    }
 }
 
 int monthNumber(const QDate& day)
@@ -261,14 +219,14 @@ std::optional<QString> statusOf(const RowContext& ctx, const ResultSet& rs, cons
 }
 
 // One bill row from the current result row, or the conversion failure.
-std::optional<DbError> readBillRow(const RowContext& ctx, const ResultSet& rs, DetailRow& row)
+Status readBillRow(const RowContext& ctx, const ResultSet& rs, DetailRow& row)
 {
     const QVariant issueValue = rs.value(VatDetailColumn::IssueDate);
-    const std::optional<QDate> issued = dayOf(issueValue);
+    const std::optional<QDate> issued = ReadDay(issueValue);
     if (!issued || !issued->isValid())
         return conversionError(schema::bare(票::开票日期), issueValue);
     const QVariant collectionValue = rs.value(VatDetailColumn::CollectionDate);
-    const std::optional<QDate> collected = dayOf(collectionValue);
+    const std::optional<QDate> collected = ReadDay(collectionValue);
     if (!collected)
         return conversionError(schema::bare(票::收款日期), collectionValue);
 
@@ -285,7 +243,7 @@ std::optional<DbError> readBillRow(const RowContext& ctx, const ResultSet& rs, D
         row.Payer = DetailPayerText(payer, address, PayerForm::Classified);
         row.Amounts = QList<Money>(ctx.itemColumnCount);
         row.Total = Money();
-        return std::nullopt;
+        return {};
     }
 
     const ItemColumnPlan plan{ctx.input.Items, ctx.input.PropertyShares, ShareForm::OnSum};
@@ -296,18 +254,11 @@ std::optional<DbError> readBillRow(const RowContext& ctx, const ResultSet& rs, D
     row.PayMethod = textOf(rs.value(VatDetailColumn::PayMethod));
     row.Payer = DetailPayerText(payer, address,
                                 ctx.variant == VatDetailVariant::ByBatch ? PayerForm::Classified : PayerForm::Normal);
-    return std::nullopt;
-}
-
-VatDetailResult failed(const DbError& error)
-{
-    VatDetailResult result;
-    result.Error = error;
-    return result;
+    return {};
 }
 
 // Runs the detail query and builds the report: bill rows, totals row, payment-method rows.
-VatDetailResult buildRows(Connection& connection, const Query& query, const RowContext& ctx)
+Result<VatDetailResult> buildRows(Connection& connection, const Query& query, const RowContext& ctx)
 {
     VatDetailResult result;
     QList<DetailRow> bills;
@@ -316,22 +267,22 @@ VatDetailResult buildRows(Connection& connection, const Query& query, const RowC
         ResultSet rs(connection, query);
         while (rs.next()) {
             DetailRow row;
-            if (const std::optional<DbError> error = readBillRow(ctx, rs, row))
-                return failed(*error);
+            if (const Status read = readBillRow(ctx, rs, row); !read)
+                return read.error();
             bills << std::move(row);
         }
         if (!rs.ok())
-            return failed(rs.error());
+            return rs.error();
     }
     if (bills.isEmpty())
         return result;
 
-    QStringList methods;
-    if (const std::optional<DbError> error = LoadPaymentMethods(connection, methods))
-        return failed(*error);
+    const Result<QStringList> methods = LoadPaymentMethods(connection);
+    if (!methods)
+        return methods.error();
 
     const DetailRow totals = DetailTotalsRow(bills, ctx.itemColumnCount);
-    const QList<DetailRow> methodRows = PaymentMethodRows(bills, methods);
+    const QList<DetailRow> methodRows = PaymentMethodRows(bills, *methods);
     result.Rows = std::move(bills);
     result.Rows << totals;
     result.Rows << methodRows;
@@ -350,19 +301,16 @@ Query ComposeInternalExchangeQuery(SqlDialect dialect, const QDate& start, const
     return q.build();
 }
 
-std::optional<DbError> LoadInternalExchangeList(Connection& connection, const QDate& start, const QDate& end,
-                                                InternalExchangeList& list)
+Result<InternalExchangeList> LoadInternalExchangeList(Connection& connection, const QDate& start, const QDate& end)
 {
-    list.clear();
+    InternalExchangeList list;
     connection.setCommandTimeout(0);
     ResultSet rs(connection, ComposeInternalExchangeQuery(connection.dialect(), start, end));
     while (rs.next())
         list << InternalExchangeBill{textOf(rs.value(0)), textOf(rs.value(1))};
-    if (!rs.ok()) {
-        list.clear();
+    if (!rs.ok())
         return rs.error();
-    }
-    return std::nullopt;
+    return list;
 }
 
 Query ComposeDetailQuery(SqlDialect dialect, const VatDetailInput& input)
@@ -375,24 +323,24 @@ Query ComposeDetailQueryByBatch(SqlDialect dialect, const VatDetailInput& input)
     return composeDetail(dialect, input, ItemValues::Real);
 }
 
-VatDetailResult QueryDetailRows(Connection& connection, const VatDetailInput& input)
+Result<VatDetailResult> QueryDetailRows(Connection& connection, const VatDetailInput& input)
 {
-    InternalExchangeList exchanges;
-    if (const std::optional<DbError> error =
-            LoadInternalExchangeList(connection, input.StartDate, input.EndDate, exchanges))
-        return failed(*error);
+    Result<InternalExchangeList> loaded = LoadInternalExchangeList(connection, input.StartDate, input.EndDate);
+    if (!loaded)
+        return loaded.error();
+    InternalExchangeList exchanges = std::move(*loaded);
 
     RowContext ctx{VatDetailVariant::Detail, input, {}, ItemColumnCount(input.Items)};
     for (const InternalExchangeBill& bill : std::as_const(exchanges))
         ctx.exchanged.insert(std::pair(bill.BillNo, bill.SlipNo));
 
-    VatDetailResult result = buildRows(connection, ComposeDetailQuery(connection.dialect(), input), ctx);
-    if (result.ok())
-        result.InternalExchanges = std::move(exchanges);
+    Result<VatDetailResult> result = buildRows(connection, ComposeDetailQuery(connection.dialect(), input), ctx);
+    if (result)
+        result->InternalExchanges = std::move(exchanges);
     return result;
 }
 
-VatDetailResult QueryDetailRowsByBatch(Connection& connection, const VatDetailInput& input)
+Result<VatDetailResult> QueryDetailRowsByBatch(Connection& connection, const VatDetailInput& input)
 {
     RowContext ctx{VatDetailVariant::ByBatch, input, {}, ItemColumnCount(input.Items)};
     return buildRows(connection, ComposeDetailQueryByBatch(connection.dialect(), input), ctx);
@@ -429,26 +377,14 @@ DetailRow DetailTotalsRow(const QList<DetailRow>& billRows, int itemColumnCount)
 {
     DetailRow totals;
     totals.DateText = QStringLiteral("合  计");
-    totals.Amounts = QList<Money>(itemColumnCount);
-    for (const DetailRow& row : billRows) {
-        for (int j = 0; j < itemColumnCount && j < row.Amounts.size(); ++j)
-            totals.Amounts[j] += row.Amounts[j];
-        totals.Total += row.Total;
-    }
+    SumRowAmounts(billRows, itemColumnCount, totals.Amounts, totals.Total);
     return totals;
 }
 
 QList<DetailRow> PaymentMethodRows(const QList<DetailRow>& billRows, const QStringList& methods)
 {
     QList<DetailRow> rows;
-    for (const QString& method : methods) {
-        Money sum;
-        for (const DetailRow& row : billRows) {
-            if (row.PayMethod == method)
-                sum += row.Total;
-        }
-        if (sum.isZero())
-            continue;
+    for (const auto& [method, sum] : MethodTotals(billRows, methods, [](const DetailRow& row) { return row.PayMethod; })) {
         DetailRow methodRow;
         methodRow.DateText = rows.isEmpty() ? QStringLiteral("其中") : QString();
         methodRow.PayMethod = method;
@@ -465,9 +401,9 @@ Query ComposePaymentMethodQuery()
     return q.build();
 }
 
-std::optional<DbError> LoadPaymentMethods(Connection& connection, QStringList& methods)
+Result<QStringList> LoadPaymentMethods(Connection& connection)
 {
-    methods.clear();
+    QStringList methods;
     connection.setCommandTimeout(0);
     ResultSet rs(connection, ComposePaymentMethodQuery());
     while (rs.next()) {
@@ -475,9 +411,7 @@ std::optional<DbError> LoadPaymentMethods(Connection& connection, QStringList& m
         if (!name.isNull())
             methods << name.toString();
     }
-    if (!rs.ok()) {
-        methods.clear();
+    if (!rs.ok())
         return rs.error();
-    }
-    return std::nullopt;
+    return methods;
 }

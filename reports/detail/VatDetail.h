@@ -46,16 +46,13 @@ struct VatDetailInput {
     QHash<QString, Rate> PropertyShares;
 };
 
-// The outcome of a run: the rows, or the failure that stopped it (then no rows at all).
+// What a run found.
 struct VatDetailResult {
     // Bill rows (issue date, then number), "合  计", then the payment-method rows; empty
     // when no bill qualified.
     QList<DetailRow> Rows;
     // The internal-exchange list the classification used (QueryDetailRows only).
     InternalExchangeList InternalExchanges;
-    std::optional<DbError> Error;
-
-    bool ok() const { return !Error.has_value(); }
 };
 
 // Result columns of the detail queries. The item columns follow from FirstItem on, read by
@@ -83,10 +80,8 @@ inline int slipColumn(const ChargeItemList& items) { return FirstItem + ItemColu
 // internally whose DATECOND holds for the period, whatever its department, type or void day.
 Query ComposeInternalExchangeQuery(SqlDialect dialect, const QDate& start, const QDate& end);
 
-// Runs it on `connection` (command time-out set to 0), replacing `list`. On failure returns
-// the error and leaves `list` empty.
-std::optional<DbError> LoadInternalExchangeList(Connection& connection, const QDate& start, const QDate& end,
-                                                InternalExchangeList& list);
+// Runs it on `connection` (command time-out set to 0): the list, or the failure's error.
+Result<InternalExchangeList> LoadInternalExchangeList(Connection& connection, const QDate& start, const QDate& end);
 
 // The detail query. One table B reads the period's lines of the department once, grouped by
 // bill, with one conditional sum per item column, and is joined to the bills: ordinary
@@ -100,12 +95,13 @@ Query ComposeDetailQueryByBatch(SqlDialect dialect, const VatDetailInput& input)
 
 // The rows of a run: internal-exchange list, detail query, classification, totals and
 // payment-method rows. The command time-out of `connection` is set to 0.
-VatDetailResult QueryDetailRows(Connection& connection, const VatDetailInput& input);
+// A failure of any query returns its error and no rows.
+Result<VatDetailResult> QueryDetailRows(Connection& connection, const VatDetailInput& input);
 
 // The run used when a maintenance-fund item (维修资金/维修基金) was extracted: one query,
 // no internal-exchange list, a replacement bill classified by its own 被换票票据编号, only
 // "电子发票" types in the electronic column, and every payer in the classified form.
-VatDetailResult QueryDetailRowsByBatch(Connection& connection, const VatDetailInput& input);
+Result<VatDetailResult> QueryDetailRowsByBatch(Connection& connection, const VatDetailInput& input);
 
 // ---- The pieces of the row builder, exposed for tests ----
 
@@ -135,4 +131,4 @@ QList<DetailRow> PaymentMethodRows(const QList<DetailRow>& billRows, const QStri
 // The payment methods of 收款方式列表, in the order the database returns them; NULL names
 // are skipped.
 Query ComposePaymentMethodQuery();
-std::optional<DbError> LoadPaymentMethods(Connection& connection, QStringList& methods);
+Result<QStringList> LoadPaymentMethods(Connection& connection);

@@ -19,17 +19,22 @@ VatDetailInput RunInput(const frm票据开票明细表New& window)
 
 } // namespace
 
-DetailRunResult frm票据开票明细表New::QueryDetailRows()
+Status frm票据开票明细表New::QueryDetailRows()
 {
     mInternalExchangeList.clear();
     gConnection.setCommandTimeout(0);
-    VatDetailResult result = ::QueryDetailRows(gConnection, RunInput(*this));
-    mInternalExchangeList = result.InternalExchanges;
-    return TakeRunResult(std::move(result));
+    Result<VatDetailResult> result = ::QueryDetailRows(gConnection, RunInput(*this));
+    if (!result)
+        return TakeRunRows(result.error());
+    mInternalExchangeList = result->InternalExchanges;
+    return TakeRunRows(std::move(result->Rows));
 }
 
-DetailRunResult frm票据开票明细表New::QueryDetailRowsByBatch()
+Status frm票据开票明细表New::QueryDetailRowsByBatch()
 {
     gConnection.setCommandTimeout(0);
-    return TakeRunResult(::QueryDetailRowsByBatch(gConnection, RunInput(*this)));
+    Result<VatDetailResult> result = ::QueryDetailRowsByBatch(gConnection, RunInput(*this));
+    if (!result)
+        return TakeRunRows(result.error());
+    return TakeRunRows(std::move(result->Rows));
 }

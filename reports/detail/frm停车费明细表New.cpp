@@ -1,7 +1,7 @@
 #include "reports/detail/frm停车费明细表New.h"
 
 #include "reports/detail/ChargeItemQueries.h"
-#include "reports/detail/PageLayouts.h"
+#include "reports/detail/DetailTables.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ Query frm停车费明细表New::ChargeItemQuery(SqlDialect dialect, const QStrin
     return ParkingChargeItemQuery(dialect, deptCode, StartDate(), EndDate());
 }
 
-void frm停车费明细表New::WritePage(int page)
+ReportTable frm停车费明细表New::RunTable(const HeaderPlan& plan) const
 {
-    WriteParkingPage(*MSFlexGrid1, mRows, page, mPaging.pageSize(), mItemColumnCount);
+    return ParkingTable(plan, std::make_shared<const QList<ParkingRow>>(mRows));
 }

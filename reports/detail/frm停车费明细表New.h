@@ -14,12 +14,12 @@ public:
 
     // The report run (ParkingRun.cpp): fills mRows for mDeptCode, mItems, the dates and
     // ratios as they stand, or leaves it empty and reports the failure.
-    DetailRunResult QueryDetailRows();
+    Status QueryDetailRows();
     // 导出Excel (DetailExport.cpp).
     void ExportToExcel() override;
 
 protected:
     Query ChargeItemQuery(SqlDialect dialect, const QString& deptCode) const override;
-    DetailRunResult RunReport() override { return QueryDetailRows(); }
-    void WritePage(int page) override;
+    Status RunReport() override { return QueryDetailRows(); }
+    ReportTable RunTable(const HeaderPlan& plan) const override;
 };

@@ -1,8 +1,7 @@
 #include "reports/detail/frm票据开票明细表New.h"
 
 #include "reports/detail/ChargeItemQueries.h"
-#include "reports/detail/PageLayouts.h"
-#include "ports/TextWidth.h"
+#include "reports/detail/DetailTables.h"
 
 namespace {
 
@@ -48,12 +47,12 @@ void frm票据开票明细表New::ItemsExtracted()
     mHasMaintenanceFund = HasMaintenanceFund(mItems);
 }
 
-DetailRunResult frm票据开票明细表New::RunReport()
+Status frm票据开票明细表New::RunReport()
 {
     return mHasMaintenanceFund ? QueryDetailRowsByBatch() : QueryDetailRows();
 }
 
-void frm票据开票明细表New::WritePage(int page)
+ReportTable frm票据开票明细表New::RunTable(const HeaderPlan& plan) const
 {
-    WriteDetailPage(*MSFlexGrid1, mRows, page, mPaging.pageSize(), mItemColumnCount, textWidth());
+    return VatDetailTable(plan, std::make_shared<const QList<DetailRow>>(mRows));
 }

@@ -17,14 +17,14 @@ public:
 
     // The report runs (VatDetailRun.cpp): each fills mRows for mDeptCode, mItems, the dates
     // and ratios as they stand, or leaves it empty and reports the failure.
-    DetailRunResult QueryDetailRows();
-    DetailRunResult QueryDetailRowsByBatch();
+    Status QueryDetailRows();
+    Status QueryDetailRowsByBatch();
     // 导出Excel (DetailExport.cpp).
     void ExportToExcel() override;
 
 protected:
     Query ChargeItemQuery(SqlDialect dialect, const QString& deptCode) const override;
-    DetailRunResult RunReport() override;
-    void WritePage(int page) override;
+    Status RunReport() override;
+    ReportTable RunTable(const HeaderPlan& plan) const override;
     void ItemsExtracted() override;
 };

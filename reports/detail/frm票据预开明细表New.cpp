@@ -1,8 +1,7 @@
 #include "reports/detail/frm票据预开明细表New.h"
 
 #include "reports/detail/ChargeItemQueries.h"
-#include "reports/detail/PageLayouts.h"
-#include "ports/TextWidth.h"
+#include "reports/detail/DetailTables.h"
 
 namespace {
 
@@ -47,7 +46,7 @@ Query frm票据预开明细表New::ChargeItemQuery(SqlDialect dialect, const QSt
     return PreIssuedChargeItemQuery(dialect, deptCode, StartDate(), EndDate(), mInvoiceTypeList);
 }
 
-void frm票据预开明细表New::WritePage(int page)
+ReportTable frm票据预开明细表New::RunTable(const HeaderPlan& plan) const
 {
-    WritePreIssuedPage(*MSFlexGrid1, mRows, page, mPaging.pageSize(), mItemColumnCount, textWidth());
+    return PreIssuedTable(plan, std::make_shared<const QList<PreIssuedRow>>(mRows));
 }

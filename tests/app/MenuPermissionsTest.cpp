@@ -70,12 +70,10 @@ TEST(MenuPermissions, RowsComeGrantLastForTheOperatorsPostAndModule)
     SqliteFixture db;
     insertPermissions(db);
     QStringList rows;
-    DbError error;
-    ASSERT_TRUE(ReadMenuPermissions(
-        db.connection(), QString(), kModule,
-        [&](const QString& entry, bool enabled) { rows << entry + (enabled ? QStringLiteral("+") : QStringLiteral("-")); },
-        &error))
-        << error.description.toStdString();
+    const Status read = ReadMenuPermissions(db.connection(), QString(), kModule, [&](const QString& entry, bool enabled) {
+        rows << entry + (enabled ? QStringLiteral("+") : QStringLiteral("-"));
+    });
+    ASSERT_TRUE(read.ok()) << read.error().description.toStdString();
     ASSERT_EQ(rows.size(), 7);
     // Denials first, then grants (the order within each is the database's).
     for (int i = 0; i < 3; ++i)

@@ -57,21 +57,21 @@ TEST(Connection, SqliteIsOpenedReadOnly)
 TEST(Connection, MissingSqliteFileFailsWithADescription)
 {
     Connection c;
-    DbError error;
-    EXPECT_FALSE(c.open({QStringLiteral("sqlite:/nonexistent/folder/x.sqlite"), {}, {}, {}}, &error));
+    const Status opened = c.open({QStringLiteral("sqlite:/nonexistent/folder/x.sqlite"), {}, {}, {}});
+    ASSERT_FALSE(opened.ok());
     EXPECT_FALSE(c.isOpen());
-    EXPECT_FALSE(error.description.isEmpty());
+    EXPECT_FALSE(opened.error().description.isEmpty());
 }
 
 TEST(Connection, ServerFailureNeverShowsThePassword)
 {
     Connection c;
-    DbError error;
     // An unreachable local port fails at once; whatever the driver says, the password is out.
     const QString password = QStringLiteral("S3cret;pw");
-    EXPECT_FALSE(c.open({QStringLiteral("127.0.0.1,1"), QStringLiteral("sa"), password, QStringLiteral("db")}, &error));
-    EXPECT_FALSE(error.description.isEmpty());
-    EXPECT_FALSE(error.description.contains(password));
+    const Status opened = c.open({QStringLiteral("127.0.0.1,1"), QStringLiteral("sa"), password, QStringLiteral("db")});
+    ASSERT_FALSE(opened.ok());
+    EXPECT_FALSE(opened.error().description.isEmpty());
+    EXPECT_FALSE(opened.error().description.contains(password));
 }
 
 TEST(ResultSet, FailedQueryCarriesNumberAndDescription)

@@ -108,17 +108,15 @@ Connection& SqliteFixture::connection()
 {
     if (!mReader) {
         mReader = std::make_unique<Connection>();
-        DbError error;
-        if (!mReader->openSqlite(mPath, &error))
-            ADD_FAILURE() << "cannot open fixture read-only: " << error.description.toStdString();
+        if (const Status opened = mReader->openSqlite(mPath); !opened)
+            ADD_FAILURE() << "cannot open fixture read-only: " << opened.error().description.toStdString();
     }
     return *mReader;
 }
 
 void SqliteFixture::openGlobal()
 {
-    DbError error;
-    if (!gConnection.openSqlite(mPath, &error))
-        ADD_FAILURE() << "cannot open fixture as gConnection: " << error.description.toStdString();
+    if (const Status opened = gConnection.openSqlite(mPath); !opened)
+        ADD_FAILURE() << "cannot open fixture as gConnection: " << opened.error().description.toStdString();
     mOwnsGlobal = true;
 }

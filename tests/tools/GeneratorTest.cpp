@@ -24,8 +24,8 @@ public:
         QString error;
         generated = GenerateDatabase(mPath, options, &error, &result);
         EXPECT_TRUE(generated) << error.toStdString();
-        DbError openError;
-        EXPECT_TRUE(mConnection.openSqlite(mPath, &openError)) << openError.description.toStdString();
+        const Status opened = mConnection.openSqlite(mPath);
+        EXPECT_TRUE(opened.ok()) << (opened ? std::string() : opened.error().description.toStdString());
     }
 
     QString path() const { return mPath; }
@@ -339,8 +339,7 @@ TEST(Generator, ReplacesAnExistingFile)
     QString error;
     ASSERT_TRUE(GenerateDatabase(path, options, &error)) << error.toStdString();
     Connection connection;
-    DbError openError;
-    ASSERT_TRUE(connection.openSqlite(path, &openError));
+    ASSERT_TRUE(connection.openSqlite(path).ok());
     ResultSet rows(connection, {QStringLiteral("SELECT count(*) FROM 票据"), {}});
     ASSERT_TRUE(rows.next());
     EXPECT_EQ(rows.value(0).toInt(), 10);

@@ -59,11 +59,10 @@ protected:
     }
     QStringList texts()
     {
-        QList<DepartmentItem> items;
-        DbError error;
-        EXPECT_TRUE(ReadDepartmentList(db.connection(), &items, &error)) << error.description.toStdString();
+        const Result<QList<DepartmentItem>> items = ReadDepartmentList(db.connection());
+        EXPECT_TRUE(items.ok()) << (items ? std::string() : items.error().description.toStdString());
         QStringList all;
-        for (const DepartmentItem& item : items)
+        for (const DepartmentItem& item : items ? *items : QList<DepartmentItem>())
             all << item.text;
         return all;
     }
@@ -123,23 +122,20 @@ TEST_F(DepartmentListTest, EachEntryKeepsItsCodesAsRead)
 {
     department(QStringLiteral("D 7"));
     office(QStringLiteral("G【7】"), QStringLiteral("东【区】"), QStringLiteral("D 7"));
-    QList<DepartmentItem> items;
-    DbError error;
-    ASSERT_TRUE(ReadDepartmentList(db.connection(), &items, &error));
-    ASSERT_EQ(items.size(), 1);
-    EXPECT_EQ(items[0].text, QStringLiteral("D 7 东【区】【G【7】】"));
-    EXPECT_EQ(items[0].deptCode, QStringLiteral("D 7"));
-    EXPECT_EQ(items[0].officeCode, QStringLiteral("G【7】"));
+    const Result<QList<DepartmentItem>> items = ReadDepartmentList(db.connection());
+    ASSERT_TRUE(items.ok());
+    ASSERT_EQ(items->size(), 1);
+    EXPECT_EQ(items->at(0).text, QStringLiteral("D 7 东【区】【G【7】】"));
+    EXPECT_EQ(items->at(0).deptCode, QStringLiteral("D 7"));
+    EXPECT_EQ(items->at(0).officeCode, QStringLiteral("G【7】"));
 }
 
 TEST_F(DepartmentListTest, AFailureKeepsNothingBackAndReportsTheError)
 {
     db.exec(QStringLiteral("Drop Table 设置管理处"));
-    QList<DepartmentItem> items;
-    DbError error;
-    EXPECT_FALSE(ReadDepartmentList(db.connection(), &items, &error));
-    EXPECT_TRUE(items.isEmpty());
-    EXPECT_FALSE(error.description.isEmpty());
+    const Result<QList<DepartmentItem>> items = ReadDepartmentList(db.connection());
+    ASSERT_FALSE(items.ok());
+    EXPECT_FALSE(items.error().description.isEmpty());
 }
 
 TEST(DepartmentListQuery, ParsesAsTsqlAndBindsNothing)

@@ -208,4 +208,129 @@ TEST(ReportGridTest, FixedRowsAndColumnsStayInPlaceWhileTheBodyScrolls)
     EXPECT_GT(grid.cellRect(2, 3).top(), grid.cellRect(1, 3).bottom());
 }
 
+// The frozen parts take a section's size when the grid's header view changes it, also
+// after the body scrolled: a frozen cell and the body cell beside it stay level.
+TEST(ReportGridTest, FrozenPartsFollowEachResizedRowAndColumn)
+{
+    ReportGrid grid;
+    FillHeader(grid);
+    grid.setRowCount(60);
+    for (int c = 0; c < 5; ++c)
+        grid.setColWidth(c, 1500);
+    grid.resize(300, 240);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    grid.verticalScrollBar()->setValue(grid.verticalScrollBar()->maximum());
+    grid.setRowHeight(55, 900); // 60 pixels at 96 DPI
+    grid.setColWidth(0, 1200);  // the frozen column: 80 pixels
+    grid.setColWidth(2, 0);     // hidden
+    grid.verticalScrollBar()->setValue(grid.verticalScrollBar()->maximum());
+    const QRect frozen = grid.cellRect(55, 0);
+    const QRect body = grid.cellRect(55, 1);
+    ASSERT_TRUE(frozen.isValid());
+    ASSERT_TRUE(body.isValid());
+    // A cell's rectangle leaves out the grid line after it.
+    EXPECT_EQ(frozen.height() + 1, TwipsToPixels(900, grid.logicalDpiY()));
+    EXPECT_EQ(frozen.top(), body.top());
+    EXPECT_EQ(frozen.height(), body.height());
+    EXPECT_EQ(frozen.width() + 1, TwipsToPixels(1200, grid.logicalDpiX()));
+    // The header row leaves no room for the hidden column.
+    EXPECT_EQ(grid.cellRect(0, 3).left() - grid.cellRect(0, 1).right(), 2);
+    EXPECT_EQ(grid.cellRect(59, 0).top(), grid.cellRect(59, 4).top());
+}
+
+TableColumn Column(const QString& top, const QString& bottom, int width, GridAlign align = GridAlign::General)
+{
+    TableColumn c;
+    c.Captions = {top, bottom};
+    c.Width = width;
+    c.Align = align;
+    return c;
+}
+
+// 序 | 车位费: 开发商 物业 | 合计, with `rows` rows: serial and an amount.
+ReportTable ParkingLikeTable(int rows)
+{
+    ReportTable table;
+    table.setColumns({Column(QStringLiteral("序"), QStringLiteral("序"), 500, GridAlign::Centre),
+                      Column(QStringLiteral("车位费"), QStringLiteral("开发商"), 1500),
+                      Column(QStringLiteral("车位费"), QStringLiteral("物业"), 1500),
+                      Column(QStringLiteral("合计"), QStringLiteral("合计"), 3000)});
+    table.setFixedColumnCount(1);
+    for (int i = 0; i < rows; ++i) {
+        TableRow row;
+        row.set(0, QString::number(i + 1));
+        row.setAmount(3, Money::fromWhole(i));
+        table.appendRow(row);
+    }
+    return table;
+}
+
+TEST(ReportGridTest, ShowsARangeOfATablesRowsUnderItsHeader)
+{
+    ReportTable table = ParkingLikeTable(5);
+    TableRow total;
+    total.Kind = RowKind::Total;
+    total.Back = 0xFFC0C0;
+    total.set(0, QStringLiteral("合计")).Fore = 0x0000FF;
+    total.set(2, QStringLiteral("-1.00")).Align = GridAlign::Left;
+    table.appendRow(total);
+
+    ReportGrid grid;
+    EXPECT_EQ(grid.showTable(table, 4, 10), 2); // cut at the table's end
+    ASSERT_EQ(grid.rowCount(), 4);
+    EXPECT_EQ(grid.fixedRows(), 2);
+    EXPECT_EQ(grid.fixedCols(), 1);
+    EXPECT_EQ(grid.text(1, 2), QStringLiteral("物业"));
+    EXPECT_EQ(grid.rowSpan(0, 0), 2);
+    EXPECT_EQ(grid.columnSpan(0, 1), 2);
+    EXPECT_EQ(grid.text(2, 0), QStringLiteral("5"));
+    EXPECT_EQ(grid.text(2, 3), QStringLiteral("4.00"));
+    EXPECT_EQ(grid.effectiveAlignment(2, 0), Qt::AlignCenter);
+    EXPECT_EQ(grid.text(3, 0), QStringLiteral("合计"));
+    EXPECT_EQ(grid.cellForeColor(3, 0), QColor(0xFF, 0, 0));
+    EXPECT_EQ(grid.effectiveAlignment(3, 2), Qt::AlignLeft | Qt::AlignVCenter);
+    // The row's colour over every cell, those it does not hold included.
+    for (int c = 0; c < 4; ++c)
+        EXPECT_EQ(grid.cellBackColor(3, c), QColor(0xC0, 0xC0, 0xFF)) << c;
+    EXPECT_FALSE(grid.cellBackColor(2, 3).isValid());
+    EXPECT_FALSE(grid.wordWrap());
+
+    // Nothing from the first row on: the header alone.
+    EXPECT_EQ(grid.showTable(table, 6, 10), 0);
+    EXPECT_EQ(grid.rowCount(), 2);
+    EXPECT_EQ(grid.showTable(table, 0, 0), 0);
+    EXPECT_EQ(grid.rowCount(), 2);
+    table.setWordWrap(true);
+    EXPECT_EQ(grid.showTable(table), 6);
+    EXPECT_TRUE(grid.wordWrap());
+}
+
+// Another page of the table on view replaces the rows only: the header stays, and with it
+// where the user scrolled to; another table's header replaces it.
+TEST(ReportGridTest, APageOfTheTableOnViewKeepsTheHeaderAndTheScrollPosition)
+{
+    const ReportTable table = ParkingLikeTable(100);
+    ReportGrid grid;
+    grid.resize(200, 200);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    grid.showTable(table, 0, 40);
+    grid.horizontalScrollBar()->setValue(grid.horizontalScrollBar()->maximum());
+    const int across = grid.horizontalScrollBar()->value();
+    ASSERT_GT(across, 0);
+    EXPECT_TRUE(grid.showsTableHeader(table));
+    grid.showTable(table, 40, 40);
+    EXPECT_EQ(grid.text(2, 0), QStringLiteral("41"));
+    EXPECT_EQ(grid.horizontalScrollBar()->value(), across);
+
+    ReportTable wider = ParkingLikeTable(3);
+    wider.setColumnWidth(3, 4000);
+    EXPECT_FALSE(grid.showsTableHeader(wider));
+    grid.showTable(wider);
+    EXPECT_EQ(grid.colWidth(3), 4000);
+    EXPECT_EQ(grid.rowCount(), 5);
+    EXPECT_TRUE(grid.showsTableHeader(wider));
+}
+
 } // namespace

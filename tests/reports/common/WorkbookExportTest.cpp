@@ -237,23 +237,4 @@ TEST_F(ExportWindowTest, AnExistingWorkbookIsReplacedOnlyWhenThatNameWasConfirme
     EXPECT_TRUE(recorded.boxes.isEmpty());
 }
 
-TEST(CaptureExportHeader, TheFixedRowsAndEveryColumnsWidth)
-{
-    ReportGrid grid;
-    grid.setColumnCount(3);
-    grid.setRowCount(4); // two header rows and two body rows
-    grid.setFixedRows(2);
-    const QStringList top = {QStringLiteral("序"), QStringLiteral("增值税发票"), QStringLiteral("增值税发票")};
-    const QStringList bottom = {QStringLiteral("序"), QStringLiteral("专用发票"), QStringLiteral("普通发票")};
-    for (int c = 0; c < 3; ++c) {
-        grid.setText(0, c, top[c]);
-        grid.setText(1, c, bottom[c]);
-        grid.setText(2, c, QStringLiteral("body"));
-        grid.setColWidth(c, 500 + 100 * c);
-    }
-    const ExportHeader header = CaptureExportHeader(grid);
-    EXPECT_EQ(header.Rows, (QList<QStringList>{top, bottom}));
-    EXPECT_EQ(header.Widths, (QList<int>{500, 600, 700}));
-}
-
 } // namespace

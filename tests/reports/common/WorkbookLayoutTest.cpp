@@ -216,4 +216,78 @@ TEST_F(BuildWorkbookSheetTest, FooterOnTheRowAfterTheReportWithTheDefaultFont)
     EXPECT_EQ(styleAt(9, 1), CellStyle());
 }
 
+// A table's workbook: a hidden column is left out (and out of the header merge it was in),
+// cells by export kind, blank cells a row gave keep their kind's look, fills by row kind.
+TEST(TableWorkbookLayout, ColumnsCellsAndFillsFromTheTable)
+{
+    const auto column = [](const QString& top, const QString& bottom, int width, ExportCellKind kind) {
+        TableColumn c;
+        c.Captions = {top, bottom};
+        c.Width = width;
+        c.Export = kind;
+        return c;
+    };
+    ReportTable table;
+    TableColumn code = column(QStringLiteral("发票"), QStringLiteral("代号"), 900, ExportCellKind::Text);
+    code.Hidden = true;
+    table.setColumns({column(QStringLiteral("序"), QStringLiteral("序"), 550, ExportCellKind::Serial),
+                      column(QStringLiteral("发票"), QStringLiteral("号码"), 2200, ExportCellKind::ForcedText), code,
+                      column(QStringLiteral("发票"), QStringLiteral("日期"), 1100, ExportCellKind::Date),
+                      column(QStringLiteral("金额"), QStringLiteral("金额"), 1320, ExportCellKind::Amount),
+                      column(QStringLiteral("备注"), QStringLiteral("备注"), 1100, ExportCellKind::Text)});
+    TableRow bill;
+    bill.set(0, QStringLiteral("1"));
+    bill.set(1, QStringLiteral("00012"));
+    bill.set(2, QStringLiteral("K9"));
+    bill.set(3, QStringLiteral("2024-02-29"));
+    bill.setAmount(4, Money::fromUnits(-5));
+    table.appendRow(bill);
+    TableRow blank;
+    blank.set(0, QStringLiteral("2"));
+    blank.set(1, QString());
+    blank.set(3, QString());
+    table.appendRow(blank);
+    TableRow total;
+    total.Kind = RowKind::Total;
+    total.set(1, QStringLiteral("合计"));
+    total.setAmount(4, Money::fromUnits(-5));
+    table.appendRow(total);
+
+    TableWorkbook parts;
+    parts.Title = QStringLiteral("发票清单");
+    parts.Fills = {{RowKind::Total, 0xFFC0C0, 2, 4, true}, {RowKind::Data, 0xC0FFFF, 5, 0, false}};
+    const WorkbookLayout layout = TableWorkbookLayout(table, parts);
+    EXPECT_EQ(layout.Header.Rows, (QList<QStringList>{{QStringLiteral("序"), QStringLiteral("发票"), QStringLiteral("发票"),
+                                                       QStringLiteral("金额"), QStringLiteral("备注")},
+                                                      {QStringLiteral("序"), QStringLiteral("号码"), QStringLiteral("日期"),
+                                                       QStringLiteral("金额"), QStringLiteral("备注")}}));
+    EXPECT_EQ(layout.Header.Widths, (QList<int>{550, 2200, 1100, 1320, 1100}));
+    EXPECT_EQ(layout.HeaderMerges, (QList<SheetBlock>{{4, 1, 5, 1}, {4, 2, 4, 3}, {4, 4, 5, 4}, {4, 5, 5, 5}}));
+    EXPECT_EQ(layout.FirstAmountColumn, 4);
+    EXPECT_EQ(layout.LastAmountColumn, 4);
+
+    const SheetModel sheet = BuildWorkbookSheet(layout);
+    const auto style = [&](int row, int col) { return sheet.style(sheet.styleOf(row - 1, col - 1)); };
+    EXPECT_EQ(sheet.number(5, 0), 1);
+    EXPECT_EQ(sheet.type(5, 1), SheetModel::CellType::Text);
+    EXPECT_EQ(sheet.text(5, 1), QStringLiteral("00012"));
+    EXPECT_EQ(sheet.date(5, 2), QDate(2024, 2, 29));
+    EXPECT_DOUBLE_EQ(sheet.number(5, 3), -0.05);
+    // Row 7: blanks the row gave, centred as their kinds are, the date one with its format.
+    EXPECT_EQ(sheet.type(6, 1), SheetModel::CellType::Empty);
+    EXPECT_EQ(style(7, 2).Align, SheetAlign::Centre);
+    EXPECT_EQ(style(7, 3).Align, SheetAlign::Centre);
+    EXPECT_EQ(style(7, 3).NumberFormat, QStringLiteral("yyyy-mm-dd"));
+    // Data rows filled from column 5 on, blank or not.
+    EXPECT_EQ(style(6, 5).Fill, std::optional<std::uint32_t>(0xFFFFC0));
+    EXPECT_EQ(style(7, 5).Fill, std::optional<std::uint32_t>(0xFFFFC0));
+    EXPECT_EQ(style(7, 4).Fill, std::nullopt);
+    // The total: columns 2 to 4, only the cells holding a value.
+    EXPECT_EQ(style(8, 2).Fill, std::optional<std::uint32_t>(0xC0C0FF));
+    EXPECT_EQ(style(8, 3).Fill, std::nullopt);
+    EXPECT_EQ(style(8, 4).Fill, std::optional<std::uint32_t>(0xC0C0FF));
+    EXPECT_EQ(style(8, 1).Fill, std::nullopt);
+    EXPECT_EQ(sheet.text(7, 1), QStringLiteral("合计"));
+}
+
 } // namespace

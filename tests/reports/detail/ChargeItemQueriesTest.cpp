@@ -74,10 +74,9 @@ protected:
 
     ChargeItemList read(const Query& query)
     {
-        ChargeItemList items;
-        DbError error;
-        EXPECT_TRUE(ReadChargeItems(db.connection(), query, &items, &error)) << error.description.toStdString();
-        return items;
+        const Result<ChargeItemList> items = ReadChargeItems(db.connection(), query);
+        EXPECT_TRUE(items.ok()) << (items ? std::string() : items.error().description.toStdString());
+        return items ? *items : ChargeItemList();
     }
     static QStringList codes(const ChargeItemList& items)
     {
@@ -168,14 +167,12 @@ TEST(MaintenanceFund, OnlyTheTwoExactNames)
     }
 }
 
-TEST_F(ChargeItemFixture, AFailedQueryLeavesTheItemsAsTheyWere)
+TEST_F(ChargeItemFixture, AFailedQueryReturnsItsError)
 {
     db.exec(QStringLiteral("Drop Table setupsfxm"));
-    ChargeItemList items{ChargeItem{QStringLiteral("keep")}};
-    DbError error;
-    EXPECT_FALSE(ReadChargeItems(db.connection(), VatChargeItemQuery(SqlDialect::sqlite(), dept, start, end), &items, &error));
-    EXPECT_EQ(codes(items), QStringList{QStringLiteral("keep")});
-    EXPECT_FALSE(error.description.isEmpty());
+    const Result<ChargeItemList> items = ReadChargeItems(db.connection(), VatChargeItemQuery(SqlDialect::sqlite(), dept, start, end));
+    ASSERT_FALSE(items.ok());
+    EXPECT_FALSE(items.error().description.isEmpty());
 }
 
 TEST(ChargeItemQueries, EveryValueIsBoundAndTheServerTextParses)

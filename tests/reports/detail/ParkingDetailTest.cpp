@@ -139,8 +139,8 @@ TEST(ParkingDetail, MarchReportMergesBillsAndAddsTotals)
 {
     SqliteFixture db;
     fillMarch(db);
-    const ParkingResult result = QueryParkingRows(db.connection(), marchInputs());
-    ASSERT_TRUE(result.ok()) << result.Error->description.toStdString();
+    const Result<QList<ParkingRow>> result = QueryParkingRows(db.connection(), marchInputs());
+    ASSERT_TRUE(result.ok()) << result.error().description.toStdString();
 
     // K001: 110.00/10.00 at 30 %: net 100.00, property 30.00, developer 70.00, tax 10.00.
     // K002, K003: 2.51 at 40 % = 1.004 -> 1.00 each (2.00, not 2.01), developer 1.51 each.
@@ -156,7 +156,7 @@ TEST(ParkingDetail, MarchReportMergesBillsAndAddsTotals)
         {"", "微信支付", {}, "31.80", ""}, // 微信 21.20 + 微信支付 10.60
         {"", "转账", {}, "-53.00", ""},
     };
-    expectRows(result.Rows, expected);
+    expectRows((*result), expected);
 }
 
 TEST(ParkingDetail, MethodRowsCountBillRowsOnly)
@@ -187,9 +187,9 @@ TEST(ParkingDetail, NoBillGivesNoRowsAtAll)
     ParkingInputs in = marchInputs();
     in.Start = QDate(2024, 5, 1);
     in.End = QDate(2024, 5, 31);
-    const ParkingResult result = QueryParkingRows(db.connection(), in);
+    const Result<QList<ParkingRow>> result = QueryParkingRows(db.connection(), in);
     EXPECT_TRUE(result.ok());
-    EXPECT_TRUE(result.Rows.isEmpty());
+    EXPECT_TRUE((*result).isEmpty());
 }
 
 TEST(ParkingDetail, FailedMethodQueryReturnsTheErrorAndNoRows)
@@ -197,9 +197,8 @@ TEST(ParkingDetail, FailedMethodQueryReturnsTheErrorAndNoRows)
     SqliteFixture db;
     fillMarch(db);
     db.exec(QStringLiteral("DROP TABLE 收款方式列表"));
-    const ParkingResult result = QueryParkingRows(db.connection(), marchInputs());
+    const Result<QList<ParkingRow>> result = QueryParkingRows(db.connection(), marchInputs());
     ASSERT_FALSE(result.ok());
-    EXPECT_TRUE(result.Rows.isEmpty());
 }
 
 TEST(ParkingDetail, LargeQueryStaysUnderTheParameterLimitAndParses)

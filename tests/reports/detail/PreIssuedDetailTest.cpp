@@ -144,8 +144,8 @@ TEST(PreIssuedDetail, MarchReportRowsAndTotals)
 {
     SqliteFixture db;
     fillMarch(db);
-    const PreIssuedResult result = QueryPreIssuedRows(db.connection(), marchInputs());
-    ASSERT_TRUE(result.ok()) << result.Error->description.toStdString();
+    const Result<QList<PreIssuedRow>> result = QueryPreIssuedRows(db.connection(), marchInputs());
+    ASSERT_TRUE(result.ok()) << result.error().description.toStdString();
 
     auto L = [](std::initializer_list<const char*> list) {
         QStringList out;
@@ -167,10 +167,10 @@ TEST(PreIssuedDetail, MarchReportRowsAndTotals)
         // 21.20+100+20+9+5+1+50 = 206.20; 6+1+3 = 10.00; 7+23.33; 3+10; 0.60
         {"合  计", "", "", L({"206.20", "10.00", "30.33", "13.00", "0.60"}), "260.13", "", ""},
     };
-    ASSERT_EQ(result.Rows.size(), expected.size());
+    ASSERT_EQ((*result).size(), expected.size());
     for (qsizetype i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(i);
-        const PreIssuedRow& row = result.Rows[i];
+        const PreIssuedRow& row = (*result)[i];
         const ExpectedRow& e = expected[i];
         EXPECT_EQ(row.DateText, QString::fromUtf8(e.date));
         EXPECT_EQ(row.SpecialNo, QString::fromUtf8(e.special));
@@ -206,10 +206,9 @@ TEST(PreIssuedDetail, ReplacedBillIsLookedUpByNumberAndSlip)
     for (const Case& c : {Case{"R2", "S1", false}, Case{"R2", "S2", true}, Case{"R3", "S1", true},
                           Case{"R4", "S1", true} /* another department's bill */, Case{"R5", "S1", true}}) {
         SCOPED_TRACE(std::string(c.number) + "/" + c.slip);
-        DbError error;
-        const std::optional<bool> ordinary = IsOrdinaryInvoiceCode(db.connection(), QStringLiteral("D1"),
-                                                                   QString::fromUtf8(c.number), QString::fromUtf8(c.slip), &error);
-        ASSERT_TRUE(ordinary.has_value()) << error.description.toStdString();
+        const Result<bool> ordinary = IsOrdinaryInvoiceCode(db.connection(), QStringLiteral("D1"),
+                                                            QString::fromUtf8(c.number), QString::fromUtf8(c.slip));
+        ASSERT_TRUE(ordinary.ok()) << ordinary.error().description.toStdString();
         EXPECT_EQ(*ordinary, c.ordinary);
     }
 }
@@ -220,9 +219,9 @@ TEST(PreIssuedDetail, EmptyTypeListFindsNothingWithoutError)
     fillMarch(db);
     PreIssuedInputs in = marchInputs();
     in.InvoiceTypes.clear();
-    const PreIssuedResult result = QueryPreIssuedRows(db.connection(), in);
+    const Result<QList<PreIssuedRow>> result = QueryPreIssuedRows(db.connection(), in);
     EXPECT_TRUE(result.ok());
-    EXPECT_TRUE(result.Rows.isEmpty());
+    EXPECT_TRUE((*result).isEmpty());
 }
 
 TEST(PreIssuedDetail, FailedQueryOrLookupReturnsTheErrorAndNoRows)
@@ -234,10 +233,9 @@ TEST(PreIssuedDetail, FailedQueryOrLookupReturnsTheErrorAndNoRows)
         SqliteFixture db;
         fillMarch(db);
         db.exec(QString::fromUtf8(change));
-        const PreIssuedResult result = QueryPreIssuedRows(db.connection(), marchInputs());
+        const Result<QList<PreIssuedRow>> result = QueryPreIssuedRows(db.connection(), marchInputs());
         ASSERT_FALSE(result.ok());
-        EXPECT_FALSE(result.Error->description.isEmpty());
-        EXPECT_TRUE(result.Rows.isEmpty());
+        EXPECT_FALSE(result.error().description.isEmpty());
     }
 }
 

@@ -4,7 +4,9 @@
 #include "reports/detail/PreIssuedParkingData.h"
 #include "reports/detail/frm停车费明细表New.h"
 #include "reports/detail/frm票据预开明细表New.h"
+#include "support/FakeSaveDialog.h"
 #include "support/RecordingMessages.h"
+#include "support/XlsxReadBack.h"
 #include "support/SqliteFixture.h"
 
 #include <QAction>
@@ -132,6 +134,37 @@ int showRow(QWidget& window, const PagingState& paging, int position)
     return 2 + (position - 1) % paging.pageSize();
 }
 
+// 导出Excel of the window's report, read back; the success text is the only message.
+XlsxReadBack exportWorkbook(QWidget& window, RecordingMessages& messages, const QString& success)
+{
+    QTemporaryDir out;
+    FakeSaveDialog dialog;
+    dialog.answers = {out.filePath(QStringLiteral("明细"))};
+    messages.boxes.clear();
+    window.findChild<QPushButton*>(QStringLiteral("Command2"))->click();
+    EXPECT_EQ(messages.texts(), QStringList{success});
+    return ReadBackXlsx(out.filePath(QStringLiteral("明细.xlsx")));
+}
+
+struct CellValue {
+    const char* cell;
+    double value;
+};
+
+void expectNumbers(const XlsxReadBack& book, std::initializer_list<CellValue> cells)
+{
+    for (const CellValue& c : cells) {
+        EXPECT_DOUBLE_EQ(book.number(QString::fromLatin1(c.cell)), c.value) << c.cell;
+        EXPECT_EQ(book.format(QString::fromLatin1(c.cell)), QStringLiteral("#0.00")) << c.cell;
+    }
+}
+
+void expectFill(const XlsxReadBack& book, std::initializer_list<const char*> cells, bool filled)
+{
+    for (const char* cell : cells)
+        EXPECT_EQ(book.fill(QString::fromLatin1(cell)), filled ? QStringLiteral("FFC0C0FF") : QString()) << cell;
+}
+
 TEST(PreIssuedWindow, RunsFromTheMenuAndPages)
 {
     SqliteFixture db;
@@ -179,6 +212,34 @@ TEST(PreIssuedWindow, RunsFromTheMenuAndPages)
     for (int c = 0; c < totals.size(); ++c)
         EXPECT_EQ(grid->text(last, c), totals[c]) << "column " << c;
     EXPECT_TRUE(messages.boxes.isEmpty());
+
+    // The workbook: 61 report rows on sheet rows 6 to 66, the footer on row 67.
+    const XlsxReadBack book = exportWorkbook(*window, messages, QStringLiteral("增值税预开票明细表导出成功！"));
+    ASSERT_TRUE(book.ok()) << book.error.toStdString();
+    EXPECT_EQ(book.text(QStringLiteral("A1")), QStringLiteral("【锦绣管理处】增值税预开票明细表"));
+    EXPECT_EQ(book.text(QStringLiteral("A3")), QStringLiteral(" 开票日期 : 2024-03-01 至 2024-03-31"));
+    EXPECT_EQ(book.merges, (QStringList{QStringLiteral("A1:L1"), QStringLiteral("A2:D2"), QStringLiteral("A3:D3"),
+                                        QStringLiteral("A4:A5"), QStringLiteral("B4:B5"), QStringLiteral("C4:D4"),
+                                        QStringLiteral("E4:F4"), QStringLiteral("G4:I4"), QStringLiteral("J4:J5"),
+                                        QStringLiteral("K4:K5"), QStringLiteral("L4:L5")}));
+    EXPECT_EQ(book.text(QStringLiteral("G5")), QStringLiteral("开发商70%"));
+    EXPECT_EQ(book.number(QStringLiteral("A6")), 1);
+    EXPECT_EQ(book.type(QStringLiteral("B6")), QStringLiteral("d"));
+    EXPECT_EQ(book.text(QStringLiteral("B6")), QStringLiteral("2024-03-01"));
+    EXPECT_EQ(book.text(QStringLiteral("C6")), QStringLiteral("P028"));
+    expectNumbers(book, {{"E6", 100}, {"F6", 6}, {"G6", 7}, {"H6", 3}, {"I6", 0.6}, {"J6", 116.6}, {"E66", 6000},
+                         {"F66", 360}, {"G66", 420}, {"H66", 180}, {"I66", 36}, {"J66", 6996}});
+    EXPECT_EQ(book.text(QStringLiteral("K6")), QStringLiteral("预开"));
+    EXPECT_EQ(book.text(QStringLiteral("L6")), QStringLiteral("业主28"));
+    EXPECT_EQ(book.text(QStringLiteral("B66")), QStringLiteral("合  计"));
+    expectFill(book, {"A6", "L65"}, false);
+    expectFill(book, {"A66", "L66"}, true);
+    EXPECT_TRUE(book.wrap(QStringLiteral("A6")));
+    EXPECT_TRUE(book.wrap(QStringLiteral("L66")));
+    EXPECT_EQ(book.text(QStringLiteral("B67")), QStringLiteral("收款人:"));
+    EXPECT_EQ(book.text(QStringLiteral("G67")), QStringLiteral("经理:"));
+    EXPECT_EQ(book.text(QStringLiteral("M67")), QStringLiteral("缴款人:"));
+    EXPECT_EQ(book.maxRow, 67);
 }
 
 TEST(ParkingWindow, RunsFromTheMenuWithTheRatiosAsSetAndPages)
@@ -242,6 +303,36 @@ TEST(ParkingWindow, RunsFromTheMenuWithTheRatiosAsSetAndPages)
         EXPECT_EQ(grid->text(r, 6), summary[k][2]);
     }
     EXPECT_TRUE(messages.boxes.isEmpty());
+
+    // The workbook: 63 report rows on sheet rows 6 to 68, the footer on row 69.
+    const XlsxReadBack book = exportWorkbook(*window, messages, QStringLiteral("停车费明细表导出成功！"));
+    ASSERT_TRUE(book.ok()) << book.error.toStdString();
+    EXPECT_EQ(book.text(QStringLiteral("A1")), QStringLiteral("【锦绣管理处】停车费明细表"));
+    EXPECT_EQ(book.merges, (QStringList{QStringLiteral("A1:G1"), QStringLiteral("A2:D2"), QStringLiteral("A3:D3"),
+                                        QStringLiteral("A4:A5"), QStringLiteral("B4:B5"), QStringLiteral("C4:C5"),
+                                        QStringLiteral("D4:F4"), QStringLiteral("G4:G5")}));
+    EXPECT_EQ(book.text(QStringLiteral("E5")), QStringLiteral("物业40%"));
+    // K001 on paper, K002 electronic: each number as text in its own column.
+    EXPECT_EQ(book.type(QStringLiteral("B6")), QStringLiteral("s"));
+    EXPECT_EQ(book.text(QStringLiteral("B6")), QStringLiteral("K001"));
+    EXPECT_TRUE(book.isEmpty(QStringLiteral("C6")));
+    EXPECT_TRUE(book.isEmpty(QStringLiteral("B7")));
+    EXPECT_EQ(book.text(QStringLiteral("C7")), QStringLiteral("K002"));
+    expectNumbers(book, {{"D6", 6}, {"E6", 4}, {"F6", 0.6}, {"G6", 10.6}, {"G66", 636}, {"G67", 318}, {"G68", 318}});
+    EXPECT_EQ(book.text(QStringLiteral("B66")), QStringLiteral("合计"));
+    EXPECT_TRUE(book.isEmpty(QStringLiteral("D66")));
+    EXPECT_EQ(book.text(QStringLiteral("B67")), QStringLiteral("其中"));
+    EXPECT_EQ(book.text(QStringLiteral("F67")), QStringLiteral("现金"));
+    EXPECT_EQ(book.align(QStringLiteral("F67")), QStringLiteral("right"));
+    EXPECT_EQ(book.text(QStringLiteral("F68")), QStringLiteral("微信支付"));
+    expectFill(book, {"A6", "G65"}, false);
+    expectFill(book, {"A66", "G66", "A67", "G68"}, true);
+    EXPECT_FALSE(book.wrap(QStringLiteral("A6")));
+    EXPECT_EQ(book.text(QStringLiteral("A69")), QStringLiteral("收款人:"));
+    EXPECT_EQ(book.text(QStringLiteral("B69")), QStringLiteral("经理:"));
+    EXPECT_EQ(book.text(QStringLiteral("C69")), QStringLiteral("缴款人:"));
+    EXPECT_EQ(book.text(QStringLiteral("E69")), QStringLiteral("总仓管理员:"));
+    EXPECT_EQ(book.maxRow, 69);
 }
 
 } // namespace

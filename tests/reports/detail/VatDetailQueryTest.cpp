@@ -84,9 +84,9 @@ TEST(VatDetailQuery, LargeQueriesRunOnSqlite)
     for (const Shape& s : kShapes) {
         const VatDetailInput in = largeInput(s.items, s.parkingEvery, s.types);
         for (auto run : {&QueryDetailRows, &QueryDetailRowsByBatch}) {
-            const VatDetailResult result = run(db.connection(), in);
-            EXPECT_TRUE(result.ok()) << s.what << ": " << (result.ok() ? "" : result.Error->description.toStdString());
-            EXPECT_TRUE(result.Rows.isEmpty()) << s.what;
+            const Result<VatDetailResult> result = run(db.connection(), in);
+            EXPECT_TRUE(result.ok()) << s.what << ": " << (result.ok() ? "" : result.error().description.toStdString());
+            EXPECT_TRUE(result->Rows.isEmpty()) << s.what;
         }
     }
 }

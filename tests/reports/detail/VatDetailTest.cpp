@@ -147,9 +147,9 @@ protected:
 // Amount columns: 物业费 net, tax; 停车费 developer, property, tax.
 TEST_F(VatDetailRun, BuildsEveryClassTotalsAndPaymentRows)
 {
-    const VatDetailResult result = QueryDetailRows(db.connection(), marchInput());
-    ASSERT_TRUE(result.ok()) << result.Error->description.toStdString();
-    expectRows(result.Rows, expected({
+    const Result<VatDetailResult> result = QueryDetailRows(db.connection(), marchInput());
+    ASSERT_TRUE(result.ok()) << result.error().description.toStdString();
+    expectRows(result->Rows, expected({
         // Issued in February, collected in the period: a normal row.
         "2024-02-20 |  | 1014 |  |  | 51.89 3.11 0.00 0.00 0.00 | 55.00 | 微信支付 | 赵六",
         // Issued the day before the start, collected on it.
@@ -190,26 +190,26 @@ TEST_F(VatDetailRun, BuildsEveryClassTotalsAndPaymentRows)
         " |  |  |  |  |  | 137.00 | 转账 | ",
         " |  |  |  |  |  | 135.00 | 微信支付 | ",
     }));
-    EXPECT_EQ(result.InternalExchanges, (InternalExchangeList{{QStringLiteral("1009"), QStringLiteral("S1")}}));
+    EXPECT_EQ(result->InternalExchanges, (InternalExchangeList{{QStringLiteral("1009"), QStringLiteral("S1")}}));
 
     // The fields the page display does not show.
-    EXPECT_EQ(result.Rows[0].BillNo, QStringLiteral("1014"));
-    EXPECT_TRUE(result.Rows[5].IsVoid);
-    EXPECT_FALSE(result.Rows[5].IsExchanged);
-    EXPECT_TRUE(result.Rows[7].IsExchanged);
-    EXPECT_TRUE(result.Rows[10].IsVoid && result.Rows[10].IsExchanged);
-    EXPECT_FALSE(result.Rows[11].IsExchanged); // classified by the exchange list only
+    EXPECT_EQ(result->Rows[0].BillNo, QStringLiteral("1014"));
+    EXPECT_TRUE(result->Rows[5].IsVoid);
+    EXPECT_FALSE(result->Rows[5].IsExchanged);
+    EXPECT_TRUE(result->Rows[7].IsExchanged);
+    EXPECT_TRUE(result->Rows[10].IsVoid && result->Rows[10].IsExchanged);
+    EXPECT_FALSE(result->Rows[11].IsExchanged); // classified by the exchange list only
 }
 
 TEST_F(VatDetailRun, ByBatchReadsReplacementsInOneQueryWithoutTheExchangeList)
 {
-    const VatDetailResult detail = QueryDetailRows(db.connection(), marchInput());
-    const VatDetailResult result = QueryDetailRowsByBatch(db.connection(), marchInput());
+    const Result<VatDetailResult> detail = QueryDetailRows(db.connection(), marchInput());
+    const Result<VatDetailResult> result = QueryDetailRowsByBatch(db.connection(), marchInput());
     ASSERT_TRUE(detail.ok() && result.ok());
-    ASSERT_EQ(detail.Rows.size(), 25);
+    ASSERT_EQ(detail->Rows.size(), 25);
 
     // The same report but for these rows (1-based positions).
-    QStringList want = rowTexts(detail.Rows);
+    QStringList want = rowTexts(detail->Rows);
     const QStringList changed = expected({
         // Every row takes the classified payer form.
         "2024-03-16 |  | 1003 |  |  | 10.10 0.00 23.33 10.00 0.00 | 43.43 | 现金 |  2栋",
@@ -224,17 +224,17 @@ TEST_F(VatDetailRun, ByBatchReadsReplacementsInOneQueryWithoutTheExchangeList)
     for (int i = 0; i < 5; ++i)
         want[positions[i] - 1] = changed[i];
     // Replacement bills (1006, 1007, 1008) come from the one query, classified as before.
-    expectRows(result.Rows, want);
-    EXPECT_TRUE(result.InternalExchanges.isEmpty());
+    expectRows(result->Rows, want);
+    EXPECT_TRUE(result->InternalExchanges.isEmpty());
 }
 
 TEST_F(VatDetailRun, AnotherDepartmentSeesOnlyItsOwnBills)
 {
-    const VatDetailResult result = QueryDetailRows(db.connection(), marchInput(QStringLiteral("D2")));
+    const Result<VatDetailResult> result = QueryDetailRows(db.connection(), marchInput(QStringLiteral("D2")));
     ASSERT_TRUE(result.ok());
     // 2001 took part in an internal exchange itself; only the bill handed out (1009 of S1)
     // is marked.
-    expectRows(result.Rows, expected({
+    expectRows(result->Rows, expected({
         "2024-03-15 |  | 3001 |  |  | 77.00 0.00 0.00 0.00 0.00 | 77.00 | 现金 | 别部门",
         "2024-03-23 | 2001 |  |  |  | 40.00 0.00 0.00 0.00 0.00 | 40.00 | 现金 | 换出",
         "合  计 |  |  |  |  | 117.00 0.00 0.00 0.00 0.00 | 117.00 |  | ",
@@ -257,9 +257,9 @@ TEST_F(VatDetailRun, NothingFoundGivesNoRowsAtAll)
     for (const Case& c : {Case{"empty type list", noTypes}, Case{"unknown department", unknownDept},
                           Case{"items without bills", onlyWater}}) {
         for (auto run : {&QueryDetailRows, &QueryDetailRowsByBatch}) {
-            const VatDetailResult result = run(db.connection(), c.input);
+            const Result<VatDetailResult> result = run(db.connection(), c.input);
             EXPECT_TRUE(result.ok()) << c.what;
-            EXPECT_TRUE(result.Rows.isEmpty()) << c.what;
+            EXPECT_TRUE(result->Rows.isEmpty()) << c.what;
         }
     }
 }
@@ -269,11 +269,9 @@ TEST_F(VatDetailRun, AFailureReturnsTheErrorAndNoRows)
     // The bills are found, then the payment-method table cannot be read.
     db.exec(QStringLiteral("DROP TABLE 收款方式列表"));
     for (auto run : {&QueryDetailRows, &QueryDetailRowsByBatch}) {
-        const VatDetailResult result = run(db.connection(), marchInput());
+        const Result<VatDetailResult> result = run(db.connection(), marchInput());
         ASSERT_FALSE(result.ok());
-        EXPECT_FALSE(result.Error->description.isEmpty());
-        EXPECT_TRUE(result.Rows.isEmpty());
-        EXPECT_TRUE(result.InternalExchanges.isEmpty());
+        EXPECT_FALSE(result.error().description.isEmpty());
     }
 }
 
@@ -283,9 +281,9 @@ TEST_F(VatDetailRun, ItemCodesAreBoundNotWrittenIntoTheText)
                            "('1001','S1','0''1) Or (1=1',1,0)"));
     VatDetailInput in = marchInput();
     in.Items = {item("0'1) Or (1=1", "引号'项目", "物业")};
-    const VatDetailResult result = QueryDetailRows(db.connection(), in);
-    ASSERT_TRUE(result.ok()) << result.Error->description.toStdString();
-    expectRows(result.Rows, expected({
+    const Result<VatDetailResult> result = QueryDetailRows(db.connection(), in);
+    ASSERT_TRUE(result.ok()) << result.error().description.toStdString();
+    expectRows(result->Rows, expected({
         "2024-03-12 | 1001 |  |  |  | 1.00 0.00 | 1.00 | 现金 | 张三 1栋101",
         "合  计 |  |  |  |  | 1.00 0.00 | 1.00 |  | ",
         "其中 |  |  |  |  |  | 1.00 | 现金 | ",
@@ -323,16 +321,16 @@ TEST_P(VatDetailParkingSplit, DeveloperGetsTheNetLessTheRoundedPropertyShare)
     if (c.shareMillionths)
         in.PropertyShares.insert(QStringLiteral("02"), Rate::fromUnits(*c.shareMillionths));
     for (auto run : {&QueryDetailRows, &QueryDetailRowsByBatch}) {
-        const VatDetailResult result = run(db.connection(), in);
+        const Result<VatDetailResult> result = run(db.connection(), in);
         ASSERT_TRUE(result.ok());
-        ASSERT_GE(result.Rows.size(), 2);
-        const DetailRow& row = result.Rows[0];
+        ASSERT_GE(result->Rows.size(), 2);
+        const DetailRow& row = result->Rows[0];
         QStringList amounts;
         for (const Money& m : row.Amounts)
             amounts << m.toString();
         EXPECT_EQ(amounts.join(u' ') + QStringLiteral(" | ") + row.Total.toString(), QString::fromUtf8(c.expected))
             << c.what;
-        EXPECT_EQ(result.Rows[1].Total, row.Total) << c.what;
+        EXPECT_EQ(result->Rows[1].Total, row.Total) << c.what;
     }
 }
 

@@ -1,9 +1,11 @@
 #include "app/MDIForm1.h"
 #include "app/WindowOpener.h"
 #include "reports/common/ReportGrid.h"
-#include "reports/common/SplitRatioGrid.h"
+#include "reports/detail/SplitRatioGrid.h"
 #include "reports/detail/frm票据开票明细表New.h"
+#include "support/FakeSaveDialog.h"
 #include "support/RecordingMessages.h"
+#include "support/XlsxReadBack.h"
 #include "support/SqliteFixture.h"
 
 #include <QAction>
@@ -169,6 +171,60 @@ TEST(VatDetailWindow, RunsFromTheMenuToThePagesOfTheReport)
     EXPECT_EQ(window->mRows[voidRow].PayMethod, QStringLiteral("作废"));
     EXPECT_TRUE(window->mRows[voidRow].Total.isZero());
     EXPECT_TRUE(messages.boxes.isEmpty());
+
+    // 导出Excel: the 63 report rows on sheet rows 6 to 68 under the two header rows.
+    QTemporaryDir out;
+    FakeSaveDialog dialog;
+    dialog.answers = {out.filePath(QStringLiteral("增值税"))};
+    window->findChild<QPushButton*>(QStringLiteral("Command2"))->click();
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("增值税开票明细表导出成功！")});
+    const XlsxReadBack book = ReadBackXlsx(out.filePath(QStringLiteral("增值税.xlsx")));
+    ASSERT_TRUE(book.ok()) << book.error.toStdString();
+    EXPECT_EQ(book.text(QStringLiteral("A1")), QStringLiteral("【锦绣管理处】增值税开票明细表"));
+    EXPECT_EQ(book.text(QStringLiteral("A2")), QStringLiteral(" 统计部门 : 8 锦绣管理处"));
+    EXPECT_EQ(book.text(QStringLiteral("A3")), QStringLiteral(" 开票日期 : 2024-03-01 至 2024-03-31"));
+    EXPECT_EQ(book.merges, (QStringList{QStringLiteral("A1:N1"), QStringLiteral("A2:D2"), QStringLiteral("A3:D3"),
+                                        QStringLiteral("A4:A5"), QStringLiteral("B4:B5"), QStringLiteral("C4:E4"),
+                                        QStringLiteral("F4:F5"), QStringLiteral("G4:H4"), QStringLiteral("I4:K4"),
+                                        QStringLiteral("L4:L5"), QStringLiteral("M4:M5"), QStringLiteral("N4:N5")}));
+    EXPECT_EQ(book.text(QStringLiteral("I4")), QStringLiteral("停车费"));
+    EXPECT_EQ(book.text(QStringLiteral("J5")), QStringLiteral("物业40%"));
+    EXPECT_NEAR(book.width(QStringLiteral("F")), StoredWidthOf(3300 / 110.0), kOnePixelWidth);
+    EXPECT_NEAR(book.width(QStringLiteral("N")), StoredWidthOf(3800 / 110.0), kOnePixelWidth);
+    // V028: a date, its number as text, the amounts as numbers of two places.
+    EXPECT_EQ(book.number(QStringLiteral("A6")), 1);
+    EXPECT_EQ(book.type(QStringLiteral("B6")), QStringLiteral("d"));
+    EXPECT_EQ(book.text(QStringLiteral("B6")), QStringLiteral("2024-03-01"));
+    EXPECT_EQ(book.type(QStringLiteral("C6")), QStringLiteral("s"));
+    EXPECT_EQ(book.text(QStringLiteral("C6")), QStringLiteral("V028"));
+    const struct {
+        const char* cell;
+        double value;
+    } bill[] = {{"G6", 100}, {"H6", 6}, {"I6", 6}, {"J6", 4}, {"K6", 1}, {"L6", 117}},
+      totals[] = {{"G66", 5900}, {"H66", 354}, {"I66", 354}, {"J66", 236}, {"K66", 59}, {"L66", 6903},
+                  {"L67", 3510}, {"L68", 3393}};
+    for (const auto& c : bill) {
+        EXPECT_DOUBLE_EQ(book.number(QString::fromLatin1(c.cell)), c.value) << c.cell;
+        EXPECT_EQ(book.format(QString::fromLatin1(c.cell)), QStringLiteral("#0.00")) << c.cell;
+    }
+    for (const auto& c : totals)
+        EXPECT_DOUBLE_EQ(book.number(QString::fromLatin1(c.cell)), c.value) << c.cell;
+    EXPECT_EQ(book.text(QStringLiteral("M6")), QStringLiteral("转账"));
+    EXPECT_EQ(book.text(QStringLiteral("N6")), QStringLiteral("业主28"));
+    EXPECT_TRUE(book.wrap(QStringLiteral("N6")));
+    EXPECT_EQ(book.fill(QStringLiteral("A6")), QString());
+    // 合  计, 其中 现金 and 转账 are light blue; the method rows do not wrap.
+    EXPECT_EQ(book.text(QStringLiteral("B66")), QStringLiteral("合  计"));
+    EXPECT_EQ(book.text(QStringLiteral("B67")), QStringLiteral("其中"));
+    EXPECT_EQ(book.text(QStringLiteral("M67")), QStringLiteral("现金"));
+    EXPECT_EQ(book.text(QStringLiteral("M68")), QStringLiteral("转账"));
+    for (const char* cell : {"A66", "N66", "A67", "N67", "A68", "N68"})
+        EXPECT_EQ(book.fill(QString::fromLatin1(cell)), QStringLiteral("FFC0C0FF")) << cell;
+    EXPECT_FALSE(book.wrap(QStringLiteral("N68")));
+    EXPECT_EQ(book.text(QStringLiteral("B69")), QStringLiteral("收款人:"));
+    EXPECT_EQ(book.text(QStringLiteral("G69")), QStringLiteral("经理:"));
+    EXPECT_EQ(book.text(QStringLiteral("M69")), QStringLiteral("缴款人:"));
+    EXPECT_EQ(book.maxRow, 69);
 
     form.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

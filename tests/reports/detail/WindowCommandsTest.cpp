@@ -1,7 +1,7 @@
 #include "ports/Clock.h"
 #include "reports/common/ReportGrid.h"
 #include "reports/common/ReportWindowLogic.h"
-#include "reports/common/SplitRatioGrid.h"
+#include "reports/detail/SplitRatioGrid.h"
 #include "reports/detail/frm停车费明细表New.h"
 #include "reports/detail/frm票据开票明细表New.h"
 #include "reports/detail/frm票据预开明细表New.h"
@@ -39,7 +39,7 @@ private:
 // every outcome of a run.
 class ScriptedVatWindow : public frm票据开票明细表New {
 public:
-    std::function<DetailRunResult(ScriptedVatWindow&)> script;
+    std::function<Status(ScriptedVatWindow&)> script;
     int runs = 0;
     bool waitPanelDuringRun = false;
     QString waitTextDuringRun;
@@ -49,18 +49,18 @@ public:
     using DetailReportWindow::MSFlexGrid2;
 
 protected:
-    DetailRunResult RunReport() override
+    Status RunReport() override
     {
         ++runs;
         waitPanelDuringRun = IsWaitPanelShown();
         waitTextDuringRun = findChild<QLabel*>(QStringLiteral("Label3"))->text();
         deptDuringRun = mDeptCode;
-        return script ? script(*this) : DetailRunResult::noRows();
+        return script ? script(*this) : Status();
     }
 };
 
 // Bill rows for the current header: `count` bills of 1.00 in every item column.
-DetailRunResult FillRows(ScriptedVatWindow& window, int count)
+Status FillRows(ScriptedVatWindow& window, int count)
 {
     window.mRows.clear();
     for (int i = 1; i <= count; ++i) {
@@ -73,7 +73,7 @@ DetailRunResult FillRows(ScriptedVatWindow& window, int count)
         row.Payer = QStringLiteral("业主%1").arg(i);
         window.mRows.append(row);
     }
-    return DetailRunResult::rows();
+    return {};
 }
 
 // Departments 10 (东区管理处) and 20 (南区管理处); in March 2024 department 10 has a bill with
@@ -427,7 +427,7 @@ TEST_F(WindowCommandsTest, ARunThatFindsNothingLeavesTheHeaderAndSaysSo)
     window->script = [](ScriptedVatWindow& w) { return FillRows(w, 3); };
     window->Command6_Click();
     window->Command3_Click();
-    window->script = [](ScriptedVatWindow&) { return DetailRunResult::noRows(); };
+    window->script = [](ScriptedVatWindow&) { return Status(); }; // no bill qualified
     window->Command6_Click();
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("无满足统计条件的数据，请重新设置统计条件！")});
     EXPECT_EQ(grid()->rowCount(), 2);
@@ -441,7 +441,7 @@ TEST_F(WindowCommandsTest, AFailedRunReportsOnceAndLeavesNothingPartial)
     extractMarch();
     window->script = [](ScriptedVatWindow& w) {
         FillRows(w, 10); // rows built before the failure must not survive it
-        return DetailRunResult::failed({208, QStringLiteral("对象名 'setupsfxm' 无效。")});
+        return Status(DbError{208, QStringLiteral("对象名 'setupsfxm' 无效。")});
     };
     window->Command6_Click();
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("错误码: 208 错误描述: 对象名 'setupsfxm' 无效。")});

@@ -1,7 +1,7 @@
 #include "app/MDIForm1.h"
 #include "app/WindowOpener.h"
 #include "reports/common/ReportGrid.h"
-#include "reports/common/SplitRatioGrid.h"
+#include "reports/detail/SplitRatioGrid.h"
 #include "reports/detail/frm停车费明细表New.h"
 #include "reports/detail/frm票据开票明细表New.h"
 #include "reports/detail/frm票据预开明细表New.h"

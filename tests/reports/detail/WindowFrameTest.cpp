@@ -13,7 +13,7 @@
 
 namespace {
 
-class WindowFrameAuditTest : public ::testing::Test {
+class WindowFrameTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -37,7 +37,7 @@ protected:
     std::unique_ptr<frm票据开票明细表New> window;
 };
 
-TEST_F(WindowFrameAuditTest, TheTitleKeepsItsPlaceUntilTheNextLayoutCentresIt)
+TEST_F(WindowFrameTest, TheTitleKeepsItsPlaceUntilTheNextLayoutCentresIt)
 {
     const int left = title()->x();
     const int width = title()->width();
@@ -55,7 +55,7 @@ TEST_F(WindowFrameAuditTest, TheTitleKeepsItsPlaceUntilTheNextLayoutCentresIt)
     EXPECT_NEAR(title()->x(), 752 - title()->width() / 2.0, 1.0);
 }
 
-TEST_F(WindowFrameAuditTest, AWindowNarrowerThanItsFilterPanelKeepsTheMainPanelsWidth)
+TEST_F(WindowFrameTest, AWindowNarrowerThanItsFilterPanelKeepsTheMainPanelsWidth)
 {
     // Design size 18120 x 10950: main panel 13680 twips (912 px) wide, 9585 twips (639 px)
     // high; department list 10950 - 465 - 4020 - 315 = 6150 twips (410 px) high.

@@ -1,13 +1,11 @@
 #pragma once
 
 #include "reports/common/ChargeItem.h"
-#include "reports/common/SplitRatios.h"
+#include "reports/detail/SplitRatios.h"
 #include "reports/common/TwoRowHeader.h"
 
 #include <QList>
 #include <QString>
-
-class ReportGrid;
 
 // The three detail report windows, whose grids share one header scheme.
 enum class DetailWindowKind {
@@ -31,13 +29,10 @@ HeaderPlan InitGridHeaderPlan(DetailWindowKind kind);
 // The full header: the leading columns, one column group per item of `items` (parking
 // groups show the developer's and property company's percentages found in `ratios` by
 // item code, as typed; empty when no row carries the code), then the trailing columns.
-// In the parking window every item is drawn as a parking group.
+// In the parking window every item is drawn as a parking group. Each item's columns form
+// a header group of their own (numbered from 0 in item order).
 HeaderPlan BuildGridHeaderPlan(DetailWindowKind kind, const ChargeItemList& items, const QList<SplitRatioRow>& ratios);
 
 // A tax rate as its header caption shows it: the percentage without trailing zeros,
 // computed exactly (0.07 -> "7", 0.065 -> "6.5", 0 -> "0").
 QString TaxRatePercentText(Rate rate);
-
-// Draws a plan on a grid: exactly two fixed header rows (body rows dropped), the plan's
-// columns with captions, widths and centred header cells, frozen columns and merges.
-void ApplyHeaderPlan(ReportGrid& grid, const HeaderPlan& plan);

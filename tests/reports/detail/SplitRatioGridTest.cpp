@@ -1,4 +1,4 @@
-#include "reports/common/SplitRatioGrid.h"
+#include "reports/detail/SplitRatioGrid.h"
 
 #include "support/RecordingMessages.h"
 #include "support/ChargeItems.h"

@@ -69,7 +69,7 @@ const BillCase kBills[] = {
     {"A15", "2024-03-12 10:00:00", "2024-03-12 10:00:00", nullptr, nullptr, 5, "10.00", "10.00"},
 };
 
-class VatDetailAuditClassification : public ::testing::Test {
+class VatDetailClassification : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -125,22 +125,22 @@ QString outcome(const DetailRow& row)
     return row.Total.toString();
 }
 
-TEST_F(VatDetailAuditClassification, EachBillGetsItsStatusWordOrItsAmounts)
+TEST_F(VatDetailClassification, EachBillGetsItsStatusWordOrItsAmounts)
 {
     struct Run {
         const char* name;
-        VatDetailResult (*run)(Connection&, const VatDetailInput&);
+        Result<VatDetailResult> (*run)(Connection&, const VatDetailInput&);
         bool detail;
     };
     for (const Run& r : {Run{"detail", &QueryDetailRows, true}, Run{"by batch", &QueryDetailRowsByBatch, false}}) {
-        const VatDetailResult result = r.run(db.connection(), input());
-        ASSERT_TRUE(result.ok()) << result.Error->description.toStdString();
+        const Result<VatDetailResult> result = r.run(db.connection(), input());
+        ASSERT_TRUE(result.ok()) << result.error().description.toStdString();
         const qsizetype bills = std::size(kBills);
-        ASSERT_GE(result.Rows.size(), bills + 1) << r.name;
+        ASSERT_GE(result->Rows.size(), bills + 1) << r.name;
         QHash<QString, QString> got;
         Money normalSum;
         for (qsizetype i = 0; i < bills; ++i) {
-            const DetailRow& row = result.Rows[i];
+            const DetailRow& row = result->Rows[i];
             got.insert(row.BillNo, outcome(row));
             normalSum += row.Total;
         }
@@ -152,8 +152,8 @@ TEST_F(VatDetailAuditClassification, EachBillGetsItsStatusWordOrItsAmounts)
                 wantSum += Money::fromUnits(1000);
         }
         EXPECT_EQ(normalSum, wantSum) << r.name;
-        EXPECT_EQ(result.Rows[bills].DateText, QStringLiteral("合  计")) << r.name;
-        EXPECT_EQ(result.Rows[bills].Total, wantSum) << r.name;
+        EXPECT_EQ(result->Rows[bills].DateText, QStringLiteral("合  计")) << r.name;
+        EXPECT_EQ(result->Rows[bills].Total, wantSum) << r.name;
     }
 }
 
@@ -170,9 +170,9 @@ struct AmountCase {
     const char* expected; // 01 net, tax; 02 developer, property, tax | total
 };
 
-class VatDetailAuditAmounts : public ::testing::TestWithParam<AmountCase> {};
+class VatDetailItemAmounts : public ::testing::TestWithParam<AmountCase> {};
 
-TEST_P(VatDetailAuditAmounts, ColumnsAreTheBillsSumsRoundedHalfAwayFromZero)
+TEST_P(VatDetailItemAmounts, ColumnsAreTheBillsSumsRoundedHalfAwayFromZero)
 {
     const AmountCase& c = GetParam();
     SqliteFixture db;
@@ -191,23 +191,23 @@ TEST_P(VatDetailAuditAmounts, ColumnsAreTheBillsSumsRoundedHalfAwayFromZero)
     in.Items << MakeChargeItem(QStringLiteral("02"), QStringLiteral("停车费"), QStringLiteral("停车收费"));
     in.PropertyShares.insert(QStringLiteral("02"), Rate::fromUnits(300000));
     for (auto run : {&QueryDetailRows, &QueryDetailRowsByBatch}) {
-        const VatDetailResult result = run(db.connection(), in);
-        ASSERT_TRUE(result.ok()) << result.Error->description.toStdString();
-        ASSERT_EQ(result.Rows.size(), 3) << c.what; // the bill, 合  计, 其中 现金
+        const Result<VatDetailResult> result = run(db.connection(), in);
+        ASSERT_TRUE(result.ok()) << result.error().description.toStdString();
+        ASSERT_EQ(result->Rows.size(), 3) << c.what; // the bill, 合  计, 其中 现金
         QStringList amounts;
-        for (const Money& m : result.Rows[0].Amounts)
+        for (const Money& m : result->Rows[0].Amounts)
             amounts << m.toString();
-        EXPECT_EQ(amounts.join(u' ') + QStringLiteral(" | ") + result.Rows[0].Total.toString(),
+        EXPECT_EQ(amounts.join(u' ') + QStringLiteral(" | ") + result->Rows[0].Total.toString(),
                   QString::fromUtf8(c.expected))
             << c.what;
-        EXPECT_EQ(result.Rows[2].Total, result.Rows[0].Total) << c.what;
+        EXPECT_EQ(result->Rows[2].Total, result->Rows[0].Total) << c.what;
     }
 }
 
 const QVariant kNoTax;
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, VatDetailAuditAmounts,
+    Cases, VatDetailItemAmounts,
     ::testing::Values(
         AmountCase{"negative half cents round away from zero", {QStringLiteral("01"), -10.005, -0.125},
                    "-9.88 -0.13 0.00 0.00 0.00 | -10.01"},

@@ -1,7 +1,8 @@
-#include "reports/detail/PageLayouts.h"
+// The detail reports' tables as the grid shows them, page by page.
+#include "reports/detail/DetailTables.h"
 
 #include "ports/TextWidth.h"
-#include "reports/common/GridHeaders.h"
+#include "reports/detail/GridHeaders.h"
 #include "reports/common/ReportGrid.h"
 #include "support/ChargeItems.h"
 
@@ -9,21 +10,39 @@
 
 namespace {
 
-// Every character is 100 twips wide.
+// Every character is 100 twips wide; installed for the test's lifetime.
 class FixedWidths final : public TextWidthPort {
 public:
+    FixedWidths() { mPrevious = setTextWidthPort(this); }
+    ~FixedWidths() override { setTextWidthPort(mPrevious); }
     double widthTwips(const QString& text, const QFont&) const override { return 100.0 * text.size(); }
+
+private:
+    TextWidthPort* mPrevious = nullptr;
 };
+
+template <class Row>
+std::shared_ptr<const QList<Row>> shared(const QList<Row>& rows)
+{
+    return std::make_shared<const QList<Row>>(rows);
+}
+
+// Page `page` of `pageSize` rows, as the windows show it.
+int showPage(ReportGrid& grid, const ReportTable& table, int page, int pageSize)
+{
+    return grid.showTable(table, (page - 1) * pageSize, pageSize);
+}
 
 Money M(const char16_t* text)
 {
     return Money::parse(QStringView(text)).value();
 }
 
-// Header of the VAT window with one ordinary item: columns 6, 7 are its amount and tax.
-void VatHeader(ReportGrid& grid)
+// The VAT window's header with one ordinary item: columns 6, 7 are its amount and tax.
+ReportTable vatTable(const QList<DetailRow>& rows)
 {
-    ApplyHeaderPlan(grid, BuildGridHeaderPlan(DetailWindowKind::Vat, {MakeChargeItem(QStringLiteral("01"), QStringLiteral("物业费"))}, {}));
+    return VatDetailTable(BuildGridHeaderPlan(DetailWindowKind::Vat, {MakeChargeItem(QStringLiteral("01"), QStringLiteral("物业费"))}, {}),
+                          shared(rows));
 }
 
 QList<DetailRow> BillRows(int count)
@@ -42,12 +61,13 @@ QList<DetailRow> BillRows(int count)
     return rows;
 }
 
-TEST(PageLayoutTest, ThirdPageOfFortyFiveRowsShowsRowsFortyOneToFortyFive)
+TEST(DetailTableTest, ThirdPageOfFortyFiveRowsShowsRowsFortyOneToFortyFive)
 {
     ReportGrid grid;
-    VatHeader(grid);
+    grid.show();
+    FixedWidths widths;
     const QList<DetailRow> rows = BillRows(45);
-    EXPECT_EQ(WriteDetailPage(grid, rows, 3, 20, 2, FixedWidths()), 5);
+    EXPECT_EQ(showPage(grid, vatTable(rows), 3, 20), 5);
     ASSERT_EQ(grid.rowCount(), 7);
     for (int k = 0; k < 5; ++k) {
         EXPECT_EQ(grid.text(2 + k, 0), QString::number(41 + k));
@@ -64,18 +84,18 @@ TEST(PageLayoutTest, ThirdPageOfFortyFiveRowsShowsRowsFortyOneToFortyFive)
     EXPECT_FALSE(grid.isHidden()); // shown again after writing
 
     // Page 1 replaces page 3's rows.
-    EXPECT_EQ(WriteDetailPage(grid, rows, 1, 20, 2, FixedWidths()), 20);
+    EXPECT_EQ(showPage(grid, vatTable(rows), 1, 20), 20);
     EXPECT_EQ(grid.rowCount(), 22);
     EXPECT_EQ(grid.text(21, 0), QStringLiteral("20"));
     // A page past the end shows the header only.
-    EXPECT_EQ(WriteDetailPage(grid, rows, 4, 20, 2, FixedWidths()), 0);
+    EXPECT_EQ(showPage(grid, vatTable(rows), 4, 20), 0);
     EXPECT_EQ(grid.rowCount(), 2);
 }
 
-TEST(PageLayoutTest, TotalsAndPaymentMethodRows)
+TEST(DetailTableTest, TotalsAndPaymentMethodRows)
 {
     ReportGrid grid;
-    VatHeader(grid);
+    FixedWidths widths;
     QList<DetailRow> rows = BillRows(1);
     rows[0].IsVoid = true;
     DetailRow totals;
@@ -92,7 +112,7 @@ TEST(PageLayoutTest, TotalsAndPaymentMethodRows)
     card.Total = M(u"-112.50");
     rows << totals << cash << card;
 
-    WriteDetailPage(grid, rows, 1, 20, 2, FixedWidths());
+    showPage(grid, vatTable(rows), 1, 20);
     ASSERT_EQ(grid.rowCount(), 6);
     EXPECT_EQ(grid.text(3, 1), QStringLiteral("合  计"));
     EXPECT_EQ(grid.text(3, 6), QStringLiteral("-12.50"));
@@ -108,29 +128,30 @@ TEST(PageLayoutTest, TotalsAndPaymentMethodRows)
     EXPECT_EQ(grid.text(5, 9), QStringLiteral("刷卡"));
 }
 
-TEST(PageLayoutTest, WidePayerRaisesItsRow)
+TEST(DetailTableTest, WidePayerRaisesItsRow)
 {
     ReportGrid grid;
-    VatHeader(grid); // 付款人 is 3800 twips wide
+    FixedWidths widths; // 付款人 is 3800 twips wide
     QList<DetailRow> rows = BillRows(3);
     rows[0].Payer = QString(38, u'王'); // exactly as wide as the column
     rows[1].Payer = QString(39, u'王'); // wider
     rows[2].Payer = QString();
-    WriteDetailPage(grid, rows, 1, 20, 2, FixedWidths());
+    showPage(grid, vatTable(rows), 1, 20);
     EXPECT_EQ(grid.rowHeight(2), grid.defaultRowHeight());
     EXPECT_EQ(grid.rowHeight(3), kTallPayerRowTwips);
     EXPECT_EQ(grid.rowHeight(4), grid.defaultRowHeight());
     // The next page starts from rows of default height.
-    WriteDetailPage(grid, rows, 1, 1, 2, FixedWidths());
-    WriteDetailPage(grid, rows, 3, 1, 2, FixedWidths());
+    showPage(grid, vatTable(rows), 1, 1);
+    showPage(grid, vatTable(rows), 3, 1);
     EXPECT_EQ(grid.rowHeight(2), grid.defaultRowHeight());
 }
 
-TEST(PageLayoutTest, PreIssuedRowsAreAllWrittenAlike)
+TEST(DetailTableTest, PreIssuedRowsAreAllWrittenAlike)
 {
     ReportGrid grid;
-    ApplyHeaderPlan(grid, BuildGridHeaderPlan(DetailWindowKind::PreIssued,
-        {MakeChargeItem(QStringLiteral("07"), QStringLiteral("车位费"), QStringLiteral("停车"))}, {}));
+    FixedWidths widths;
+    const HeaderPlan plan = BuildGridHeaderPlan(DetailWindowKind::PreIssued,
+        {MakeChargeItem(QStringLiteral("07"), QStringLiteral("车位费"), QStringLiteral("停车"))}, {});
     PreIssuedRow bill;
     bill.DateText = QStringLiteral("2023-05-31");
     bill.SpecialNo = QStringLiteral("S1");
@@ -142,7 +163,7 @@ TEST(PageLayoutTest, PreIssuedRowsAreAllWrittenAlike)
     totals.DateText = QStringLiteral("合  计");
     totals.SpecialNo.clear();
     totals.Payer.clear();
-    WritePreIssuedPage(grid, {bill, totals}, 1, 20, 3, FixedWidths());
+    showPage(grid, PreIssuedTable(plan, shared(QList<PreIssuedRow>{bill, totals})), 1, 20);
     ASSERT_EQ(grid.rowCount(), 4);
     const QStringList first = {QStringLiteral("1"), QStringLiteral("2023-05-31"), QStringLiteral("S1"), QString(),
         QStringLiteral("70.00"), QStringLiteral("30.00"), QStringLiteral("5.66"), QStringLiteral("105.66"),
@@ -155,18 +176,18 @@ TEST(PageLayoutTest, PreIssuedRowsAreAllWrittenAlike)
     EXPECT_EQ(grid.effectiveAlignment(3, 9), Qt::AlignLeft | Qt::AlignVCenter);
 }
 
-TEST(PageLayoutTest, ParkingRowsByMediumAndSummaryRows)
+TEST(DetailTableTest, ParkingRowsByMediumAndSummaryRows)
 {
     ReportGrid grid;
-    ApplyHeaderPlan(grid, BuildGridHeaderPlan(DetailWindowKind::Parking,
-        {MakeChargeItem(QStringLiteral("07"), QStringLiteral("车位费"), QStringLiteral("停车"))}, {}));
+    const HeaderPlan plan = BuildGridHeaderPlan(DetailWindowKind::Parking,
+        {MakeChargeItem(QStringLiteral("07"), QStringLiteral("车位费"), QStringLiteral("停车"))}, {});
     ParkingRow paper{QStringLiteral("0001 - 0003"), QStringLiteral("现金"), {M(u"70.00"), M(u"30.00"), M(u"5.66")},
         M(u"105.66"), QStringLiteral("纸质或全电票")};
     ParkingRow electronic{QStringLiteral("E9"), QStringLiteral("现金"), {M(u"7.00"), M(u"3.00"), M(u"0.57")},
         M(u"10.57"), QStringLiteral("电子")};
     ParkingRow totals{QStringLiteral("合计"), QString(), {}, M(u"116.23"), QString()};
     ParkingRow cash{QStringLiteral("其中"), QStringLiteral("现金"), {}, M(u"116.23"), QString()};
-    WriteParkingPage(grid, {paper, electronic, totals, cash}, 1, 20, 3);
+    showPage(grid, ParkingTable(plan, shared(QList<ParkingRow>{paper, electronic, totals, cash})), 1, 20);
     ASSERT_EQ(grid.rowCount(), 6);
     EXPECT_EQ(grid.text(2, 1), QStringLiteral("0001 - 0003"));
     EXPECT_EQ(grid.text(2, 2), QString());
@@ -186,13 +207,13 @@ TEST(PageLayoutTest, ParkingRowsByMediumAndSummaryRows)
     EXPECT_EQ(grid.text(5, 6), QStringLiteral("116.23"));
 }
 
-TEST(PageLayoutTest, ShortAmountListsLeaveCellsEmpty)
+TEST(DetailTableTest, ShortAmountListsLeaveCellsEmpty)
 {
     ReportGrid grid;
-    VatHeader(grid);
+    FixedWidths widths;
     QList<DetailRow> rows = BillRows(1);
     rows[0].Amounts = {M(u"1.00")};
-    WriteDetailPage(grid, rows, 1, 20, 2, FixedWidths());
+    showPage(grid, vatTable(rows), 1, 20);
     EXPECT_EQ(grid.text(2, 6), QStringLiteral("1.00"));
     EXPECT_EQ(grid.text(2, 7), QString());
     EXPECT_EQ(grid.text(2, 8), QStringLiteral("1.06"));

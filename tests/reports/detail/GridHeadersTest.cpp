@@ -1,4 +1,5 @@
-#include "reports/common/GridHeaders.h"
+#include "reports/detail/GridHeaders.h"
+#include "reports/detail/DetailTables.h"
 #include "reports/common/ReportGrid.h"
 #include "support/ChargeItems.h"
 
@@ -122,7 +123,7 @@ TEST(GridHeadersTest, TwoParkingAndOneOtherItemInTheVatWindow)
     EXPECT_EQ(Row(plan, 0).mid(14), Words(u"合计 收款方式 付款人"));
 }
 
-TEST(GridHeadersTest, EqualNamesOfAdjacentItemsShareOneTitle)
+TEST(GridHeadersTest, AdjacentItemsOfOneNameKeepATitleEach)
 {
     const ChargeItemList items = {Item(QStringLiteral("01"), QStringLiteral("物业费"), u"0.06"),
         Item(QStringLiteral("02"), QStringLiteral("物业费"), u"0.09")};
@@ -130,7 +131,9 @@ TEST(GridHeadersTest, EqualNamesOfAdjacentItemsShareOneTitle)
     EXPECT_EQ(plan.ItemColumnCount, 4);
     EXPECT_EQ(Row(plan, 1).mid(4, 4), Words(u"金额 税额6% 金额 税额9%"));
     const QList<CellSpan> spans = ComputeHeaderSpans(plan.Columns);
-    EXPECT_TRUE(spans.contains(CellSpan{0, 4, 1, 4}));
+    EXPECT_TRUE(spans.contains(CellSpan{0, 4, 1, 2}));
+    EXPECT_TRUE(spans.contains(CellSpan{0, 6, 1, 2}));
+    EXPECT_FALSE(spans.contains(CellSpan{0, 4, 1, 4}));
 }
 
 TEST(GridHeadersTest, AGroupCaptionEqualToItsTitleDoesNotMergeDown)
@@ -143,10 +146,10 @@ TEST(GridHeadersTest, AGroupCaptionEqualToItsTitleDoesNotMergeDown)
     EXPECT_FALSE(spans.contains(CellSpan{0, 4, 2, 1}));
 }
 
-TEST(GridHeadersTest, ApplyingAPlanDropsTheBodyAndDrawsTheHeader)
+TEST(GridHeadersTest, ShowingAPlansHeaderDropsTheBodyAndDrawsTheHeader)
 {
     ReportGrid grid;
-    ApplyHeaderPlan(grid, InitGridHeaderPlan(DetailWindowKind::Vat));
+    grid.showTableHeader(HeaderTable(InitGridHeaderPlan(DetailWindowKind::Vat)));
     grid.setRowCount(5);
     grid.setText(4, 8, QStringLiteral("张三"));
     grid.setCellBackColor(1, 0, fromBgr(0xFFC0C0));
@@ -154,7 +157,7 @@ TEST(GridHeadersTest, ApplyingAPlanDropsTheBodyAndDrawsTheHeader)
     const ChargeItemList items = {Parking(QStringLiteral("07"), QStringLiteral("车位费"), u"0.09")};
     const HeaderPlan plan = BuildGridHeaderPlan(DetailWindowKind::Vat, items,
         {{QStringLiteral("车位费"), QStringLiteral("70"), QStringLiteral("30"), QStringLiteral("07")}});
-    ApplyHeaderPlan(grid, plan);
+    grid.showTableHeader(HeaderTable(plan));
     EXPECT_EQ(grid.rowCount(), 2);
     EXPECT_EQ(grid.columnCount(), 12);
     EXPECT_EQ(grid.fixedRows(), 2);

@@ -14,7 +14,8 @@
 
 class ResultSet;
 
-// The charge-item columns shared by the pre-issued and the parking-fee detail queries.
+// The charge-item columns of the detail queries: how each item's amounts are summed per
+// bill, named, bound and read back.
 //
 // Both queries read the period's lines once, in one derived table `B` grouped by bill
 // (票据编号, 入库单编号), with one conditional sum per item column:
@@ -49,6 +50,17 @@ struct ItemColumnPlan {
     bool isParking(const ChargeItem& item) const { return allParking || IsParkingItem(item); }
     int columnCount() const;
 };
+
+// The name of item column `kind` (N, W, T) of the item at `position` (1-based): "N3".
+QString ItemColumnName(QChar kind, int position);
+
+// ",Sum(Case When 票据开票数据.收费项目代号=? Then <value>[*?] End)": the code, and the factor
+// when there is one, are bound.
+void AppendConditionalSum(QueryBuilder& q, const QString& code, const QString& value, const QVariant& factor = {});
+
+// "(B.N1 Is Not Null Or … Or B.N<count> Is Not Null)": the bill has a line of some item;
+// "1=0" without items.
+void AppendAnyItemMatched(QueryBuilder& q, int itemCount);
 
 // The net amount of one line: 金额 less 税额, a NULL 税额 counting as 0.
 QString NetAmountExpression();

@@ -1,4 +1,4 @@
-#include "reports/common/SplitRatios.h"
+#include "reports/detail/SplitRatios.h"
 
 #include "reports/common/LeadingNumber.h"
 

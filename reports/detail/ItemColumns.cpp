@@ -1,4 +1,4 @@
-#include "reports/detail/ParkingSplit.h"
+#include "reports/detail/ItemColumns.h"
 
 #include "db/Connection.h"
 #include "db/Schema.h"
@@ -13,14 +13,14 @@ namespace 单 = schema::票据入库单;
 // taken off (amounts have two decimals, percentages are read from the split grid).
 using Exact = FixedDecimal<6>;
 
-QString itemColumn(QChar kind, int position)
+} // namespace
+
+QString ItemColumnName(QChar kind, int position)
 {
     return QStringLiteral("%1%2").arg(kind).arg(position);
 }
 
-// ",Sum(Case When 票据开票数据.收费项目代号=? Then <value>[*?] End)"; the code, and the factor
-// when there is one, are bound here.
-void appendConditionalSum(QueryBuilder& q, const QString& code, const QString& value, const QVariant& factor = {})
+void AppendConditionalSum(QueryBuilder& q, const QString& code, const QString& value, const QVariant& factor)
 {
     q << QStringLiteral(",Sum(Case When ") << 行::收费项目代号 << QStringLiteral("=");
     q.value(code);
@@ -32,7 +32,20 @@ void appendConditionalSum(QueryBuilder& q, const QString& code, const QString& v
     q << QStringLiteral(" End)");
 }
 
-} // namespace
+void AppendAnyItemMatched(QueryBuilder& q, int itemCount)
+{
+    if (itemCount <= 0) {
+        q << QStringLiteral("1=0");
+        return;
+    }
+    q << QStringLiteral("(");
+    for (int k = 1; k <= itemCount; ++k) {
+        if (k > 1)
+            q << QStringLiteral(" Or ");
+        q << QStringLiteral("B.") << ItemColumnName(u'N', k) << QStringLiteral(" Is Not Null");
+    }
+    q << QStringLiteral(")");
+}
 
 Rate PropertyShareOf(const PropertyShares& shares, const QString& code)
 {
@@ -58,21 +71,22 @@ void AppendItemSums(QueryBuilder& q, const ItemColumnPlan& plan)
     for (qsizetype i = 0; i < plan.items.size(); ++i) {
         const ChargeItem& item = plan.items[i];
         const int k = int(i) + 1;
-        appendConditionalSum(q, item.Code, net);
-        q << QStringLiteral(" As ") << itemColumn(u'N', k);
+        AppendConditionalSum(q, item.Code, net);
+        q << QStringLiteral(" As ") << ItemColumnName(u'N', k);
         if (plan.isParking(item)) {
-            const double fraction = PropertyShareOf(plan.shares, item.Code).toDouble();
+            // The fraction as exact decimal text, never a binary double.
+            const QString fraction = PropertyShareOf(plan.shares, item.Code).toString();
             if (plan.shareForm == ShareForm::OnSum) {
-                appendConditionalSum(q, item.Code, net);
+                AppendConditionalSum(q, item.Code, net);
                 q << QStringLiteral("*");
                 q.value(fraction);
             } else {
-                appendConditionalSum(q, item.Code, net, fraction);
+                AppendConditionalSum(q, item.Code, net, fraction);
             }
-            q << QStringLiteral(" As ") << itemColumn(u'W', k);
+            q << QStringLiteral(" As ") << ItemColumnName(u'W', k);
         }
-        appendConditionalSum(q, item.Code, 行::税额);
-        q << QStringLiteral(" As ") << itemColumn(u'T', k);
+        AppendConditionalSum(q, item.Code, 行::税额);
+        q << QStringLiteral(" As ") << ItemColumnName(u'T', k);
     }
 }
 
@@ -80,10 +94,10 @@ void AppendItemResultColumns(QueryBuilder& q, const ItemColumnPlan& plan)
 {
     for (qsizetype i = 0; i < plan.items.size(); ++i) {
         const int k = int(i) + 1;
-        q << QStringLiteral(",B.") << itemColumn(u'N', k);
+        q << QStringLiteral(",B.") << ItemColumnName(u'N', k);
         if (plan.isParking(plan.items[i]))
-            q << QStringLiteral(",B.") << itemColumn(u'W', k);
-        q << QStringLiteral(",B.") << itemColumn(u'T', k);
+            q << QStringLiteral(",B.") << ItemColumnName(u'W', k);
+        q << QStringLiteral(",B.") << ItemColumnName(u'T', k);
     }
 }
 
@@ -124,17 +138,7 @@ void AppendBillConditions(QueryBuilder& q, const ItemColumnPlan& plan, const QSt
     q << QStringLiteral(" Where ") << 票::开票部门编号 << QStringLiteral("=");
     q.value(deptCode);
     q << QStringLiteral(" And ") << 票::内换日期 << QStringLiteral(" Is Null And ");
-    if (plan.items.isEmpty()) {
-        q << QStringLiteral("1=0");
-        return;
-    }
-    q << QStringLiteral("(");
-    for (qsizetype i = 0; i < plan.items.size(); ++i) {
-        if (i > 0)
-            q << QStringLiteral(" Or ");
-        q << QStringLiteral("B.") << itemColumn(u'N', int(i) + 1) << QStringLiteral(" Is Not Null");
-    }
-    q << QStringLiteral(")");
+    AppendAnyItemMatched(q, int(plan.items.size()));
 }
 
 ParkingAmounts ReadParkingAmounts(const QVariant& net, const QVariant& property, const QVariant& tax)

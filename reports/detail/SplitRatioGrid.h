@@ -2,7 +2,7 @@
 
 #include "reports/common/ChargeItem.h"
 #include "reports/common/ReportGrid.h"
-#include "reports/common/SplitRatios.h"
+#include "reports/detail/SplitRatios.h"
 
 class QLineEdit;
 

@@ -1,6 +1,7 @@
-#include "reports/common/SplitRatioGrid.h"
+#include "reports/detail/SplitRatioGrid.h"
 
 #include "ports/Messages.h"
+#include "reports/common/ReportWindowLogic.h"
 
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -83,7 +84,7 @@ bool SplitRatioGrid::validateForRun()
     const std::optional<int> bad = FirstInvalidSplitRow(ratioRows());
     if (!bad)
         return true;
-    messages().information(window(), QStringLiteral("系统提示"), SplitRatioSumMessage());
+    messages().information(window(), kDialogTitle, SplitRatioSumMessage());
     openEditor(*bad + 1, DeveloperColumn);
     return false;
 }
@@ -121,7 +122,7 @@ void SplitRatioGrid::txtGRD_KeyPress(int keyAscii)
     }
     mEditor->hide();
     if (!RatioPairSumsTo100(text(row, DeveloperColumn), text(row, PropertyColumn))) {
-        messages().information(window(), QStringLiteral("系统提示"), SplitRatioSumMessage());
+        messages().information(window(), kDialogTitle, SplitRatioSumMessage());
         openEditor(row, DeveloperColumn);
     }
 }

@@ -1,5 +1,5 @@
 #include "reports/common/LeadingNumber.h"
-#include "reports/common/SplitRatios.h"
+#include "reports/detail/SplitRatios.h"
 
 #include <gtest/gtest.h>
 

@@ -20,7 +20,7 @@ QString utf8(const char* text)
     return QString::fromUtf8(text);
 }
 
-TEST(PreIssuedAudit, NumberColumnByTheFirstWordOfTheTypeName)
+TEST(PreIssuedNumbersAndShares, NumberColumnByTheFirstWordOfTheTypeName)
 {
     SqliteFixture db;
     const struct {
@@ -66,8 +66,8 @@ TEST(PreIssuedAudit, NumberColumnByTheFirstWordOfTheTypeName)
     in.End = QDate(2024, 3, 31);
     in.InvoiceTypes = {QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("13"), QStringLiteral("14"), QStringLiteral("15")};
     in.Items = {MakeChargeItem(QStringLiteral("101"), QStringLiteral("物业费"), QStringLiteral("物业"))};
-    const PreIssuedResult result = QueryPreIssuedRows(db.connection(), in);
-    ASSERT_TRUE(result.ok()) << result.Error->description.toStdString();
+    const Result<QList<PreIssuedRow>> result = QueryPreIssuedRows(db.connection(), in);
+    ASSERT_TRUE(result.ok()) << result.error().description.toStdString();
 
     // A1: "专用发票" decides before the replaced bill; A2: "普通发票" before it; A3 ordinary;
     // A4 neither; A5: the replaced bill's code 01 gives special.
@@ -75,18 +75,18 @@ TEST(PreIssuedAudit, NumberColumnByTheFirstWordOfTheTypeName)
         const char* special;
         const char* ordinary;
     } expected[] = {{"A1", ""}, {"", "A2"}, {"", "A3"}, {"", ""}, {"A5", ""}};
-    ASSERT_EQ(result.Rows.size(), 6);
+    ASSERT_EQ((*result).size(), 6);
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(result.Rows[i].SpecialNo, utf8(expected[i].special));
-        EXPECT_EQ(result.Rows[i].OrdinaryNo, utf8(expected[i].ordinary));
-        EXPECT_EQ(result.Rows[i].Total.toString(), QStringLiteral("10.00"));
+        EXPECT_EQ((*result)[i].SpecialNo, utf8(expected[i].special));
+        EXPECT_EQ((*result)[i].OrdinaryNo, utf8(expected[i].ordinary));
+        EXPECT_EQ((*result)[i].Total.toString(), QStringLiteral("10.00"));
     }
-    EXPECT_EQ(result.Rows[5].DateText, QStringLiteral("合  计"));
-    EXPECT_EQ(result.Rows[5].Total.toString(), QStringLiteral("50.00"));
+    EXPECT_EQ((*result)[5].DateText, QStringLiteral("合  计"));
+    EXPECT_EQ((*result)[5].Total.toString(), QStringLiteral("50.00"));
 }
 
-TEST(PreIssuedAudit, PropertyShareOfTheSummedLinesRoundsHalvesAwayFromZero)
+TEST(PreIssuedNumbersAndShares, PropertyShareOfTheSummedLinesRoundsHalvesAwayFromZero)
 {
     SqliteFixture db;
     insertType(db, QStringLiteral("01"), QStringLiteral("增值税普通发票"));
@@ -107,17 +107,17 @@ TEST(PreIssuedAudit, PropertyShareOfTheSummedLinesRoundsHalvesAwayFromZero)
     in.InvoiceTypes = {QStringLiteral("01")};
     in.Items = {MakeChargeItem(QStringLiteral("201"), QStringLiteral("停车费"), QStringLiteral("停车收费"))};
     in.Shares.insert(QStringLiteral("201"), Rate::parse(u"0.3").value());
-    const PreIssuedResult result = QueryPreIssuedRows(db.connection(), in);
-    ASSERT_TRUE(result.ok()) << result.Error->description.toStdString();
-    ASSERT_EQ(result.Rows.size(), 3);
+    const Result<QList<PreIssuedRow>> result = QueryPreIssuedRows(db.connection(), in);
+    ASSERT_TRUE(result.ok()) << result.error().description.toStdString();
+    ASSERT_EQ((*result).size(), 3);
     // Property 1.005 -> 1.01, developer 3.35 - 1.01 = 2.34; the negative bill mirrors it.
-    EXPECT_EQ(texts(result.Rows[0].Amounts), (QStringList{QStringLiteral("2.34"), QStringLiteral("1.01"), QStringLiteral("0.00")}));
-    EXPECT_EQ(texts(result.Rows[1].Amounts), (QStringList{QStringLiteral("-2.34"), QStringLiteral("-1.01"), QStringLiteral("0.00")}));
-    EXPECT_EQ(texts(result.Rows[2].Amounts), (QStringList{QStringLiteral("0.00"), QStringLiteral("0.00"), QStringLiteral("0.00")}));
-    EXPECT_EQ(result.Rows[2].Total.toString(), QStringLiteral("0.00"));
+    EXPECT_EQ(texts((*result)[0].Amounts), (QStringList{QStringLiteral("2.34"), QStringLiteral("1.01"), QStringLiteral("0.00")}));
+    EXPECT_EQ(texts((*result)[1].Amounts), (QStringList{QStringLiteral("-2.34"), QStringLiteral("-1.01"), QStringLiteral("0.00")}));
+    EXPECT_EQ(texts((*result)[2].Amounts), (QStringList{QStringLiteral("0.00"), QStringLiteral("0.00"), QStringLiteral("0.00")}));
+    EXPECT_EQ((*result)[2].Total.toString(), QStringLiteral("0.00"));
 }
 
-TEST(ParkingAudit, WechatCountsOnlyUnderTheFullNameAndHalvesRoundAwayFromZero)
+TEST(ParkingMethodsAndShares, WechatCountsOnlyUnderTheFullNameAndHalvesRoundAwayFromZero)
 {
     SqliteFixture db;
     insertType(db, QStringLiteral("01"), QStringLiteral("收据"));
@@ -149,8 +149,8 @@ TEST(ParkingAudit, WechatCountsOnlyUnderTheFullNameAndHalvesRoundAwayFromZero)
     in.End = QDate(2024, 3, 2);
     in.Items = {MakeChargeItem(QStringLiteral("201"), QStringLiteral("临时停车"), QStringLiteral("停车费"))};
     in.Shares.insert(QStringLiteral("201"), Rate::parse(u"0.3").value());
-    const ParkingResult result = QueryParkingRows(db.connection(), in);
-    ASSERT_TRUE(result.ok()) << result.Error->description.toStdString();
+    const Result<QList<ParkingRow>> result = QueryParkingRows(db.connection(), in);
+    ASSERT_TRUE(result.ok()) << result.error().description.toStdString();
 
     // 3.35 at 30 %: property 1.005 -> 1.01, developer 2.34; -3.35 mirrors it; 1.00 gives
     // 0.30/0.70; 20.00 gives 6.00/14.00.
@@ -167,13 +167,13 @@ TEST(ParkingAudit, WechatCountsOnlyUnderTheFullNameAndHalvesRoundAwayFromZero)
         {"合计", "", {}, "21.00"},
         {"其中", "现金", {}, "16.65"}, // -3.35 + 20.00; 微信 has no row
     };
-    ASSERT_EQ(result.Rows.size(), std::size(expected));
-    for (qsizetype i = 0; i < result.Rows.size(); ++i) {
+    ASSERT_EQ((*result).size(), std::size(expected));
+    for (qsizetype i = 0; i < (*result).size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(result.Rows[i].NumberRange, utf8(expected[i].range));
-        EXPECT_EQ(result.Rows[i].PayMethod, utf8(expected[i].method));
-        EXPECT_EQ(texts(result.Rows[i].Amounts), expected[i].amounts);
-        EXPECT_EQ(result.Rows[i].Total.toString(), utf8(expected[i].total));
+        EXPECT_EQ((*result)[i].NumberRange, utf8(expected[i].range));
+        EXPECT_EQ((*result)[i].PayMethod, utf8(expected[i].method));
+        EXPECT_EQ(texts((*result)[i].Amounts), expected[i].amounts);
+        EXPECT_EQ((*result)[i].Total.toString(), utf8(expected[i].total));
     }
 }
 

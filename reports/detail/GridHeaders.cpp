@@ -1,6 +1,4 @@
-#include "reports/common/GridHeaders.h"
-
-#include "reports/common/ReportGrid.h"
+#include "reports/detail/GridHeaders.h"
 
 namespace {
 
@@ -76,37 +74,21 @@ HeaderPlan BuildGridHeaderPlan(DetailWindowKind kind, const ChargeItemList& item
     const WindowColumns columns = ColumnsOf(kind);
     const int width = columns.itemWidth;
     QList<HeaderColumn> itemColumns;
+    // Each item's columns are a group of their own: two adjacent items of one name keep
+    // two title cells.
+    int group = 0;
     for (const ChargeItem& item : items) {
         const QString tax = QStringLiteral("税额") + TaxRatePercentText(item.TaxRate) + u'%';
         if (kind == DetailWindowKind::Parking || IsParkingItem(item)) {
             const SplitRatioRow ratio = FindSplitRatio(ratios, item.Code).value_or(SplitRatioRow{});
-            itemColumns << HeaderColumn::member(item.Name, QStringLiteral("开发商") + ratio.Developer + u'%', width)
-                        << HeaderColumn::member(item.Name, QStringLiteral("物业") + ratio.Property + u'%', width)
-                        << HeaderColumn::member(item.Name, tax, width);
+            itemColumns << HeaderColumn::member(item.Name, QStringLiteral("开发商") + ratio.Developer + u'%', width, group)
+                        << HeaderColumn::member(item.Name, QStringLiteral("物业") + ratio.Property + u'%', width, group)
+                        << HeaderColumn::member(item.Name, tax, width, group);
         } else {
-            itemColumns << HeaderColumn::member(item.Name, QStringLiteral("金额"), width)
-                        << HeaderColumn::member(item.Name, tax, width);
+            itemColumns << HeaderColumn::member(item.Name, QStringLiteral("金额"), width, group)
+                        << HeaderColumn::member(item.Name, tax, width, group);
         }
+        ++group;
     }
     return PlanOf(columns, itemColumns);
-}
-
-void ApplyHeaderPlan(ReportGrid& grid, const HeaderPlan& plan)
-{
-    const int count = int(plan.Columns.size());
-    // Start from fresh rows and columns, so nothing of an earlier report or header stays.
-    grid.setRowCount(0);
-    grid.setColumnCount(0);
-    grid.setColumnCount(count);
-    grid.setRowCount(2);
-    grid.setFixedRows(2);
-    grid.setFixedCols(qMin(plan.FixedCols, count));
-    for (int c = 0; c < count; ++c) {
-        const HeaderColumn& column = plan.Columns[c];
-        grid.setFixedAlignment(c, column.Align);
-        grid.setText(0, c, column.Title);
-        grid.setText(1, c, column.Caption);
-        grid.setColWidth(c, column.Width);
-    }
-    grid.setHeaderSpans(ComputeHeaderSpans(plan.Columns));
 }

@@ -1,4 +1,4 @@
-#include "reports/detail/DetailWorkbooks.h"
+#include "reports/detail/DetailTables.h"
 
 #include "support/XlsxReadBack.h"
 #include "ports/XlsxWriter.h"
@@ -67,37 +67,32 @@ ChargeItem item(const char16_t* name, const char16_t* category, double rate)
     return i;
 }
 
-ExportHeader header(const QStringList& top, const QStringList& bottom, const QList<int>& widths)
-{
-    return {{top, bottom}, widths};
-}
-
-ReportRunInfo run(const ExportHeader& h, const ChargeItemList& items)
+ReportRunInfo run()
 {
     ReportRunInfo r;
     r.Title = QStringLiteral("【一处】增值税开票明细表");
     r.DepartmentLabel = QStringLiteral("0101 一处");
     r.StartDate = QDate(2024, 1, 1);
     r.EndDate = QDate(2024, 1, 31);
-    r.Header = h;
-    r.Items = items;
     return r;
 }
 
-// VAT invoicing detail with an ordinary item (2 columns) and a parking item (3 columns):
-// m = 5, 14 columns; two bills, the totals row and two payment-method rows.
-ReportRunInfo vatRun()
+template <class Row>
+std::shared_ptr<const QList<Row>> shared(const QList<Row>& rows)
 {
-    return run(header({QStringLiteral("序"), QStringLiteral("开票日期"), QStringLiteral("增值税发票"), QStringLiteral("增值税发票"),
-                       QStringLiteral("增值税发票"), QStringLiteral("收据"), QStringLiteral("物业费"), QStringLiteral("物业费"),
-                       QStringLiteral("停车费"), QStringLiteral("停车费"), QStringLiteral("停车费"), QStringLiteral("合计"),
-                       QStringLiteral("收款方式"), QStringLiteral("付款人")},
-                      {QStringLiteral("序"), QStringLiteral("开票日期"), QStringLiteral("专用发票"), QStringLiteral("普通发票"),
-                       QStringLiteral("电子发票"), QStringLiteral("收据"), QStringLiteral("金额"), QStringLiteral("税额6%"),
-                       QStringLiteral("开发商70%"), QStringLiteral("物业30%"), QStringLiteral("税额3%"), QStringLiteral("合计"),
-                       QStringLiteral("收款方式"), QStringLiteral("付款人")},
-                      {500, 1200, 1200, 1200, 2200, 3300, 1200, 1200, 1200, 1200, 1200, 1400, 900, 3800}),
-               {item(u"物业费", u"物业", 0.06), item(u"停车费", u"停车收费", 0.03)});
+    return std::make_shared<const QList<Row>>(rows);
+}
+
+const QList<SplitRatioRow> kRatios = {{QStringLiteral("停车费"), QStringLiteral("70"), QStringLiteral("30"), QStringLiteral("'01'")}};
+
+// VAT invoicing detail with an ordinary item (2 columns) and a parking item (3 columns):
+// m = 5, 14 columns (序 500, 开票日期 1200, the invoice group 1200 1200 2200, 收据 3300,
+// items 1200 each, 合计 1400, 收款方式 900, 付款人 3800); two bills, the totals row and
+// two payment-method rows.
+HeaderPlan vatPlan()
+{
+    return BuildGridHeaderPlan(DetailWindowKind::Vat, {item(u"物业费", u"物业", 0.06), item(u"停车费", u"停车收费", 0.03)},
+                               kRatios);
 }
 
 QList<DetailRow> vatRows()
@@ -132,8 +127,8 @@ QList<DetailRow> vatRows()
 
 TEST(VatDetailWorkbook, FrameRowsFromTheRun)
 {
-    const QList<DetailRow> rows = vatRows();
-    const WorkbookLayout layout = VatDetailWorkbookLayout(rows, vatRun());
+    const ReportTable table = VatDetailTable(vatPlan(), shared(vatRows()));
+    const WorkbookLayout layout = TableWorkbookLayout(table, VatDetailWorkbook(run()));
     EXPECT_EQ(layout.Title, QStringLiteral("【一处】增值税开票明细表"));
     EXPECT_EQ(layout.InfoLines, (QStringList{QStringLiteral(" 统计部门 : 0101 一处"),
                                              QStringLiteral(" 开票日期 : 2024-01-01 至 2024-01-31")}));
@@ -143,12 +138,12 @@ TEST(VatDetailWorkbook, FrameRowsFromTheRun)
 
 TEST(VatDetailWorkbook, HeaderMergesFollowTheItems)
 {
-    const QList<DetailRow> rows = vatRows();
-    const SheetModel sheet = BuildWorkbookSheet(VatDetailWorkbookLayout(rows, vatRun()));
+    const ReportTable table = VatDetailTable(vatPlan(), shared(vatRows()));
+    const SheetModel sheet = BuildWorkbookSheet(TableWorkbookLayout(table, VatDetailWorkbook(run())));
     const SheetView v(sheet);
     EXPECT_EQ(v.merges(), (QStringList{QStringLiteral("A1:N1"), QStringLiteral("A2:D2"), QStringLiteral("A3:D3"),
-                                       QStringLiteral("A4:A5"), QStringLiteral("B4:B5"), QStringLiteral("F4:F5"),
-                                       QStringLiteral("C4:E4"), QStringLiteral("G4:H4"), QStringLiteral("I4:K4"),
+                                       QStringLiteral("A4:A5"), QStringLiteral("B4:B5"), QStringLiteral("C4:E4"),
+                                       QStringLiteral("F4:F5"), QStringLiteral("G4:H4"), QStringLiteral("I4:K4"),
                                        QStringLiteral("L4:L5"), QStringLiteral("M4:M5"), QStringLiteral("N4:N5")}));
     EXPECT_EQ(v.text("I4"), QStringLiteral("停车费"));
     EXPECT_EQ(v.text("J5"), QStringLiteral("物业30%"));
@@ -156,8 +151,8 @@ TEST(VatDetailWorkbook, HeaderMergesFollowTheItems)
 
 TEST(VatDetailWorkbook, BillRows)
 {
-    const QList<DetailRow> rows = vatRows();
-    const SheetModel sheet = BuildWorkbookSheet(VatDetailWorkbookLayout(rows, vatRun()));
+    const ReportTable table = VatDetailTable(vatPlan(), shared(vatRows()));
+    const SheetModel sheet = BuildWorkbookSheet(TableWorkbookLayout(table, VatDetailWorkbook(run())));
     const SheetView v(sheet);
     EXPECT_EQ(v.number("A6"), 1);
     EXPECT_EQ(v.date("B6"), QDate(2024, 1, 5));
@@ -186,8 +181,8 @@ TEST(VatDetailWorkbook, BillRows)
 
 TEST(VatDetailWorkbook, TotalsAndPaymentMethodRows)
 {
-    const QList<DetailRow> rows = vatRows();
-    const SheetModel sheet = BuildWorkbookSheet(VatDetailWorkbookLayout(rows, vatRun()));
+    const ReportTable table = VatDetailTable(vatPlan(), shared(vatRows()));
+    const SheetModel sheet = BuildWorkbookSheet(TableWorkbookLayout(table, VatDetailWorkbook(run())));
     const SheetView v(sheet);
     // The totals row is a bill-like row: its label stays text in the date column.
     EXPECT_EQ(v.text("B8"), QStringLiteral("合  计"));
@@ -220,17 +215,11 @@ TEST(VatDetailWorkbook, TotalsAndPaymentMethodRows)
     EXPECT_EQ(sheet.rowCount(), 11);
 }
 
-// Pre-issued detail with one ordinary item: m = 2, 9 columns.
-ReportRunInfo preIssuedRun()
+// Pre-issued detail with one ordinary item: m = 2, 9 columns (序 500, 开票日期 1200, the
+// invoice group 2200 2200, the item 1200 1200, 合计 1400, 收款方式 900, 付款人 3800).
+HeaderPlan preIssuedPlan()
 {
-    return run(header({QStringLiteral("序"), QStringLiteral("开票日期"), QStringLiteral("增值税发票"), QStringLiteral("增值税发票"),
-                       QStringLiteral("物业费"), QStringLiteral("物业费"), QStringLiteral("合计"), QStringLiteral("收款方式"),
-                       QStringLiteral("付款人")},
-                      {QStringLiteral("序"), QStringLiteral("开票日期"), QStringLiteral("专用发票"), QStringLiteral("普通发票"),
-                       QStringLiteral("金额"), QStringLiteral("税额6%"), QStringLiteral("合计"), QStringLiteral("收款方式"),
-                       QStringLiteral("付款人")},
-                      {500, 1200, 2200, 2200, 1200, 1200, 1400, 900, 3800}),
-               {item(u"物业费", u"物业", 0.06)});
+    return BuildGridHeaderPlan(DetailWindowKind::PreIssued, {item(u"物业费", u"物业", 0.06)}, {});
 }
 
 TEST(PreIssuedWorkbook, OnlyTheLastRowIsFilledAndEveryRowWraps)
@@ -252,7 +241,8 @@ TEST(PreIssuedWorkbook, OnlyTheLastRowIsFilledAndEveryRowWraps)
     totals.Total = yuan(212);
     const QList<PreIssuedRow> rows = {a, b, totals};
 
-    const WorkbookLayout layout = PreIssuedWorkbookLayout(rows, preIssuedRun());
+    const ReportTable table = PreIssuedTable(preIssuedPlan(), shared(rows));
+    const WorkbookLayout layout = TableWorkbookLayout(table, PreIssuedWorkbook(run()));
     EXPECT_EQ(layout.SuccessText, QStringLiteral("增值税预开票明细表导出成功！"));
     const SheetModel sheet = BuildWorkbookSheet(layout);
     const SheetView v(sheet);
@@ -283,17 +273,12 @@ TEST(PreIssuedWorkbook, OnlyTheLastRowIsFilledAndEveryRowWraps)
     EXPECT_EQ(v.text("M9"), QStringLiteral("缴款人:"));
 }
 
-// Parking-fee detail with two parking items: m = 6, 10 columns.
-ReportRunInfo parkingRun()
+// Parking-fee detail with two parking items: m = 6, 10 columns (序 800, 纸质或全电票 3200,
+// 电子发票号 3200, items 1400 each, 合计 1400).
+HeaderPlan parkingPlan()
 {
-    const QString a = QStringLiteral("停车费A"), b = QStringLiteral("停车费B");
-    return run(header({QStringLiteral("序"), QStringLiteral("纸质或全电票"), QStringLiteral("电子发票号"), a, a, a, b, b, b,
-                       QStringLiteral("合计")},
-                      {QStringLiteral("序"), QStringLiteral("纸质或全电票"), QStringLiteral("电子发票号"),
-                       QStringLiteral("开发商70%"), QStringLiteral("物业30%"), QStringLiteral("税额3%"),
-                       QStringLiteral("开发商70%"), QStringLiteral("物业30%"), QStringLiteral("税额3%"), QStringLiteral("合计")},
-                      {800, 3200, 3200, 1400, 1400, 1400, 1400, 1400, 1400, 1400}),
-               {item(u"停车费A", u"停车收费", 0.03), item(u"停车费B", u"停车收费", 0.03)});
+    return BuildGridHeaderPlan(DetailWindowKind::Parking,
+                               {item(u"停车费A", u"停车收费", 0.03), item(u"停车费B", u"停车收费", 0.03)}, kRatios);
 }
 
 TEST(ParkingWorkbook, BillNumbersByMediumAndFilledSummaryRows)
@@ -320,7 +305,8 @@ TEST(ParkingWorkbook, BillNumbersByMediumAndFilledSummaryRows)
     wechat.Total = yuan(10.3);
     const QList<ParkingRow> rows = {paper, electronic, totals, cash, wechat};
 
-    const WorkbookLayout layout = ParkingWorkbookLayout(rows, parkingRun());
+    const ReportTable table = ParkingTable(parkingPlan(), shared(rows));
+    const WorkbookLayout layout = TableWorkbookLayout(table, ParkingWorkbook(run()));
     EXPECT_EQ(layout.SuccessText, QStringLiteral("停车费明细表导出成功！"));
     const SheetModel sheet = BuildWorkbookSheet(layout);
     const SheetView v(sheet);
@@ -369,8 +355,8 @@ TEST(VatDetailWorkbook, ReadBackWithOpenpyxl)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("vat.xlsx"));
-    const QList<DetailRow> rows = vatRows();
-    ASSERT_FALSE(WriteXlsx(BuildWorkbookSheet(VatDetailWorkbookLayout(rows, vatRun())), path).has_value());
+    const ReportTable table = VatDetailTable(vatPlan(), shared(vatRows()));
+    ASSERT_FALSE(WriteXlsx(BuildWorkbookSheet(TableWorkbookLayout(table, VatDetailWorkbook(run()))), path).has_value());
     const XlsxReadBack book = ReadBackXlsx(path);
     ASSERT_TRUE(book.ok()) << book.error.toStdString();
 

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "db/Query.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+// The period condition and the day reading the detail reports share.
+
+// Appends the date condition of the VAT invoicing detail: the bill was issued between the
+// two days, or collected between them after an earlier issue day (days compared as yyyymmdd
+// text, both ends inclusive). The two days are bound as parameters; the condition is
+// enclosed in parentheses.
+void DATECOND(QueryBuilder& query, const QDate& start, const QDate& end);
+
+// A date column as a day, whether the driver gives a date-time, a date or ISO text. A NULL
+// is an invalid date; a value that is not a date gives nothing.
+std::optional<QDate> ReadDay(const QVariant& value);
+
+// A date column as "yyyy-MM-dd"; "" for NULL; a text that is not a date as it stands
+// (trimmed).
+QString ReadDayText(const QVariant& value);
