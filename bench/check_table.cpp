@@ -245,9 +245,8 @@ int main(int argc, char* argv[])
         return 1;
     }
     Connection db;
-    DbError error;
-    if (!db.openSqlite(path, &error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error.description));
+    if (const Status opened = db.openSqlite(path); !opened) {
+        std::fprintf(stderr, "%s\n", qPrintable(opened.error().description));
         return 1;
     }
     Inputs in;

@@ -110,10 +110,14 @@ bool openDatabase(const QString& path, Connection& connection)
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
-    DbError openError;
-    if (ok && connection.openSqlite(path, &openError))
+    if (!ok) {
+        std::fprintf(stderr, "cannot gather the statistics of %s\n", qPrintable(path));
+        return false;
+    }
+    const Status opened = connection.openSqlite(path);
+    if (opened)
         return true;
-    std::fprintf(stderr, "cannot open %s %s\n", qPrintable(path), qPrintable(openError.description));
+    std::fprintf(stderr, "cannot open %s %s\n", qPrintable(path), qPrintable(opened.error().description));
     return false;
 }
 

@@ -118,10 +118,10 @@ bool openDatabase(const QString& path, Connection& db)
             return false;
         }
     }
-    DbError error;
-    if (db.openSqlite(path, &error))
+    const Status opened = db.openSqlite(path);
+    if (opened)
         return true;
-    std::fprintf(stderr, "%s\n", qPrintable(error.description));
+    std::fprintf(stderr, "%s\n", qPrintable(opened.error().description));
     return false;
 }
 

@@ -318,8 +318,7 @@ TEST(TotalsQueries, TheGroupedQueryGivesTheFiguresOfOneQueryPerDepartmentAndRate
     QString error;
     ASSERT_TRUE(GenerateDatabase(path, options, &error)) << error.toStdString();
     Connection connection;
-    DbError openError;
-    ASSERT_TRUE(connection.openSqlite(path, &openError));
+    ASSERT_TRUE(connection.openSqlite(path).ok());
 
     const Result<QList<PercentRate>> rates = ReadTaxRates(connection);
     ASSERT_TRUE(rates.ok());
