@@ -41,7 +41,7 @@ namespace 行 = schema::票据开票数据;
 namespace 单 = schema::票据入库单;
 namespace 设置 = schema::税控盘收费项目设置;
 
-const QString kDatabase = QStringLiteral("/tmp/kestrune-bench-check-1m-lines-40-items.sqlite");
+const QString kDatabase = QStringLiteral("/tmp/kestrune-bench-check-1m-lines-40-items-v2.sqlite");
 const QString kDeptCode = QStringLiteral("8"); // the department with the most bills
 constexpr int kYear = 2025;
 constexpr int kRepetitions = 5;
