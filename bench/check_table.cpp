@@ -1,10 +1,10 @@
 // The invoice check table on a generated charging database of 1,000,000 invoice lines and
 // 40 charge items: the whole run for the department with the most bills over the twelve
-// months of 2025 (bill-type lists, the office's items and set-up rates, the one read of the
-// period's lines that gives both the period's items and the month rows, the table) against
-//  - the plain scan of the same lines (one Sum over the lines the run reads: the
-//    department's valid lines of the check's bill types issued or collected in the period),
-//    and
+// months of 2025 (bill-type lists, the office's items and set-up rates, per month the lines
+// issued in it and the lines collected in it of bills issued earlier, the table) against
+//  - the plain scan of the same lines (one Sum over the lines the check covers: the
+//    department's valid lines of the check's bill types issued or collected in the period,
+//    read at once with the Or of the two date ranges), and
 //  - the older shape of the report: per month one query with a sub-query per invoice kind
 //    and one per charge item, each grouped by the set-up rate and left-joined to the list
 //    of set-up rates.
@@ -41,7 +41,7 @@ namespace 行 = schema::票据开票数据;
 namespace 单 = schema::票据入库单;
 namespace 设置 = schema::税控盘收费项目设置;
 
-const QString kDatabase = QStringLiteral("/tmp/kestrune-bench-check-1m-lines-40-items.sqlite");
+const QString kDatabase = QStringLiteral("/tmp/kestrune-bench-check-1m-lines-40-items-v2.sqlite");
 const QString kDeptCode = QStringLiteral("8"); // the department with the most bills
 constexpr int kYear = 2025;
 constexpr int kRepetitions = 5;
@@ -293,8 +293,8 @@ int main(int argc, char* argv[])
     }
     std::printf("12 months: run %9.1f ms   per-item sub-query shape %9.1f ms   shape / run %.1f (median of %d)\n",
                 median(runTimes), median(shapeTimes), median(ratios), kShapeRepetitions);
-    std::printf("growth: the run reads the period's lines once (linear in them) and works on one group per issue\n"
-                "month, collection month and item; the sub-query shape reads the department's lines once per month\n"
-                "and per item (months x (3 + items) reads).\n");
+    std::printf("growth: the run reads each month's issued lines once and the lines collected from earlier months\n"
+                "once more (linear in the period's lines), grouping each month by item alone; the sub-query shape\n"
+                "reads the department's lines once per month and per item (months x (3 + items) reads).\n");
     return failed ? 1 : 0;
 }

@@ -154,52 +154,76 @@ Result<QList<SetupRow>> ReadOfficeSetup(Connection& connection, const Query& que
     });
 }
 
-Query PeriodLinesQuery(SqlDialect dialect, const PeriodLinesInput& in)
+Query MonthLinesQuery(SqlDialect dialect, const MonthLinesInput& in)
 {
-    const SqlDialect& d = dialect;
-    const QString issueMonth = d.monthText(票::开票日期);
-    const QString collectMonth = d.monthText(票::收款日期);
+    const QDate first(in.Year, in.Month, 1);
+    const QDate next = first.addMonths(1);
+    const QDate last = next.addDays(-1);
     const QString tax = QStringLiteral("Case When %1 Is Null Then 0 Else %1 End").arg(行::税额);
+    const QString amount = QStringLiteral("Case When %1 Is Null Then 0 Else %1 End").arg(行::金额);
 
     QueryBuilder q(dialect);
-    q << QStringLiteral("Select ") << issueMonth << QStringLiteral(", ") << collectMonth << QStringLiteral(", ")
-      << 行::收费项目代号;
+    // The department's valid lines of the check's bill types.
+    const auto validLines = [&] {
+        q << QStringLiteral(" From ");
+        linesWithBills(q);
+        q << QStringLiteral(" Where ") << 票::开票部门编号 << QStringLiteral(" = ");
+        q.value(in.DeptCode);
+        q << kAnd << 票::作废日期 << QStringLiteral(" Is Null") << kAnd;
+        // The type lists hold codes of 票据类型, so the slip's type code is tested directly.
+        q.inList(单::票据类型编号, in.Types.All);
+    };
+
+    // Bills issued in the month: the invoices, the handover of the same month (a line
+    // amount of NULL counts 0, so the sum is NULL only without such a line) and the
+    // amount still open at the month's end.
+    q << QStringLiteral("Select 1, ") << 行::收费项目代号;
     for (const QStringList* kind : {&in.Types.Special, &in.Types.Ordinary, &in.Types.Digital}) {
         kindSum(q, *kind, 行::金额);
         kindSum(q, *kind, tax);
     }
-    q << QStringLiteral(", Sum(") << 行::金额 << QStringLiteral("), Sum(Case When ") << 票::内换日期
-      << QStringLiteral(" Is Null Then ") << 行::金额 << QStringLiteral(" End) From ");
-    linesWithBills(q);
-    q << QStringLiteral(" Where ") << 票::开票部门编号 << QStringLiteral(" = ");
-    q.value(in.DeptCode);
-    q << kAnd << 票::作废日期 << QStringLiteral(" Is Null") << kAnd;
-    // The type lists hold codes of 票据类型, so the slip's type code is tested directly.
-    q.inList(单::票据类型编号, in.Types.All);
-    q << QStringLiteral(" And (");
-    const CheckPeriod& p = in.Period;
-    q.monthRange(票::开票日期, p.Year, p.FirstMonth, p.Year, p.LastMonth);
-    q << QStringLiteral(" Or ");
-    q.monthRange(票::收款日期, p.Year, p.FirstMonth, p.Year, p.LastMonth);
-    q << QStringLiteral(") Group By ") << issueMonth << QStringLiteral(", ") << collectMonth << QStringLiteral(", ")
-      << 行::收费项目代号;
+    q << QStringLiteral(", Sum(Case When ");
+    q.dayRange(票::收款日期, first, last);
+    q << QStringLiteral(" Then ") << amount << QStringLiteral(" End), Sum(Case When ") << 票::内换日期
+      << QStringLiteral(" Is Null And (") << 票::收款日期 << QStringLiteral(" Is Null Or ") << 票::收款日期 << QStringLiteral(" >= ");
+    q.dayStart(next);
+    q << QStringLiteral(") Then ") << 行::金额 << QStringLiteral(" End), Null");
+    validLines();
+    q << kAnd;
+    q.dayRange(票::开票日期, first, last);
+    q << QStringLiteral(" Group By ") << 行::收费项目代号;
+
+    // Lines collected in the month of bills issued before it: handover, and pre-issued
+    // money collected.
+    q << QStringLiteral(" Union All Select 2, ") << 行::收费项目代号;
+    for (int k = 0; k < 6; ++k)
+        q << QStringLiteral(", Null");
+    q << QStringLiteral(", Sum(") << amount << QStringLiteral("), Null, Sum(Case When ") << 票::内换日期
+      << QStringLiteral(" Is Null Then ") << 行::金额 << QStringLiteral(" End)");
+    validLines();
+    q << kAnd;
+    q.dayRange(票::收款日期, first, last);
+    q << kAnd << 票::开票日期 << QStringLiteral(" < ");
+    q.dayStart(first);
+    q << QStringLiteral(" Group By ") << 行::收费项目代号;
     return q.build();
 }
 
-Result<QList<PeriodLineGroup>> ReadPeriodLines(Connection& connection, const Query& query)
+Result<QList<MonthLineSums>> ReadMonthLines(Connection& connection, const Query& query, const QString& month)
 {
-    return readAll<PeriodLineGroup>(connection, query, [](const ResultSet& rows) {
-        PeriodLineGroup g;
-        g.IssueMonth = rows.value(0).toString();
-        g.CollectMonth = rows.value(1).toString();
-        g.Code = rows.value(2).toString();
-        int column = 3;
-        for (KindSums* kind : {&g.Special, &g.Ordinary, &g.Digital}) {
+    return readAll<MonthLineSums>(connection, query, [&month](const ResultSet& rows) {
+        MonthLineSums s;
+        s.Month = month;
+        s.IssuedInMonth = rows.value(0).toInt() == 1;
+        s.Code = rows.value(1).toString();
+        int column = 2;
+        for (KindSums* kind : {&s.Special, &s.Ordinary, &s.Digital}) {
             kind->Amount = optionalAmount(rows.value(column++));
             kind->Tax = optionalAmount(rows.value(column++));
         }
-        g.Amount = FineAmount::fromVariant(rows.value(column++));
-        g.NotExchanged = FineAmount::fromVariant(rows.value(column++));
-        return g;
+        s.Handover = optionalAmount(rows.value(column++));
+        s.Uncollected = FineAmount::fromVariant(rows.value(column++));
+        s.Collected = FineAmount::fromVariant(rows.value(column++));
+        return s;
     });
 }

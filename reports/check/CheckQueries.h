@@ -69,29 +69,37 @@ struct KindSums {
     KindSums& operator+=(const KindSums& other);
 };
 
-// The department's lines of one item, grouped by the issue month and the collection month
-// of their bills.
-struct PeriodLineGroup {
-    QString IssueMonth;   // yyyymm; empty for a bill without an issue date
-    QString CollectMonth; // yyyymm; empty while not collected
+// What one month gathers for one charge item from the department's valid lines of the
+// check's bill types. A month's read gives two kinds of rows:
+// - lines of bills issued in the month (IssuedInMonth): the sums of each invoice kind, the
+//   handover of those collected in the same month, and the open pre-issued amount (bills
+//   not collected by the month's end);
+// - lines collected in the month of bills issued in an earlier month: their handover and
+//   the pre-issued amount collected.
+// Bills exchanged internally never count in the pre-issued amounts.
+struct MonthLineSums {
+    QString Month; // yyyymm
     QString Code;
+    bool IssuedInMonth = false;
     KindSums Special;
     KindSums Ordinary;
     KindSums Digital;
-    FineAmount Amount;          // every line, for the handover
-    FineAmount NotExchanged;    // the lines of bills not internally exchanged (pre-issued)
+    std::optional<FineAmount> Handover; // nothing when no line was handed over
+    FineAmount Uncollected;             // 当月未收预开 (rows of bills issued in the month)
+    FineAmount Collected;               // 当月收预开票 (rows of bills issued earlier)
 };
 
-struct PeriodLinesInput {
+struct MonthLinesInput {
     QString DeptCode;
-    CheckPeriod Period;
+    int Year = 0;
+    int Month = 1;
     CheckInvoiceTypes Types;
 };
 
-// The one read of the lines the check needs: the department's valid lines of the check's
-// bill types whose bill was issued or collected in the period, grouped by issue month,
-// collection month and item code, with the sums of each invoice kind, of all lines and of
-// the lines of bills not exchanged internally. Which codes are the period's items follows
-// from the groups (those issued in the period), so the lines are read once for both.
-Query PeriodLinesQuery(SqlDialect dialect, const PeriodLinesInput& input);
-Result<QList<PeriodLineGroup>> ReadPeriodLines(Connection& connection, const Query& query);
+// The read of one month of the check: the two kinds of rows above, grouped by item code.
+// Each part is a range on the stored issue or collection date, so an index of the
+// department with that date serves it, and no month is computed from a date. A month per
+// query keeps the bound values of the bill-type lists well under a server's limit.
+Query MonthLinesQuery(SqlDialect dialect, const MonthLinesInput& input);
+// The rows of a month's read, each tagged with `month` (yyyymm).
+Result<QList<MonthLineSums>> ReadMonthLines(Connection& connection, const Query& query, const QString& month);

@@ -13,25 +13,27 @@ Result<CheckData> ReadCheckData(Connection& connection, const QString& deptCode,
     Result<QList<SetupRow>> setup = ReadOfficeSetup(connection, OfficeSetupQuery(dialect, officeCode));
     if (!setup)
         return setup.error();
-    Result<QList<PeriodLineGroup>> lines =
-        ReadPeriodLines(connection, PeriodLinesQuery(dialect, PeriodLinesInput{deptCode, period, types}));
-    if (!lines)
-        return lines.error();
-
+    QList<MonthLineSums> lines;
     QSet<QString> invoiced;
-    const QString first = period.monthKey(period.FirstMonth);
-    const QString last = period.monthKey(period.LastMonth);
-    for (const PeriodLineGroup& g : *lines) {
-        if (!g.IssueMonth.isEmpty() && g.IssueMonth >= first && g.IssueMonth <= last)
-            invoiced.insert(g.Code);
+    for (int month = period.FirstMonth; month <= period.LastMonth; ++month) {
+        Result<QList<MonthLineSums>> read = ReadMonthLines(
+            connection, MonthLinesQuery(dialect, MonthLinesInput{deptCode, period.Year, month, types}), period.monthKey(month));
+        if (!read)
+            return read.error();
+        for (const MonthLineSums& sums : *read) {
+            if (sums.IssuedInMonth)
+                invoiced.insert(sums.Code);
+        }
+        lines += std::move(*read);
     }
+
     CheckData data;
     for (const ChargeItem& item : *officeItems) {
         if (invoiced.contains(item.Code))
             data.Items << item;
     }
     data.Setup = std::move(*setup);
-    data.Lines = std::move(*lines);
+    data.Lines = std::move(lines);
     return data;
 }
 

@@ -10,12 +10,12 @@
 struct CheckData {
     ChargeItemList Items;         // the office's items invoiced in the period, in item order
     QList<SetupRow> Setup;        // the office's set-up rows
-    QList<PeriodLineGroup> Lines; // the period's lines, grouped
+    QList<MonthLineSums> Lines;   // each month's lines, by item
 };
 
-// Reads the office's items and set-up rows, then the period's lines once; the period's items
-// are the office's items whose code the department invoiced in the period (valid bills of
-// the check's types). The first failure ends the reading and is returned.
+// Reads the office's items and set-up rows, then the lines month by month; the period's
+// items are the office's items whose code the department invoiced in the period (valid
+// bills of the check's types). The first failure ends the reading and is returned.
 Result<CheckData> ReadCheckData(Connection& connection, const QString& deptCode, const QString& officeCode,
                                 const CheckPeriod& period, const CheckInvoiceTypes& types);
 

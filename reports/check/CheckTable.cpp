@@ -125,7 +125,7 @@ ReportTable CheckTableHeader(const ChargeItemList& items)
 }
 
 QList<MonthFigures> ComputeMonthFigures(const ChargeItemList& items, const CheckPeriod& period,
-                                        const QList<SetupRow>& setup, const QList<PeriodLineGroup>& groups)
+                                        const QList<SetupRow>& setup, const QList<MonthLineSums>& lines)
 {
     QSet<QString> itemCodes;
     for (const ChargeItem& item : items)
@@ -138,39 +138,36 @@ QList<MonthFigures> ComputeMonthFigures(const ChargeItemList& items, const Check
     for (int m = period.FirstMonth; m <= period.LastMonth; ++m)
         months.insert(period.monthKey(m), MonthSums());
 
-    for (const PeriodLineGroup& g : groups) {
-        if (!itemCodes.contains(g.Code))
+    for (const MonthLineSums& line : lines) {
+        if (!itemCodes.contains(line.Code))
             continue; // only the period's items count, also in the pre-issued amounts
-        const QList<std::optional<SetupRate>> rates = ratesOf.value(g.Code);
-        const bool issued = !g.IssueMonth.isEmpty();
-        const bool collected = !g.CollectMonth.isEmpty();
-        if (const auto issueMonth = months.find(g.IssueMonth); issued && issueMonth != months.end()) {
-            MonthSums& sums = *issueMonth;
+        const auto month = months.find(line.Month);
+        if (month == months.end())
+            continue;
+        MonthSums& sums = *month;
+        const QList<std::optional<SetupRate>> rates = ratesOf.value(line.Code);
+        if (line.IssuedInMonth) {
             for (const std::optional<SetupRate>& rate : rates) {
                 if (!rate)
                     continue; // no rate row takes the invoices of an item without a rate
                 auto& kinds = sums.Invoices[rate->units()];
-                kinds[0] += g.Special;
-                kinds[1] += g.Ordinary;
-                kinds[2] += g.Digital;
+                kinds[0] += line.Special;
+                kinds[1] += line.Ordinary;
+                kinds[2] += line.Digital;
             }
-            if (!collected || g.CollectMonth > g.IssueMonth)
-                sums.Uncollected += g.NotExchanged;
         }
-        if (const auto collectMonth = months.find(g.CollectMonth);
-            collected && issued && g.IssueMonth <= g.CollectMonth && collectMonth != months.end()) {
-            MonthSums& sums = *collectMonth;
+        if (line.Handover) {
             for (const std::optional<SetupRate>& rate : rates) {
                 if (rate) {
-                    sums.Handover[rate->units()][g.Code] += g.Amount;
+                    sums.Handover[rate->units()][line.Code] += *line.Handover;
                 } else {
-                    sums.HandoverWithoutRate[g.Code] += g.Amount;
+                    sums.HandoverWithoutRate[line.Code] += *line.Handover;
                     sums.AnyHandoverWithoutRate = true;
                 }
             }
-            if (g.IssueMonth < g.CollectMonth)
-                sums.Collected += g.NotExchanged;
         }
+        sums.Uncollected += line.Uncollected;
+        sums.Collected += line.Collected;
     }
 
     const std::int64_t skippedRate = SetupRate::fromWhole(100).units();

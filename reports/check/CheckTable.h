@@ -60,7 +60,7 @@ struct MonthFigures {
     Money Uncollected;        // 当月未收预开
 };
 
-// The months of the period from the office's set-up rows and the grouped lines:
+// The months of the period from the office's set-up rows and each month's lines by item:
 // - a month shows a row for every rate (but 100) at which it has an invoice line of the
 //   three kinds or a handover line; handover of an item set up without a rate stands on
 //   the rate-0 row, which then exists;
@@ -71,7 +71,7 @@ struct MonthFigures {
 // - the pre-issued amounts ignore rates and bills exchanged internally;
 // - only lines of the items count.
 QList<MonthFigures> ComputeMonthFigures(const ChargeItemList& items, const CheckPeriod& period,
-                                        const QList<SetupRow>& setup, const QList<PeriodLineGroup>& groups);
+                                        const QList<SetupRow>& setup, const QList<MonthLineSums>& lines);
 
 // Appends the month rows to a table made by CheckTableHeader for the same items: each
 // month's rate rows, then its 小计 row when a month total or a pre-issued amount is not

@@ -34,8 +34,8 @@ const QList<ComposedQuery> kQueries = {
     {"bill types", [](SqlDialect d, const BigInputs&) { return CheckInvoiceTypesQuery(d); }},
     {"office items", [](SqlDialect d, const BigInputs&) { return OfficeItemsQuery(d, QStringLiteral("G1")); }},
     {"office set-up", [](SqlDialect d, const BigInputs&) { return OfficeSetupQuery(d, QStringLiteral("G1")); }},
-    {"period lines",
-     [](SqlDialect d, const BigInputs& in) { return PeriodLinesQuery(d, PeriodLinesInput{QStringLiteral("10"), kPeriod, in.types}); }},
+    {"month lines",
+     [](SqlDialect d, const BigInputs& in) { return MonthLinesQuery(d, MonthLinesInput{QStringLiteral("10"), 2024, 3, in.types}); }},
 };
 
 TEST(CheckQueries, EveryMarkerIsBoundAndTheServerTextParsesAsTsql)
@@ -56,11 +56,19 @@ TEST(CheckQueries, DayAndMonthTestsAreRangesOnTheStoredColumns)
 {
     const BigInputs in;
     const Query lines = kQueries[3].compose(SqlDialect::sqlite(), in);
-    // Issued or collected from 2024-03-01 to the end of May, bound as the start of each day.
-    EXPECT_EQ(lines.values.mid(lines.values.size() - 4),
-              (QVariantList{QStringLiteral("2024-03-01"), QStringLiteral("2024-06-01"), QStringLiteral("2024-03-01"),
-                            QStringLiteral("2024-06-01")}));
-    EXPECT_TRUE(lines.text.contains(QStringLiteral("(票据.开票日期 >= ? And 票据.开票日期 < ?) Or (票据.收款日期 >= ?")));
+    // March 2024, bound as the start of each day: no month is computed from a date.
+    EXPECT_FALSE(lines.text.contains(QStringLiteral("strftime")));
+    QStringList bounds;
+    for (const QVariant& value : lines.values) {
+        if (value.toString().startsWith(QStringLiteral("2024-")))
+            bounds << value.toString();
+    }
+    // Issued in March: handover collected in March, open at its end (from April on), the
+    // issue range; collected in March of bills issued before March.
+    EXPECT_EQ(bounds, QString::fromUtf8("2024-03-01|2024-04-01|2024-04-01|2024-03-01|2024-04-01|2024-03-01|2024-04-01|2024-03-01")
+                          .split(u'|'));
+    EXPECT_TRUE(lines.text.contains(QStringLiteral("(票据.开票日期 >= ? And 票据.开票日期 < ?) Group By")));
+    EXPECT_TRUE(lines.text.contains(QStringLiteral("(票据.收款日期 >= ? And 票据.收款日期 < ?) And 票据.开票日期 < ? Group By")));
 }
 
 TEST(CheckQueries, BillTypeListsSortTheTypesIntoKinds)

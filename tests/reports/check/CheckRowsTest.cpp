@@ -190,6 +190,27 @@ TEST_F(CheckCases, AMonthWithOnlyAnOpenAmountGetsASubtotalWithoutRateRows)
     EXPECT_EQ(rowTexts(table, 1), split("2|合计||0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|53.00||"));
 }
 
+TEST_F(CheckCases, AHandoverLineWithoutAnAmountStillGivesItsRateRow)
+{
+    // E (a type of no kind) makes 01 an item of March and leaves 53.00 open. A, issued in
+    // February and collected in March, has no amount: its handover line still puts the 6 %
+    // row in March, at 0.00. N, collected in March but never issued, is no handover.
+    db.exec(QStringLiteral("INSERT INTO 票据类型 (票据类型代号,票据类型,定额,类别) VALUES ('05','增值税电子普通发票',0,'发票');"
+                           "INSERT INTO 票据入库单 (入库单编号,票据类型编号) VALUES ('S5','05')"));
+    bill(QStringLiteral("E"), QStringLiteral("2024-03-05 08:00:00"), QVariant(), QStringLiteral("01"), 53, 3,
+         QStringLiteral("S5"));
+    db.exec(QStringLiteral("INSERT INTO 票据 (票据编号,入库单编号,开票部门编号,开票日期,收款日期) VALUES "
+                           " ('A','S1','10','2024-02-10 08:00:00','2024-03-10 08:00:00'),"
+                           " ('N','S1','10',NULL,'2024-03-11 08:00:00');"
+                           "INSERT INTO 票据开票数据 (票据编号,入库单编号,收费项目代号,金额,税额) VALUES "
+                           " ('A','S1','01',NULL,NULL),('N','S1','01',100,6)"));
+    const ReportTable table = run(3, 3);
+    ASSERT_EQ(table.rowCount(), 3);
+    EXPECT_EQ(rowTexts(table, 0), split("1|202403|6|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00||||"));
+    // 0 - 0 + 0 - 53.00.
+    EXPECT_EQ(rowTexts(table, 1), split("2|202403|小计|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|53.00|-53.00|"));
+}
+
 TEST_F(CheckCases, FiguresAreRoundedOnceAndNeverShowMinusZero)
 {
     // Two lines of 0.005 each at 6 %: each would round to 0.01, together they are 0.01.

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-// The month rows from one read of the period's lines against the older shape of the same
+// The month rows of the check run against the older shape of the same
 // report: one query per month, with one sub-query per invoice kind and one per charge item,
 // each grouped by the set-up rate and left-joined to the list of set-up rates. On the
 // fixture (void bills, rate 100, an item without a rate, an item of rate 0, internal
