@@ -114,7 +114,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
     // The window's own layout steps, run at the end of LayoutReportWindow with its result.
-    virtual void LayoutOwnControls(const FrameLayout& layout) {}
+    virtual void LayoutOwnControls([[maybe_unused]] const FrameLayout& layout) {}
 
     // The window's font (微软雅黑) at a size, and a label in it with a colour (&HBBGGRR).
     static QFont WindowFont(double pointSize, bool bold);
@@ -141,8 +141,8 @@ protected:
     // 导出Excel.
     virtual void Command2_Click() {}
     // The paging bar's arrows (0 首页, 1 上一页, 2 下一页, 3 尾页) and a key in the go-to box.
-    virtual void Image2_Click(int index) {}
-    virtual void Text6_KeyPress(int keyAscii) {}
+    virtual void Image2_Click([[maybe_unused]] int index) {}
+    virtual void Text6_KeyPress([[maybe_unused]] int keyAscii) {}
 
     // The filter checks of a command, in their order: at the first that fails, shows its
     // message, moves the focus and returns false; true when all pass.

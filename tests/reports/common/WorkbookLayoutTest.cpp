@@ -195,8 +195,9 @@ TEST_F(BuildWorkbookSheetTest, RowFillWrapFontsAndBorders)
         EXPECT_TRUE(styleAt(6, col).Wrap);
         EXPECT_FALSE(styleAt(6, col).Fill.has_value());
         EXPECT_FALSE(styleAt(7, col).Wrap);
-        if (col < 3)
+        if (col < 3) {
             EXPECT_EQ(styleAt(8, col).Fill, std::optional<std::uint32_t>(0xC0C0FF));
+        }
         for (int row = 6; row <= 8; ++row) {
             EXPECT_TRUE(styleAt(row, col).Border) << row << ',' << col;
             EXPECT_EQ(styleAt(row, col).FontName, QStringLiteral("微软雅黑"));

@@ -192,8 +192,9 @@ TEST(ChargeItemQueries, EveryValueIsBoundAndTheServerTextParses)
             EXPECT_EQ(countParameterMarkers(q.text), q.values.size()) << q.text.toStdString();
             EXPECT_FALSE(q.text.contains(QStringLiteral("Drop")));
             EXPECT_TRUE(q.values.contains(dept));
-            if (dialect.isSqlServer())
+            if (dialect.isSqlServer()) {
                 EXPECT_EQ(tsqlParseError(q.text), QString()) << q.text.toStdString();
+            }
         }
     }
 }

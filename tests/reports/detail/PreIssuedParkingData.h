@@ -13,20 +13,20 @@
 namespace preissued_parking_data {
 
 struct Bill {
-    QString number;
-    QString slip;
+    QString number{};
+    QString slip{};
     QString dept = QStringLiteral("D1");
-    QVariant issued;
-    QVariant collected;
-    QVariant voided;
-    QVariant exchanged; // 内换日期
-    QVariant replacedNo;
-    QVariant replacedSlip;
-    QVariant payMethod;
-    QVariant payer;
-    QVariant address;
-    QVariant orderNo;   // 交易订单号
-    QVariant invoiceCode;
+    QVariant issued{};
+    QVariant collected{};
+    QVariant voided{};
+    QVariant exchanged{}; // 内换日期
+    QVariant replacedNo{};
+    QVariant replacedSlip{};
+    QVariant payMethod{};
+    QVariant payer{};
+    QVariant address{};
+    QVariant orderNo{};   // 交易订单号
+    QVariant invoiceCode{};
     double amount = 0;  // 票据.金额
 };
 

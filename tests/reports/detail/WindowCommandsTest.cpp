@@ -440,7 +440,7 @@ TEST_F(WindowCommandsTest, AFailedRunReportsOnceAndLeavesNothingPartial)
 {
     extractMarch();
     window->script = [](ScriptedVatWindow& w) {
-        FillRows(w, 10); // rows built before the failure must not survive it
+        EXPECT_TRUE(FillRows(w, 10).ok()); // rows built before the failure must not survive it
         return Status(DbError{208, QStringLiteral("对象名 'setupsfxm' 无效。")});
     };
     window->Command6_Click();
