@@ -6,7 +6,7 @@
 #include "app/WorkspacePicture.h"
 #include "app/frmAbout.h"
 #include "db/Operator.h"
-#include "ports/Messages.h"
+#include "ports/windows/Messages.h"
 
 #include <QApplication>
 #include <QCloseEvent>

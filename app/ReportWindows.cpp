@@ -1,12 +1,12 @@
 #include "app/ReportWindows.h"
 
 // The report windows, one include per window class.
-#include "reports/check/frm票据核对表.h"
-#include "reports/detail/frm停车费明细表New.h"
-#include "reports/detail/frm票据开票明细表New.h"
-#include "reports/detail/frm票据预开明细表New.h"
-#include "reports/summary/frm预开票汇总表.h"
-#include "reports/totals/frm部门开票分税率统计表.h"
+#include "reports/check/windows/frm票据核对表.h"
+#include "reports/detail/windows/frm停车费明细表New.h"
+#include "reports/detail/windows/frm票据开票明细表New.h"
+#include "reports/detail/windows/frm票据预开明细表New.h"
+#include "reports/summary/windows/frm预开票汇总表.h"
+#include "reports/totals/windows/frm部门开票分税率统计表.h"
 
 const QList<ReportWindowEntry>& reportWindows()
 {

@@ -1,7 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/MDIForm1.h"
-#include "ports/Messages.h"
+#include "ports/windows/Messages.h"
 
 #include <QSettings>
 

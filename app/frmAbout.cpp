@@ -3,7 +3,7 @@
 #include "app/BannerStrip.h"
 #include "app/SystemInfoTool.h"
 #include "app/WindowOpener.h"
-#include "ports/Messages.h"
+#include "ports/windows/Messages.h"
 
 #include <QLabel>
 #include <QPainter>

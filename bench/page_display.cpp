@@ -15,7 +15,7 @@
 // QT_QPA_PLATFORM says otherwise)
 
 #include "reports/detail/GridHeaders.h"
-#include "reports/common/ReportGrid.h"
+#include "reports/common/windows/ReportGrid.h"
 #include "reports/detail/DetailTables.h"
 
 #include <QApplication>

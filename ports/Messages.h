@@ -27,8 +27,3 @@ protected:
     virtual void show(QWidget* parent, const QString& title, const QString& text, Icon icon) = 0;
     virtual bool ask(QWidget* parent, const QString& title, const QString& text, Icon icon) = 0;
 };
-
-// The port in use: QMessageBox unless a test installed its own.
-MessagePort& messages();
-// Installs a port (nullptr restores the default); returns the previous one.
-MessagePort* setMessagePort(MessagePort* port);

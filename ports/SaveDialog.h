@@ -34,8 +34,3 @@ public:
     virtual ~SaveDialogPort() = default;
     virtual std::optional<QString> getSaveFileName(QWidget* parent, const SaveDialogRequest& request) = 0;
 };
-
-// The port in use: QFileDialog unless a test installed its own.
-SaveDialogPort& saveDialog();
-// Installs a port (nullptr restores the default); returns the previous one.
-SaveDialogPort* setSaveDialogPort(SaveDialogPort* port);

@@ -3,7 +3,7 @@
 #include "app/WindowOpener.h"
 #include "app/frmAbout.h"
 #include "support/RecordingMessages.h"
-#include "tests/app/QStringPrinter.h"
+#include "app/QStringPrinter.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "app/MDIForm1.h"
 #include "app/WindowOpener.h"
 #include "support/RecordingMessages.h"
-#include "tests/app/QStringPrinter.h"
+#include "app/QStringPrinter.h"
 
 #include <QAction>
 #include <QCoreApplication>

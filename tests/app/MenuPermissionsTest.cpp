@@ -1,7 +1,7 @@
 #include "app/MDIForm1.h"
 #include "app/MenuPermissions.h"
 #include "support/RecordingMessages.h"
-#include "tests/app/QStringPrinter.h"
+#include "app/QStringPrinter.h"
 #include "support/SqliteFixture.h"
 #include "support/TsqlCheck.h"
 

@@ -1,4 +1,4 @@
-#include "ports/SaveDialog.h"
+#include "ports/windows/SaveDialog.h"
 
 #include <QApplication>
 #include <QFileDialog>

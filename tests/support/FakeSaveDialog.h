@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ports/SaveDialog.h"
+#include "ports/windows/SaveDialog.h"
 
 #include <QList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ports/Messages.h"
+#include "ports/windows/Messages.h"
 
 #include <QList>
 #include <QString>

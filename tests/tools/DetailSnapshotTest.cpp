@@ -5,10 +5,10 @@
 // fill, alignment, wrap and border, every merge and width). Two builds' snapshots compare
 // with diff. Runs only when KESTRUNE_SNAPSHOT_DIR names the folder to write to.
 #include "db/Connection.h"
-#include "reports/common/ReportGrid.h"
-#include "reports/detail/frm停车费明细表New.h"
-#include "reports/detail/frm票据开票明细表New.h"
-#include "reports/detail/frm票据预开明细表New.h"
+#include "reports/common/windows/ReportGrid.h"
+#include "reports/detail/windows/frm停车费明细表New.h"
+#include "reports/detail/windows/frm票据开票明细表New.h"
+#include "reports/detail/windows/frm票据预开明细表New.h"
 #include "support/FakeSaveDialog.h"
 #include "support/RecordingMessages.h"
 #include "support/XlsxReadBack.h"

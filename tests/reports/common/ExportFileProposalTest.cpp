@@ -1,4 +1,4 @@
-#include "reports/common/WorkbookExport.h"
+#include "reports/common/windows/WorkbookExport.h"
 
 #include "support/FakeSaveDialog.h"
 #include "support/RecordingMessages.h"

@@ -1,4 +1,4 @@
-#include "reports/common/ReportGrid.h"
+#include "reports/common/windows/ReportGrid.h"
 
 #include <QScrollBar>
 #include <QSignalSpy>

@@ -1,6 +1,6 @@
-#include "reports/common/WorkbookExport.h"
+#include "reports/common/windows/WorkbookExport.h"
 
-#include "reports/common/ReportGrid.h"
+#include "reports/common/windows/ReportGrid.h"
 #include "support/FakeSaveDialog.h"
 #include "support/RecordingMessages.h"
 #include "support/XlsxReadBack.h"

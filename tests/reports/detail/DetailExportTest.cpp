@@ -2,9 +2,9 @@
 // the run the workbook describes, and the cancel, failure and overwrite paths. What each
 // workbook holds is checked cell by cell on small databases in the windows' own tests.
 #include "reports/common/Departments.h"
-#include "reports/detail/frm停车费明细表New.h"
-#include "reports/detail/frm票据开票明细表New.h"
-#include "reports/detail/frm票据预开明细表New.h"
+#include "reports/detail/windows/frm停车费明细表New.h"
+#include "reports/detail/windows/frm票据开票明细表New.h"
+#include "reports/detail/windows/frm票据预开明细表New.h"
 #include "support/FakeSaveDialog.h"
 #include "support/RecordingMessages.h"
 #include "support/XlsxReadBack.h"

@@ -3,7 +3,7 @@
 
 #include "ports/TextWidth.h"
 #include "reports/detail/GridHeaders.h"
-#include "reports/common/ReportGrid.h"
+#include "reports/common/windows/ReportGrid.h"
 #include "support/ChargeItems.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "reports/detail/GridHeaders.h"
 #include "reports/detail/DetailTables.h"
-#include "reports/common/ReportGrid.h"
+#include "reports/common/windows/ReportGrid.h"
 #include "support/ChargeItems.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "reports/detail/SplitRatioGrid.h"
+#include "reports/detail/windows/SplitRatioGrid.h"
 
 #include "support/RecordingMessages.h"
 #include "support/ChargeItems.h"

@@ -1,8 +1,8 @@
 // The frame of a detail window at the widget level: where the report title stands after a
 // department is chosen, and what the resize rule does to a window narrower than its filter
 // panel. Sizes are worked out in twips at 96 DPI (15 twips to a pixel).
-#include "reports/common/ReportGrid.h"
-#include "reports/detail/frm票据开票明细表New.h"
+#include "reports/common/windows/ReportGrid.h"
+#include "reports/detail/windows/frm票据开票明细表New.h"
 #include "support/RecordingMessages.h"
 #include "support/SqliteFixture.h"
 

@@ -2,9 +2,9 @@
 
 #include "app/MDIForm1.h"
 #include "app/WindowOpener.h"
-#include "reports/common/ReportGrid.h"
-#include "reports/detail/frm票据开票明细表New.h"
-#include "reports/totals/frm部门开票分税率统计表.h"
+#include "reports/common/windows/ReportGrid.h"
+#include "reports/detail/windows/frm票据开票明细表New.h"
+#include "reports/totals/windows/frm部门开票分税率统计表.h"
 #include "support/FakeSaveDialog.h"
 #include "support/RecordingMessages.h"
 #include "support/XlsxReadBack.h"

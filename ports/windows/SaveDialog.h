@@ -1,0 +1,8 @@
+#pragma once
+
+#include "ports/SaveDialog.h"
+
+// The port in use: QFileDialog unless a test installed its own.
+SaveDialogPort& saveDialog();
+// Installs a port (nullptr restores the default); returns the previous one.
+SaveDialogPort* setSaveDialogPort(SaveDialogPort* port);

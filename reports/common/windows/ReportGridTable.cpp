@@ -1,0 +1,164 @@
+#include "ports/TextWidth.h"
+#include "reports/common/windows/ReportGrid.h"
+
+#include <algorithm>
+
+namespace {
+
+// Hides the grid while rows are written; shows it again however the writing ends.
+class HiddenWhileWriting {
+public:
+    explicit HiddenWhileWriting(QWidget& grid)
+        : mGrid(grid)
+        , mWasVisible(!grid.isHidden())
+    {
+        mGrid.hide();
+    }
+    ~HiddenWhileWriting()
+    {
+        if (mWasVisible)
+            mGrid.show();
+    }
+    HiddenWhileWriting(const HiddenWhileWriting&) = delete;
+    HiddenWhileWriting& operator=(const HiddenWhileWriting&) = delete;
+
+private:
+    QWidget& mGrid;
+    bool mWasVisible;
+};
+
+} // namespace
+
+bool ReportGrid::showsTableHeader(const ReportTable& table) const
+{
+    const int headerRows = table.headerRowCount();
+    if (columnCount() != table.columnCount() || fixedRows() != headerRows || rowCount() < headerRows
+        || fixedCols() != std::min(table.fixedColumnCount(), table.columnCount()))
+        return false;
+    for (int c = 0; c < table.columnCount(); ++c) {
+        const TableColumn& column = table.column(c);
+        if (colWidth(c) != (column.Hidden ? 0 : column.Width) || fixedAlignment(c) != column.HeaderAlign
+            || colAlignment(c) != column.Align)
+            return false;
+        for (int h = 0; h < headerRows; ++h) {
+            if (text(h, c) != column.Captions.value(h))
+                return false;
+        }
+    }
+    QList<CellSpan> headerSpans;
+    for (const CellSpan& span : mSpans) {
+        if (span.Row < headerRows)
+            headerSpans.append(span);
+    }
+    return headerSpans == table.headerSpans();
+}
+
+void ReportGrid::showTableHeader(const ReportTable& table)
+{
+    const int headerRows = table.headerRowCount();
+    const int count = table.columnCount();
+    // Start from fresh rows and columns, so nothing of an earlier report or header stays.
+    setRowCount(0);
+    setColumnCount(0);
+    setColumnCount(count);
+    setRowCount(headerRows);
+    setFixedRows(headerRows);
+    setFixedCols(std::min(table.fixedColumnCount(), count));
+    for (int c = 0; c < count; ++c) {
+        const TableColumn& column = table.column(c);
+        setFixedAlignment(c, column.HeaderAlign);
+        setColAlignment(c, column.Align);
+        for (int h = 0; h < headerRows; ++h)
+            setText(h, c, column.Captions.value(h));
+        setColWidth(c, column.Hidden ? 0 : column.Width);
+    }
+    setHeaderSpans(table.headerSpans());
+}
+
+int ReportGrid::showTable(const ReportTable& table, int first, int count)
+{
+    HiddenWhileWriting hidden(*this);
+    const int headerRows = table.headerRowCount();
+    // A page of the table already on view keeps its header (and the grid its scroll
+    // position); only the body rows are replaced.
+    if (showsTableHeader(table))
+        setRowCount(headerRows);
+    else
+        showTableHeader(table);
+    first = std::max(first, 0);
+    const int available = std::max(table.rowCount() - first, 0);
+    const int shown = count < 0 ? available : std::min(count, available);
+    setRowCount(headerRows + shown);
+    setWordWrap(table.wordWrap());
+    if (shown == 0) {
+        keepSpans(table.headerSpans());
+        return 0;
+    }
+
+    bool wrap = table.wordWrap();
+    QList<TableRow> rows;
+    rows.reserve(shown);
+    for (int k = 0; k < shown; ++k)
+        rows.append(table.row(first + k));
+
+    for (int k = 0; k < shown; ++k) {
+        const TableRow& row = rows[k];
+        const int r = headerRows + k;
+        wrap = wrap || row.Wrap;
+        int height = row.Height;
+        for (int c = 0; c < table.columnCount(); ++c) {
+            const TableCell* cell = row.cell(c);
+            if (!cell)
+                continue;
+            const auto back = cell->Back ? cell->Back : row.Back;
+            // The new rows hold no cells: an empty cell with nothing of its own stays so.
+            if (cell->Text.isEmpty() && !cell->Align && !back && !cell->Fore)
+                continue;
+            if (cell->Align)
+                setCellAlignment(r, c, *cell->Align);
+            setText(r, c, cell->Text);
+            if (back)
+                setCellBackColor(r, c, fromBgr(*back));
+            if (cell->Fore)
+                setCellForeColor(r, c, fromBgr(*cell->Fore));
+            const int tall = table.column(c).TallRowHeight;
+            if (tall > 0 && !cell->Text.isEmpty() && textWidth().widthTwips(cell->Text, font()) > colWidth(c))
+                height = std::max(height, tall);
+        }
+        if (row.Back) {
+            for (int c = int(row.Cells.size()); c < table.columnCount(); ++c)
+                setCellBackColor(r, c, fromBgr(*row.Back));
+        }
+        if (height > 0)
+            setRowHeight(r, height);
+    }
+    setWordWrap(wrap);
+
+    // Equal adjacent texts merge down in the columns that ask for it.
+    QList<CellSpan> spans = table.headerSpans();
+    for (int c = 0; c < table.columnCount(); ++c) {
+        if (!table.column(c).MergeEqualBody)
+            continue;
+        for (int k = 0; k < shown;) {
+            const QString text = rows[k].text(c);
+            int end = k + 1;
+            while (end < shown && !text.isEmpty() && rows[end].text(c) == text)
+                ++end;
+            if (end - k > 1)
+                spans.append({headerRows + k, c, end - k, 1});
+            k = end;
+        }
+    }
+    keepSpans(spans);
+    return shown;
+}
+
+void ReportGrid::keepSpans(const QList<CellSpan>& spans)
+{
+    // The header's spans outlive a change of the body rows; body spans do not.
+    const bool headerOnly = std::all_of(mSpans.begin(), mSpans.end(),
+                                        [this](const CellSpan& span) { return span.Row < mFixedRows; });
+    if (spans == mSpans && headerOnly)
+        return;
+    setHeaderSpans(spans);
+}

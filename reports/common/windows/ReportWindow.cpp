@@ -1,0 +1,392 @@
+#include "reports/common/windows/ReportWindow.h"
+
+#include "db/Connection.h"
+#include "db/Operator.h"
+#include "ports/Clock.h"
+#include "ports/windows/Messages.h"
+#include "reports/common/Departments.h"
+#include "reports/common/windows/ReportGrid.h"
+#include "reports/common/ReportWindowLogic.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+constexpr int kDeptCodeRole = Qt::UserRole;
+constexpr int kOfficeCodeRole = Qt::UserRole + 1;
+
+constexpr unsigned int kDarkRed = 0x80;         // captions and title
+constexpr unsigned int kWaitTextColour = 0xFF;  // red
+
+void Paint(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(role, colour);
+    widget->setPalette(palette);
+    if (role == QPalette::Window)
+        widget->setAutoFillBackground(true);
+}
+
+} // namespace
+
+QFont ReportWindow::WindowFont(double pointSize, bool bold)
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("微软雅黑"), QStringLiteral("Microsoft YaHei"), QStringLiteral("Noto Sans CJK SC")});
+    font.setPointSizeF(pointSize);
+    font.setBold(bold);
+    return font;
+}
+
+QLabel* ReportWindow::AddLabel(QWidget* parent, const QString& objectName, const QString& text, double pointSize, bool bold,
+                               unsigned int bgr)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(objectName);
+    label->setFont(WindowFont(pointSize, bold));
+    Paint(label, QPalette::WindowText, fromBgr(bgr));
+    return label;
+}
+
+void ReportWindow::PaintPanel(QWidget* panel) const
+{
+    Paint(panel, QPalette::Window, fromBgr(mSpec.panelColour));
+}
+
+ReportWindow::ReportWindow(const ReportWindowSpec& spec, QWidget* parent) : QWidget(parent), mSpec(spec)
+{
+    BuildFrame();
+}
+
+ReportWindow::~ReportWindow()
+{
+    // A window closed while its wait panel is up still gives the pointer back.
+    while (mWaitDepth > 0)
+        HideWaitPanel();
+}
+
+int ReportWindow::Pixels(double twips) const
+{
+    return TwipsToPixels(twips, logicalDpiX());
+}
+
+double ReportWindow::Twips(int pixels) const
+{
+    return PixelsToTwips(pixels, logicalDpiX());
+}
+
+void ReportWindow::Place(QWidget* control, double left, double top, double width, double height) const
+{
+    control->setGeometry(Pixels(left), Pixels(top), Pixels(width), Pixels(height));
+}
+
+void ReportWindow::BuildFrame()
+{
+    setFont(WindowFont(9, false));
+    setWindowTitle(mSpec.reportName);
+
+    Picture1 = new QWidget(this);
+    Picture1->setObjectName(mSpec.names.titleStrip);
+    PaintPanel(Picture1);
+    Label1_1 = AddLabel(Picture1, QStringLiteral("Label1_1"), mSpec.filterCaption, 10.5, true, kDarkRed);
+    Place(Label1_1, 195, 90, mSpec.filterCaptionWidth, 285);
+    Label1_0 = AddLabel(Picture1, mSpec.names.title, mSpec.reportName, 12, true, kDarkRed);
+    Label1_0->setGeometry(0, Pixels(105), Label1_0->sizeHint().width(), Pixels(330));
+
+    Picture2 = new QWidget(this);
+    Picture2->setObjectName(mSpec.names.filterPanel);
+    PaintPanel(Picture2);
+
+    if (mSpec.mainPanelCaption.isEmpty()) {
+        auto* mainPanel = new QFrame(this);
+        mainPanel->setFrameShape(QFrame::Box);
+        mainPanel->setLineWidth(1);
+        Paint(mainPanel, QPalette::Window, palette().color(QPalette::Base));
+        Picture3 = mainPanel;
+    } else {
+        Picture3 = new QGroupBox(mSpec.mainPanelCaption, this);
+    }
+    Picture3->setObjectName(mSpec.names.mainPanel);
+    if (mSpec.titleInMainPanel)
+        Label1_0->setParent(Picture3);
+
+    if (mSpec.pagingBar)
+        BuildPagingBar();
+
+    MSFlexGrid1 = new ReportGrid(Picture3);
+    MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
+
+    Label2 = AddLabel(Picture3, QStringLiteral("Label2"), QStringLiteral("正在导出数据，请稍等......"), 10.5, false, kDarkRed);
+    Place(Label2, 420, 90, 2370, 300);
+    Label2->hide();
+
+    Picture5 = new QFrame(Picture3);
+    Picture5->setObjectName(mSpec.names.waitPanel);
+    static_cast<QFrame*>(Picture5)->setFrameShape(QFrame::Box);
+    Paint(Picture5, QPalette::Window, fromBgr(mSpec.waitPanelColour));
+    Place(Picture5, 0, 0, mDesign.waitPanelWidth, mDesign.waitPanelHeight);
+    Label3 = AddLabel(Picture5, mSpec.names.waitText, QString(), 10.5, true, kWaitTextColour);
+    Place(Label3, 240, 75, mSpec.waitTextWidth, 285);
+    Picture5->hide();
+
+    Picture4 = new QWidget(this);
+    Picture4->setObjectName(mSpec.names.buttonBar);
+    PaintPanel(Picture4);
+    if (mSpec.frameButtons) {
+        Command2 = new QPushButton(QStringLiteral("导出Excel"), Picture4);
+        Command2->setObjectName(QStringLiteral("Command2"));
+        Place(Command2, mDesign.exportButtonLeft, 180, 1305, 345);
+        Command1 = new QPushButton(QStringLiteral("退出"), Picture4);
+        Command1->setObjectName(QStringLiteral("Command1"));
+        Place(Command1, 0, 165, mDesign.exitButtonWidth, 345);
+        connect(Command1, &QPushButton::clicked, this, &ReportWindow::Command1_Click);
+        connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    }
+    ProgressBar1 = new QProgressBar(Picture4);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    Place(ProgressBar1, 30, 195, 0, 285);
+    ProgressBar1->hide();
+    if (!mSpec.runCaption.isEmpty()) {
+        RunButton = new QPushButton(mSpec.runCaption, Picture4);
+        RunButton->setObjectName(QStringLiteral("Command3"));
+        Place(RunButton, 600, 180, 1305, 345);
+    }
+
+    BuildStatusBar();
+
+    resize(Pixels(mSpec.clientWidth), Pixels(mSpec.clientHeight));
+    LayoutReportWindow();
+}
+
+void ReportWindow::BuildPagingBar()
+{
+    Picture8 = new QWidget(Picture3);
+    Picture8->setObjectName(QStringLiteral("Picture8"));
+    Place(Picture8, 0, 45, mDesign.pagingBarWidth, 360);
+
+    static const QStyle::StandardPixmap icons[4] = {QStyle::SP_MediaSkipBackward, QStyle::SP_MediaSeekBackward,
+                                                    QStyle::SP_MediaSeekForward, QStyle::SP_MediaSkipForward};
+    static const char16_t* tips[4] = {u"首页", u"上一页", u"下一页", u"尾页"};
+    static const int lefts[4] = {300, 660, 3000, 3360};
+    for (int i = 0; i < 4; ++i) {
+        auto* image = new QToolButton(Picture8);
+        image->setObjectName(QStringLiteral("Image2_%1").arg(i));
+        image->setIcon(style()->standardIcon(icons[i]));
+        image->setToolTip(QString::fromUtf16(tips[i]));
+        image->setAutoRaise(true);
+        image->setCursor(Qt::PointingHandCursor);
+        Place(image, lefts[i], 15, 330, 330);
+        connect(image, &QToolButton::clicked, this, [this, i] { Image2_Click(i); });
+        Image2[i] = image;
+    }
+    Label19 = new QLabel(QStringLiteral("第 00 页 共 00 页"), Picture8);
+    Label19->setObjectName(QStringLiteral("Label19"));
+    Label19->setAlignment(Qt::AlignCenter);
+    Place(Label19, 1020, 45, 1950, 270);
+    Label21 = new QLabel(QStringLiteral("转到"), Picture8);
+    Label21->setObjectName(QStringLiteral("Label21"));
+    Place(Label21, 3840, 45, 420, 270);
+    Text6 = new QLineEdit(Picture8);
+    Text6->setObjectName(QStringLiteral("Text6"));
+    Text6->setMaxLength(9);
+    Text6->setAlignment(Qt::AlignCenter);
+    Place(Text6, 4260, 15, 660, 330);
+    connect(Text6, &QLineEdit::returnPressed, this, [this] { Text6_KeyPress(13); });
+    Label22 = new QLabel(QStringLiteral("页"), Picture8);
+    Label22->setObjectName(QStringLiteral("Label22"));
+    Place(Label22, 4980, 45, 300, 270);
+}
+
+void ReportWindow::BuildStatusBar()
+{
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    // Panel widths in twips; panel 7 takes what is left.
+    static const int widths[9] = {900, 1500, 700, 1500, 700, 1500, 0, 1500, 1200};
+    static const char16_t* captions[9] = {u"操作员", u"", u"部门", u"", u"岗位", u"", u"", u"", u""};
+    for (int i = 0; i < 9; ++i) {
+        auto* panel = new QLabel(QString::fromUtf16(captions[i]), StatusBar1);
+        panel->setObjectName(QStringLiteral("StatusBar1_Panel%1").arg(i + 1));
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        if (i == 0 || i == 2 || i == 4 || i >= 7)
+            panel->setAlignment(Qt::AlignCenter);
+        if (widths[i] > 0)
+            panel->setMinimumWidth(Pixels(widths[i]));
+        StatusBar1->addWidget(panel, widths[i] > 0 ? 0 : 1);
+        StatusPanel[i] = panel;
+    }
+    mClockTimer = new QTimer(this);
+    mClockTimer->setInterval(1000);
+    connect(mClockTimer, &QTimer::timeout, this, &ReportWindow::UpdateClockPanels);
+    mClockTimer->start();
+    UpdateClockPanels();
+}
+
+void ReportWindow::UpdateClockPanels()
+{
+    const QDateTime now = clockPort().now();
+    StatusPanel[7]->setText(now.toString(QStringLiteral("yyyy-MM-dd")));
+    StatusPanel[8]->setText(now.toString(QStringLiteral("HH:mm:ss")));
+}
+
+void ReportWindow::ShowOperatorPanels()
+{
+    const OperatorContext& op = currentOperator();
+    StatusPanel[1]->setText(op.OperatorName);
+    StatusPanel[3]->setText(op.OperatorDeptName);
+    StatusPanel[5]->setText(op.OperatorPost);
+}
+
+QString ReportWindow::ReportTitle() const
+{
+    return Label1_0->text();
+}
+
+void ReportWindow::ShowInfoBox(const QString& text)
+{
+    messages().information(this, kDialogTitle, text);
+}
+
+bool ReportWindow::ValidateFilters(const QList<FilterCheck>& checks)
+{
+    for (const FilterCheck& check : checks) {
+        if (!check.failed)
+            continue;
+        ShowInfoBox(check.message);
+        if (check.focus)
+            check.focus->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void ReportWindow::ShowWaitPanel(const QString& text)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ++mWaitDepth;
+    Label3->setText(text);
+    Label3->resize(Label3->sizeHint().width(), Label3->height());
+    Picture5->raise();
+    Picture5->show();
+    // Let the panel and the pointer be painted before the long step starts.
+    QCoreApplication::processEvents();
+}
+
+void ReportWindow::HideWaitPanel()
+{
+    Picture5->hide();
+    if (mWaitDepth > 0) {
+        --mWaitDepth;
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+bool ReportWindow::IsWaitPanelShown() const
+{
+    return !Picture5->isHidden();
+}
+
+ReportWindow::WaitPanel::WaitPanel(ReportWindow& window, const QString& text) : mWindow(window)
+{
+    mWindow.ShowWaitPanel(text);
+}
+
+ReportWindow::WaitPanel::~WaitPanel()
+{
+    hide();
+}
+
+void ReportWindow::WaitPanel::hide()
+{
+    if (mShown) {
+        mShown = false;
+        mWindow.HideWaitPanel();
+    }
+}
+
+void ReportWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    LayoutReportWindow();
+}
+
+void ReportWindow::LayoutReportWindow()
+{
+    const double width = Twips(this->width());
+    const double height = Twips(this->height());
+
+    // The regions that follow their alignment: title strip on top, status bar at the
+    // bottom, filter panel on the left between them.
+    Place(Picture1, 0, 0, width, mDesign.titleStripHeight);
+    Place(StatusBar1, 0, height - mDesign.statusBarHeight, width, mDesign.statusBarHeight);
+    Place(Picture2, 0, mDesign.titleStripHeight, mDesign.filterPanelWidth,
+          qMax(0.0, height - mDesign.titleStripHeight - mDesign.statusBarHeight));
+
+    const float titleWidth = float(Twips(Label1_0->width()));
+    ::LayoutReportWindow(mDesign, float(width), float(height), titleWidth, mLayout);
+    const FrameLayout& l = mLayout;
+    Place(Picture3, l.mainLeft, l.mainTop, l.mainWidth, l.mainHeight);
+    if (Picture8)
+        Picture8->move(Pixels(l.pagingBarLeft), Picture8->y());
+    Label1_0->move(Pixels(mSpec.titleInMainPanel ? l.titleLeft - l.mainLeft : l.titleLeft), Label1_0->y());
+    Place(Picture4, l.buttonBarLeft, l.buttonBarTop, l.buttonBarWidth, mDesign.buttonBarHeight);
+    if (Command1)
+        Command1->move(Pixels(l.exitButtonLeft), Command1->y());
+    Place(ProgressBar1, l.progressLeft, 195, l.progressWidth, 285);
+    Place(MSFlexGrid1, mDesign.gridLeft, mDesign.gridTop, l.gridWidth, l.gridHeight);
+    Picture5->move(Pixels(l.waitLeft), Pixels(l.waitTop));
+    LayoutOwnControls(l);
+}
+
+void ReportWindow::Command1_Click()
+{
+    // Inside the main window's workspace the window lives in a frame of its own; closing
+    // that frame closes the window with it.
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        frame->close();
+    else
+        close();
+}
+
+void ReportWindow::FillDepartmentList(QListWidget* list)
+{
+    const Result<QList<DepartmentItem>> items = ReadDepartmentList(gConnection);
+    for (const DepartmentItem& entry : items ? *items : QList<DepartmentItem>()) {
+        auto* item = new QListWidgetItem(entry.text, list);
+        item->setData(kDeptCodeRole, entry.deptCode);
+        item->setData(kOfficeCodeRole, entry.officeCode);
+    }
+    list->setCurrentRow(-1);
+    list->clearSelection();
+    if (!items)
+        ShowInfoBox(ErrorCodeMessage(items.error().number, items.error().description));
+}
+
+DepartmentCodes ReportWindow::ParseDepartmentItem(const QListWidgetItem* item)
+{
+    if (!item)
+        return {};
+    return {item->data(kDeptCodeRole).toString(), item->data(kOfficeCodeRole).toString()};
+}
+
+void ReportWindow::SetReportTitle(const QListWidgetItem* item)
+{
+    if (!item)
+        return;
+    Label1_0->setText(BuildReportTitle(item->text(), mSpec.reportName));
+    // Sized to its text, keeping its place until the next layout centres it.
+    Label1_0->resize(Label1_0->sizeHint().width(), Label1_0->height());
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "reports/common/ChargeItem.h"
+#include "reports/common/windows/ReportGrid.h"
+#include "reports/detail/SplitRatios.h"
+
+class QLineEdit;
+
+// The split-ratio grid of a detail window (its MSFlexGrid2): one row per parking item of
+// the last extraction with the developer's and the property company's percentages, edited
+// in place by a line edit (txtGRD) laid over the cell. Columns: 0 serial, 1 item name,
+// 2 developer, 3 property company, 4 item code (hidden); row 0 is the header.
+class SplitRatioGrid : public ReportGrid {
+    Q_OBJECT
+
+public:
+    enum Column { SerialColumn = 0, NameColumn = 1, DeveloperColumn = 2, PropertyColumn = 3, CodeColumn = 4 };
+
+    explicit SplitRatioGrid(QWidget* parent = nullptr);
+
+    // Prepares the empty grid: five columns, the header row only, centred header cells,
+    // the code column hidden. The constructor already calls it.
+    void InitSplitGrid();
+
+    // Replaces the rows by one per parking item of `items`, in order, with 70 and 30.
+    void setParkingItems(const ChargeItemList& items);
+    // Appends one item's row: its number, name, "70", "30" and its code.
+    void appendItem(const ChargeItem& item);
+
+    // The rows as they stand (texts as typed), first to last.
+    QList<SplitRatioRow> ratioRows() const;
+
+    // The check before a run: every pair must be numbers from 0 to 100 summing to 100.
+    // On the first row that fails it shows the sum message, opens that row's developer
+    // cell and returns false.
+    bool validateForRun();
+
+    // The in-place editor (object name "txtGRD"); hidden unless a percentage is edited.
+    QLineEdit* editor() const { return mEditor; }
+
+    // A click on cell (row, col): hides the editor, dropping uncommitted text, then opens it
+    // over a percentage cell of a data row.
+    void MSFlexGrid2_Click(int row, int col);
+    // A key typed into the editor; only Enter (13) acts: it commits the text, moves from
+    // the developer's cell to the property company's, and there checks the sum.
+    void txtGRD_KeyPress(int keyAscii);
+
+private:
+    void openEditor(int row, int col);
+
+    QLineEdit* mEditor = nullptr;
+    int mEditRow = -1;
+    int mEditCol = -1;
+};
