@@ -15,22 +15,22 @@ constexpr unsigned int kCaptionColour = 0xC00000;
 constexpr double kListTop = 360;
 constexpr double kPeriodBoxHeight = 1365;
 
-ReportWindowSpec FrameSpec()
+ReportWindowParams FrameParams()
 {
-    ReportWindowSpec spec;
-    spec.reportName = QStringLiteral("增值税开票票据核对表");
-    spec.filterCaption = QStringLiteral("增值税票据核对统计条件");
-    spec.filterCaptionWidth = 2310;
-    spec.waitTextWidth = 3090;
-    spec.clientWidth = 15240;
-    spec.clientHeight = 9180;
-    spec.pagingBar = false;
-    return spec;
+    ReportWindowParams params;
+    params.reportName = QStringLiteral("增值税开票票据核对表");
+    params.filterCaption = QStringLiteral("增值税票据核对统计条件");
+    params.filterCaptionWidth = 2310;
+    params.waitTextWidth = 3090;
+    params.clientWidth = 15240;
+    params.clientHeight = 9180;
+    params.pagingBar = false;
+    return params;
 }
 
 } // namespace
 
-CheckReportWindow::CheckReportWindow(QWidget* parent) : ReportWindow(FrameSpec(), parent)
+CheckReportWindow::CheckReportWindow(QWidget* parent) : ReportWindow(FrameParams(), parent)
 {
     mDesign.titleStripHeight = 420;
     mDesign.gridTop = 30;

@@ -62,10 +62,10 @@ QLabel* ReportWindow::AddLabel(QWidget* parent, const QString& objectName, const
 
 void ReportWindow::PaintPanel(QWidget* panel) const
 {
-    Paint(panel, QPalette::Window, fromBgr(mSpec.panelColour));
+    Paint(panel, QPalette::Window, fromBgr(mParams.panelColour));
 }
 
-ReportWindow::ReportWindow(const ReportWindowSpec& spec, QWidget* parent) : QWidget(parent), mSpec(spec)
+ReportWindow::ReportWindow(const ReportWindowParams& params, QWidget* parent) : QWidget(parent), mParams(params)
 {
     BuildFrame();
 }
@@ -95,34 +95,34 @@ void ReportWindow::Place(QWidget* control, double left, double top, double width
 void ReportWindow::BuildFrame()
 {
     setFont(WindowFont(9, false));
-    setWindowTitle(mSpec.reportName);
+    setWindowTitle(mParams.reportName);
 
     Picture1 = new QWidget(this);
-    Picture1->setObjectName(mSpec.names.titleStrip);
+    Picture1->setObjectName(mParams.names.titleStrip);
     PaintPanel(Picture1);
-    Label1_1 = AddLabel(Picture1, QStringLiteral("Label1_1"), mSpec.filterCaption, 10.5, true, kDarkRed);
-    Place(Label1_1, 195, 90, mSpec.filterCaptionWidth, 285);
-    Label1_0 = AddLabel(Picture1, mSpec.names.title, mSpec.reportName, 12, true, kDarkRed);
+    Label1_1 = AddLabel(Picture1, QStringLiteral("Label1_1"), mParams.filterCaption, 10.5, true, kDarkRed);
+    Place(Label1_1, 195, 90, mParams.filterCaptionWidth, 285);
+    Label1_0 = AddLabel(Picture1, mParams.names.title, mParams.reportName, 12, true, kDarkRed);
     Label1_0->setGeometry(0, Pixels(105), Label1_0->sizeHint().width(), Pixels(330));
 
     Picture2 = new QWidget(this);
-    Picture2->setObjectName(mSpec.names.filterPanel);
+    Picture2->setObjectName(mParams.names.filterPanel);
     PaintPanel(Picture2);
 
-    if (mSpec.mainPanelCaption.isEmpty()) {
+    if (mParams.mainPanelCaption.isEmpty()) {
         auto* mainPanel = new QFrame(this);
         mainPanel->setFrameShape(QFrame::Box);
         mainPanel->setLineWidth(1);
         Paint(mainPanel, QPalette::Window, palette().color(QPalette::Base));
         Picture3 = mainPanel;
     } else {
-        Picture3 = new QGroupBox(mSpec.mainPanelCaption, this);
+        Picture3 = new QGroupBox(mParams.mainPanelCaption, this);
     }
-    Picture3->setObjectName(mSpec.names.mainPanel);
-    if (mSpec.titleInMainPanel)
+    Picture3->setObjectName(mParams.names.mainPanel);
+    if (mParams.titleInMainPanel)
         Label1_0->setParent(Picture3);
 
-    if (mSpec.pagingBar)
+    if (mParams.pagingBar)
         BuildPagingBar();
 
     MSFlexGrid1 = new ReportGrid(Picture3);
@@ -133,18 +133,18 @@ void ReportWindow::BuildFrame()
     Label2->hide();
 
     Picture5 = new QFrame(Picture3);
-    Picture5->setObjectName(mSpec.names.waitPanel);
+    Picture5->setObjectName(mParams.names.waitPanel);
     static_cast<QFrame*>(Picture5)->setFrameShape(QFrame::Box);
-    Paint(Picture5, QPalette::Window, fromBgr(mSpec.waitPanelColour));
+    Paint(Picture5, QPalette::Window, fromBgr(mParams.waitPanelColour));
     Place(Picture5, 0, 0, mDesign.waitPanelWidth, mDesign.waitPanelHeight);
-    Label3 = AddLabel(Picture5, mSpec.names.waitText, QString(), 10.5, true, kWaitTextColour);
-    Place(Label3, 240, 75, mSpec.waitTextWidth, 285);
+    Label3 = AddLabel(Picture5, mParams.names.waitText, QString(), 10.5, true, kWaitTextColour);
+    Place(Label3, 240, 75, mParams.waitTextWidth, 285);
     Picture5->hide();
 
     Picture4 = new QWidget(this);
-    Picture4->setObjectName(mSpec.names.buttonBar);
+    Picture4->setObjectName(mParams.names.buttonBar);
     PaintPanel(Picture4);
-    if (mSpec.frameButtons) {
+    if (mParams.frameButtons) {
         Command2 = new QPushButton(QStringLiteral("导出Excel"), Picture4);
         Command2->setObjectName(QStringLiteral("Command2"));
         Place(Command2, mDesign.exportButtonLeft, 180, 1305, 345);
@@ -158,15 +158,15 @@ void ReportWindow::BuildFrame()
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     Place(ProgressBar1, 30, 195, 0, 285);
     ProgressBar1->hide();
-    if (!mSpec.runCaption.isEmpty()) {
-        RunButton = new QPushButton(mSpec.runCaption, Picture4);
+    if (!mParams.runCaption.isEmpty()) {
+        RunButton = new QPushButton(mParams.runCaption, Picture4);
         RunButton->setObjectName(QStringLiteral("Command3"));
         Place(RunButton, 600, 180, 1305, 345);
     }
 
     BuildStatusBar();
 
-    resize(Pixels(mSpec.clientWidth), Pixels(mSpec.clientHeight));
+    resize(Pixels(mParams.clientWidth), Pixels(mParams.clientHeight));
     LayoutReportWindow();
 }
 
@@ -341,7 +341,7 @@ void ReportWindow::LayoutReportWindow()
     Place(Picture3, l.mainLeft, l.mainTop, l.mainWidth, l.mainHeight);
     if (Picture8)
         Picture8->move(Pixels(l.pagingBarLeft), Picture8->y());
-    Label1_0->move(Pixels(mSpec.titleInMainPanel ? l.titleLeft - l.mainLeft : l.titleLeft), Label1_0->y());
+    Label1_0->move(Pixels(mParams.titleInMainPanel ? l.titleLeft - l.mainLeft : l.titleLeft), Label1_0->y());
     Place(Picture4, l.buttonBarLeft, l.buttonBarTop, l.buttonBarWidth, mDesign.buttonBarHeight);
     if (Command1)
         Command1->move(Pixels(l.exitButtonLeft), Command1->y());
@@ -386,7 +386,7 @@ void ReportWindow::SetReportTitle(const QListWidgetItem* item)
 {
     if (!item)
         return;
-    Label1_0->setText(BuildReportTitle(item->text(), mSpec.reportName));
+    Label1_0->setText(BuildReportTitle(item->text(), mParams.reportName));
     // Sized to its text, keeping its place until the next layout centres it.
     Label1_0->resize(Label1_0->sizeHint().width(), Label1_0->height());
 }

@@ -30,7 +30,7 @@ struct FrameNames {
 };
 
 // What differs between report windows that share the frame.
-struct ReportWindowSpec {
+struct ReportWindowParams {
     QString reportName;            // window caption, design text of the title, end of the built title
     QString filterCaption;         // Label1(1), over the filter panel
     int filterCaptionWidth = 1890; // twips
@@ -72,10 +72,10 @@ class ReportWindow : public QWidget {
     Q_OBJECT
 
 public:
-    explicit ReportWindow(const ReportWindowSpec& spec, QWidget* parent = nullptr);
+    explicit ReportWindow(const ReportWindowParams& params, QWidget* parent = nullptr);
     ~ReportWindow() override;
 
-    const ReportWindowSpec& spec() const { return mSpec; }
+    const ReportWindowParams& params() const { return mParams; }
     // The report title as the title strip shows it.
     QString ReportTitle() const;
 
@@ -173,7 +173,7 @@ protected:
     QWidget* Picture4 = nullptr;   // button bar
     QPushButton* Command2 = nullptr; // 导出Excel
     QPushButton* Command1 = nullptr; // 退出
-    QPushButton* RunButton = nullptr; // Command3, with ReportWindowSpec::runCaption
+    QPushButton* RunButton = nullptr; // Command3, with ReportWindowParams::runCaption
     QProgressBar* ProgressBar1 = nullptr;
     QStatusBar* StatusBar1 = nullptr;
     QLabel* StatusPanel[9] = {};
@@ -184,7 +184,7 @@ private:
     void BuildStatusBar();
     void UpdateClockPanels();
 
-    ReportWindowSpec mSpec;
+    ReportWindowParams mParams;
     QTimer* mClockTimer = nullptr;
     int mWaitDepth = 0;
 };

@@ -19,8 +19,8 @@ constexpr unsigned int kPanelCaptionColour = 0xC00000;
 
 } // namespace
 
-DetailReportWindow::DetailReportWindow(const ReportWindowSpec& spec, const DetailWindowSpec& detail, QWidget* parent)
-    : ReportWindow(spec, parent), mDetail(detail)
+DetailReportWindow::DetailReportWindow(const ReportWindowParams& params, const DetailWindowParams& detail, QWidget* parent)
+    : ReportWindow(params, parent), mDetail(detail)
 {
     mDesign.listTop = float(detail.listTop);
     BuildFilterPanel();

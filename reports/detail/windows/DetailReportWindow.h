@@ -19,7 +19,7 @@ class QDateEdit;
 class SplitRatioGrid;
 
 // What differs between the three detail windows beyond the frame's texts.
-struct DetailWindowSpec {
+struct DetailWindowParams {
     DetailWindowKind kind = DetailWindowKind::Vat;
     QString dateCaption;         // Label1(10)
     QString extractionWaitText;  // 提取收费项目
@@ -85,9 +85,9 @@ public:
     void ShowPage(int page);
 
 protected:
-    DetailReportWindow(const ReportWindowSpec& spec, const DetailWindowSpec& detail, QWidget* parent);
+    DetailReportWindow(const ReportWindowParams& params, const DetailWindowParams& detail, QWidget* parent);
 
-    const DetailWindowSpec& detailSpec() const { return mDetail; }
+    const DetailWindowParams& detailParams() const { return mDetail; }
 
     // ---- What each window supplies ----
     // The window's charge-item query for a department and the dates as they stand.
@@ -153,7 +153,7 @@ private:
     // Shows a plan's header (no rows) and keeps it as mTable.
     void ShowHeader(const HeaderPlan& plan);
 
-    DetailWindowSpec mDetail;
+    DetailWindowParams mDetail;
     HeaderPlan mHeaderPlan; // the header on view
     // The department and period of the window's items still stand as extracted.
     bool mExtractionCurrent = false;

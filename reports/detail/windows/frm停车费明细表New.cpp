@@ -5,37 +5,37 @@
 
 namespace {
 
-ReportWindowSpec FrameSpec()
+ReportWindowParams FrameParams()
 {
-    ReportWindowSpec spec;
-    spec.reportName = QStringLiteral("停车费明细表");
-    spec.filterCaption = QStringLiteral("停车费统计条件");
-    spec.filterCaptionWidth = 1470;
-    spec.waitTextWidth = 3510;
-    spec.clientWidth = 15240;
-    spec.clientHeight = 10950;
-    spec.panelColour = 0xC0E0FF;
-    return spec;
+    ReportWindowParams params;
+    params.reportName = QStringLiteral("停车费明细表");
+    params.filterCaption = QStringLiteral("停车费统计条件");
+    params.filterCaptionWidth = 1470;
+    params.waitTextWidth = 3510;
+    params.clientWidth = 15240;
+    params.clientHeight = 10950;
+    params.panelColour = 0xC0E0FF;
+    return params;
 }
 
-DetailWindowSpec WindowSpec()
+DetailWindowParams WindowParams()
 {
-    DetailWindowSpec spec;
-    spec.kind = DetailWindowKind::Parking;
-    spec.dateCaption = QStringLiteral("收款日期范围");
-    spec.extractionWaitText = QStringLiteral("正在提取停车费项目，请稍等......");
-    spec.noItemMessage = QStringLiteral("没有满足条件的开票数据,请重新设置条件!");
-    spec.runWaitText = QStringLiteral("正在进行停车费明细统计，请稍等......");
-    spec.dateBoxLeft = 90;
-    spec.runLeft = 2385;
-    spec.runTop = 885;
-    spec.listTop = 4035;
-    return spec;
+    DetailWindowParams params;
+    params.kind = DetailWindowKind::Parking;
+    params.dateCaption = QStringLiteral("收款日期范围");
+    params.extractionWaitText = QStringLiteral("正在提取停车费项目，请稍等......");
+    params.noItemMessage = QStringLiteral("没有满足条件的开票数据,请重新设置条件!");
+    params.runWaitText = QStringLiteral("正在进行停车费明细统计，请稍等......");
+    params.dateBoxLeft = 90;
+    params.runLeft = 2385;
+    params.runTop = 885;
+    params.listTop = 4035;
+    return params;
 }
 
 } // namespace
 
-frm停车费明细表New::frm停车费明细表New(QWidget* parent) : DetailReportWindowOf(FrameSpec(), WindowSpec(), parent)
+frm停车费明细表New::frm停车费明细表New(QWidget* parent) : DetailReportWindowOf(FrameParams(), WindowParams(), parent)
 {
     setObjectName(QStringLiteral("frm停车费明细表New"));
     Form_Load();

@@ -5,33 +5,33 @@
 
 namespace {
 
-ReportWindowSpec FrameSpec()
+ReportWindowParams FrameParams()
 {
-    ReportWindowSpec spec;
-    spec.reportName = QStringLiteral("增值税开票明细表");
-    spec.filterCaption = QStringLiteral("增值税开票统计条件");
-    spec.filterCaptionWidth = 1890;
-    spec.waitTextWidth = 3930;
-    spec.clientWidth = 18120;
-    spec.clientHeight = 10950;
-    spec.panelColour = 0xC0FFFF;
-    return spec;
+    ReportWindowParams params;
+    params.reportName = QStringLiteral("增值税开票明细表");
+    params.filterCaption = QStringLiteral("增值税开票统计条件");
+    params.filterCaptionWidth = 1890;
+    params.waitTextWidth = 3930;
+    params.clientWidth = 18120;
+    params.clientHeight = 10950;
+    params.panelColour = 0xC0FFFF;
+    return params;
 }
 
-DetailWindowSpec WindowSpec()
+DetailWindowParams WindowParams()
 {
-    DetailWindowSpec spec;
-    spec.kind = DetailWindowKind::Vat;
-    spec.dateCaption = QStringLiteral("开票日期范围");
-    spec.extractionWaitText = QStringLiteral("正在提取收费项目，请稍等......");
-    spec.noItemMessage = QStringLiteral("没有满足条件的开票数据,请重新设置条件!");
-    spec.runWaitText = QStringLiteral("正在进行增值税开票明细统计，请稍等......");
-    return spec;
+    DetailWindowParams params;
+    params.kind = DetailWindowKind::Vat;
+    params.dateCaption = QStringLiteral("开票日期范围");
+    params.extractionWaitText = QStringLiteral("正在提取收费项目，请稍等......");
+    params.noItemMessage = QStringLiteral("没有满足条件的开票数据,请重新设置条件!");
+    params.runWaitText = QStringLiteral("正在进行增值税开票明细统计，请稍等......");
+    return params;
 }
 
 } // namespace
 
-frm票据开票明细表New::frm票据开票明细表New(QWidget* parent) : DetailReportWindowOf(FrameSpec(), WindowSpec(), parent)
+frm票据开票明细表New::frm票据开票明细表New(QWidget* parent) : DetailReportWindowOf(FrameParams(), WindowParams(), parent)
 {
     setObjectName(QStringLiteral("frm票据开票明细表New"));
     Form_Load();

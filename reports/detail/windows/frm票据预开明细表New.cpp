@@ -5,37 +5,37 @@
 
 namespace {
 
-ReportWindowSpec FrameSpec()
+ReportWindowParams FrameParams()
 {
-    ReportWindowSpec spec;
-    spec.reportName = QStringLiteral("增值税预开票明细表");
-    spec.filterCaption = QStringLiteral("增值税预开票统计条件");
-    spec.filterCaptionWidth = 2100;
-    spec.waitTextWidth = 4140;
-    spec.clientWidth = 15240;
-    spec.clientHeight = 10950;
-    spec.panelColour = 0xFFFBE8;
-    return spec;
+    ReportWindowParams params;
+    params.reportName = QStringLiteral("增值税预开票明细表");
+    params.filterCaption = QStringLiteral("增值税预开票统计条件");
+    params.filterCaptionWidth = 2100;
+    params.waitTextWidth = 4140;
+    params.clientWidth = 15240;
+    params.clientHeight = 10950;
+    params.panelColour = 0xFFFBE8;
+    return params;
 }
 
-DetailWindowSpec WindowSpec()
+DetailWindowParams WindowParams()
 {
-    DetailWindowSpec spec;
-    spec.kind = DetailWindowKind::PreIssued;
-    spec.dateCaption = QStringLiteral("开票日期范围");
-    spec.extractionWaitText = QStringLiteral("正在提取收费项目，请稍等......");
-    spec.noItemMessage = QStringLiteral("没有满足条件的预开票数据,请重新设置条件!");
-    spec.runWaitText = QStringLiteral("正在进行增值税预开票明细统计，请稍等......");
-    spec.extractLeft = 330;
-    spec.extractTop = 855;
-    spec.runLeft = 2400;
-    spec.runTop = 870;
-    return spec;
+    DetailWindowParams params;
+    params.kind = DetailWindowKind::PreIssued;
+    params.dateCaption = QStringLiteral("开票日期范围");
+    params.extractionWaitText = QStringLiteral("正在提取收费项目，请稍等......");
+    params.noItemMessage = QStringLiteral("没有满足条件的预开票数据,请重新设置条件!");
+    params.runWaitText = QStringLiteral("正在进行增值税预开票明细统计，请稍等......");
+    params.extractLeft = 330;
+    params.extractTop = 855;
+    params.runLeft = 2400;
+    params.runTop = 870;
+    return params;
 }
 
 } // namespace
 
-frm票据预开明细表New::frm票据预开明细表New(QWidget* parent) : DetailReportWindowOf(FrameSpec(), WindowSpec(), parent)
+frm票据预开明细表New::frm票据预开明细表New(QWidget* parent) : DetailReportWindowOf(FrameParams(), WindowParams(), parent)
 {
     setObjectName(QStringLiteral("frm票据预开明细表New"));
     Form_Load();

@@ -38,25 +38,25 @@ constexpr int kButtonLefts[3] = {5820, 7350, 10455};
 
 const QString kRunWaitText = QStringLiteral("正在进行统计，请稍等......");
 
-ReportWindowSpec FrameSpec()
+ReportWindowParams FrameParams()
 {
-    ReportWindowSpec spec;
-    spec.reportName = QStringLiteral("预开票汇总表");
-    spec.waitTextWidth = 5805;
-    spec.clientWidth = 15240;
-    spec.clientHeight = 10950;
-    spec.pagingBar = false;
-    spec.names.titleStrip = QStringLiteral("Picture4");
-    spec.names.title = QStringLiteral("Label7_0");
-    spec.names.filterPanel = QStringLiteral("Picture5");
-    spec.names.mainPanel = QStringLiteral("Frame2");
-    spec.names.buttonBar = QStringLiteral("Picture2");
-    spec.names.waitPanel = QStringLiteral("Picture3");
-    spec.names.waitText = QStringLiteral("Label5");
-    spec.frameButtons = false;
-    spec.mainPanelCaption = QStringLiteral("预开票汇总清单");
-    spec.waitPanelColour = kWaitPanelColour;
-    return spec;
+    ReportWindowParams params;
+    params.reportName = QStringLiteral("预开票汇总表");
+    params.waitTextWidth = 5805;
+    params.clientWidth = 15240;
+    params.clientHeight = 10950;
+    params.pagingBar = false;
+    params.names.titleStrip = QStringLiteral("Picture4");
+    params.names.title = QStringLiteral("Label7_0");
+    params.names.filterPanel = QStringLiteral("Picture5");
+    params.names.mainPanel = QStringLiteral("Frame2");
+    params.names.buttonBar = QStringLiteral("Picture2");
+    params.names.waitPanel = QStringLiteral("Picture3");
+    params.names.waitText = QStringLiteral("Label5");
+    params.frameButtons = false;
+    params.mainPanelCaption = QStringLiteral("预开票汇总清单");
+    params.waitPanelColour = kWaitPanelColour;
+    return params;
 }
 
 } // namespace
@@ -92,7 +92,7 @@ private:
     QList<std::pair<QWidget*, bool>> mStates;
 };
 
-frm预开票汇总表::frm预开票汇总表(QWidget* parent) : ReportWindow(FrameSpec(), parent)
+frm预开票汇总表::frm预开票汇总表(QWidget* parent) : ReportWindow(FrameParams(), parent)
 {
     setObjectName(QStringLiteral("frm预开票汇总表"));
     mDesign.titleStripHeight = kTitleStripHeight;
@@ -103,7 +103,7 @@ frm预开票汇总表::frm预开票汇总表(QWidget* parent) : ReportWindow(Fra
     mDesign.waitPanelWidth = 6285;
     mDesign.waitPanelHeight = 855;
     Place(Picture5, 0, 0, mDesign.waitPanelWidth, mDesign.waitPanelHeight);
-    Place(Label3, 240, 270, spec().waitTextWidth, 285);
+    Place(Label3, 240, 270, params().waitTextWidth, 285);
     Label1_1->hide();
     Label1_0->setFont(WindowFont(10.5, true));
     BuildControls();

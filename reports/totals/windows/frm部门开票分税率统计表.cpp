@@ -23,23 +23,23 @@ constexpr unsigned int kDateCaptionColour = 0x800000;
 constexpr unsigned int kPanelCaptionColour = 0xC00000;
 constexpr int kTreeTop = 1650; // twips inside the filter panel
 
-ReportWindowSpec FrameSpec()
+ReportWindowParams FrameParams()
 {
-    ReportWindowSpec spec;
-    spec.reportName = QStringLiteral("增值税开票统计汇总");
-    spec.filterCaption = QStringLiteral("增值税开票统计汇总");
-    spec.filterCaptionWidth = 1890;
-    spec.waitTextWidth = 3930;
-    spec.panelColour = 0xC0FFFF;
-    spec.pagingBar = false;
-    spec.titleInMainPanel = true;
-    spec.runCaption = QStringLiteral("统计");
-    return spec;
+    ReportWindowParams params;
+    params.reportName = QStringLiteral("增值税开票统计汇总");
+    params.filterCaption = QStringLiteral("增值税开票统计汇总");
+    params.filterCaptionWidth = 1890;
+    params.waitTextWidth = 3930;
+    params.panelColour = 0xC0FFFF;
+    params.pagingBar = false;
+    params.titleInMainPanel = true;
+    params.runCaption = QStringLiteral("统计");
+    return params;
 }
 
 } // namespace
 
-frm部门开票分税率统计表::frm部门开票分税率统计表(QWidget* parent) : ReportWindow(FrameSpec(), parent)
+frm部门开票分税率统计表::frm部门开票分税率统计表(QWidget* parent) : ReportWindow(FrameParams(), parent)
 {
     setObjectName(QStringLiteral("frm部门开票分税率统计表"));
     mDesign.titleStripHeight = 660;
