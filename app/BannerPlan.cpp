@@ -1,5 +1,7 @@
 #include "app/BannerPlan.h"
 
+namespace kestrune {
+
 BannerPlan PlanBanner(int stripWidth, int pictureWidth)
 {
     BannerPlan plan;
@@ -13,3 +15,5 @@ BannerPlan PlanBanner(int stripWidth, int pictureWidth)
     plan.endPiece = {kBannerSliceLeft, pictureWidth - kBannerSliceLeft, endLeft, kBannerEndWidth};
     return plan;
 }
+
+} // namespace kestrune

@@ -2,6 +2,8 @@
 
 #include <QList>
 
+namespace kestrune {
+
 // How the banner strip across the top of the workspace is drawn when it is wider than the
 // banner picture. The picture stays at its natural size from the left edge; a 300-twip
 // slice of its middle is repeated to the right, and the picture's right part is drawn last,
@@ -27,3 +29,5 @@ inline constexpr int kBannerMaxSlices = 10000;
 
 // The copies for a strip `stripWidth` twips wide showing a picture `pictureWidth` twips wide.
 BannerPlan PlanBanner(int stripWidth, int pictureWidth);
+
+} // namespace kestrune

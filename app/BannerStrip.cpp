@@ -2,7 +2,8 @@
 
 #include <QPainter>
 
-// The artwork lives in this static library; its resources must be registered explicitly.
+// The artwork lives in this static library; its resources must be registered explicitly,
+// from outside any namespace.
 static void registerArtwork()
 {
     static const bool registered = [] {
@@ -11,6 +12,8 @@ static void registerArtwork()
     }();
     Q_UNUSED(registered);
 }
+
+namespace kestrune {
 
 namespace {
 
@@ -83,3 +86,5 @@ void BannerStrip::paintEvent(QPaintEvent*)
         copy(slice);
     copy(mPlan.endPiece);
 }
+
+} // namespace kestrune

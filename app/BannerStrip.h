@@ -6,6 +6,8 @@
 #include <QPixmap>
 #include <QWidget>
 
+namespace kestrune {
+
 // The product's banner picture (1028 × 54 pixels) from the program's resources.
 QPixmap BannerPicture();
 // The program's icon.
@@ -33,3 +35,5 @@ private:
     QPixmap mPicture;
     BannerPlan mPlan;
 };
+
+} // namespace kestrune

@@ -14,6 +14,8 @@
 #include <QMenuBar>
 #include <QVBoxLayout>
 
+namespace kestrune {
+
 namespace {
 
 const QString kTitle = QStringLiteral("Kestrune");
@@ -196,3 +198,5 @@ void MDIForm1::权限设置(const QString& moduleKey)
     if (!read)
         messages().information(this, QStringLiteral("提示"), MenuPermissionErrorText(read.error()));
 }
+
+} // namespace kestrune

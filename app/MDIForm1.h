@@ -8,9 +8,12 @@
 
 #include <functional>
 
-class BannerStrip;
 class QAction;
 class QMdiArea;
+
+namespace kestrune {
+
+class BannerStrip;
 class WindowOpener;
 
 // The main window: the menu, the banner strip and the workspace that holds the report
@@ -61,3 +64,5 @@ private:
     QList<ReportWindowEntry> mReportWindows;
     std::function<void()> mEndProgram;
 };
+
+} // namespace kestrune

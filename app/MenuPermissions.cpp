@@ -2,6 +2,8 @@
 
 #include "db/Schema.h"
 
+namespace kestrune {
+
 namespace gp = schema::GroupPrivilege;
 namespace post = schema::岗位权限设置;
 
@@ -45,3 +47,5 @@ QString MenuPermissionErrorText(const DbError& error)
 {
     return QStringLiteral("错误号：%1\n错误描述：%2").arg(error.number).arg(error.description);
 }
+
+} // namespace kestrune

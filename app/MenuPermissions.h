@@ -7,6 +7,8 @@
 
 #include <functional>
 
+namespace kestrune {
+
 // The menu entries an operator's post may use in one module: rows of 岗位权限设置 (granted
 // groups of a post) joined with GroupPrivilege (entry name and whether it is enabled),
 // ordered by Popedom so that a granting row comes after a denying one.
@@ -19,3 +21,5 @@ Status ReadMenuPermissions(Connection& connection, const QString& postCode, cons
 
 // "错误号：" number, a line break, "错误描述：" description.
 QString MenuPermissionErrorText(const DbError& error);
+
+} // namespace kestrune

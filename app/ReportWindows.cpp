@@ -8,6 +8,8 @@
 #include "reports/summary/windows/frm预开票汇总表.h"
 #include "reports/totals/windows/frm部门开票分税率统计表.h"
 
+namespace kestrune {
+
 const QList<ReportWindowEntry>& reportWindows()
 {
     // Menu entry, factory (createWindow<WindowClass>; nullptr while the window is not
@@ -22,3 +24,5 @@ const QList<ReportWindowEntry>& reportWindows()
     };
     return table;
 }
+
+} // namespace kestrune

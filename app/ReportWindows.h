@@ -7,6 +7,8 @@
 
 class QWidget;
 
+namespace kestrune {
+
 // Creates a new, unparented report window; the main window puts it into its workspace.
 using WindowFactory = std::function<QWidget*()>;
 
@@ -26,3 +28,5 @@ QWidget* createWindow()
 {
     return new Window;
 }
+
+} // namespace kestrune

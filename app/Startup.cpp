@@ -7,6 +7,8 @@
 
 #include <memory>
 
+namespace kestrune {
+
 namespace {
 
 const QString kSection = QStringLiteral("DBConfig");
@@ -80,3 +82,5 @@ bool Main(QSettings& store)
     MDIForm1::instance().show();
     return true;
 }
+
+} // namespace kestrune

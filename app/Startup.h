@@ -4,6 +4,8 @@
 
 class QSettings;
 
+namespace kestrune {
+
 // Where the connection settings live: application "Vollmark", section "DBConfig".
 ConnectionSettings ReadConnectionSettings(QSettings& store);
 ConnectionSettings ReadConnectionSettings();
@@ -18,3 +20,5 @@ bool Main();
 // The same start with the settings read from `store` (tests give a store of their own, so
 // that the user's settings are never read).
 bool Main(QSettings& store);
+
+} // namespace kestrune

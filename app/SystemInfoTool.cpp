@@ -1,5 +1,7 @@
 #include "app/SystemInfoTool.h"
 
+namespace kestrune {
+
 const QStringList& SystemInfoPrograms()
 {
     static const QStringList programs = {
@@ -47,3 +49,5 @@ bool LaunchSystemInfoTool(SystemInfoPort& port)
     const QString tool = FindSystemInfoTool(port);
     return !tool.isEmpty() && port.start(tool);
 }
+
+} // namespace kestrune

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace kestrune {
+
 // Where Windows records its system-information tool: the tool's full path, or else the
 // folder that holds MSINFO32.EXE.
 inline const QString kMsinfoKey = QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO");
@@ -24,3 +26,5 @@ QString FindSystemInfoTool(SystemInfoPort& port);
 
 // Starts the system-information tool; false when none was found or it would not start.
 bool LaunchSystemInfoTool(SystemInfoPort& port);
+
+} // namespace kestrune

@@ -4,6 +4,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+namespace kestrune {
+
 namespace {
 
 constexpr char kMaximisedWhenActive[] = "maximisedWhenActive";
@@ -131,3 +133,5 @@ void WindowOpener::onActivated(QMdiSubWindow* sub)
     if (sub && sub->property(kMaximisedWhenActive).toBool() && !sub->isMaximized())
         sub->showMaximized();
 }
+
+} // namespace kestrune

@@ -10,6 +10,8 @@
 class QMdiArea;
 class QMdiSubWindow;
 
+namespace kestrune {
+
 // Places a child window (given by its widget or its frame) in the middle of its workspace;
 // a window larger than the workspace gets a negative left or top.
 void CenterForm(QWidget* window);
@@ -45,3 +47,5 @@ private:
     QMdiArea* mWorkspace;
     QHash<QString, QPointer<QMdiSubWindow>> mOpen;
 };
+
+} // namespace kestrune

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QImageReader>
 
+namespace kestrune {
+
 QString DefaultWorkspacePictureFile()
 {
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("MDI.BMP"));
@@ -22,3 +24,5 @@ QImage StretchedWorkspacePicture(const QImage& picture, const QSize& size)
         return {};
     return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
+
+} // namespace kestrune

@@ -4,6 +4,8 @@
 #include <QSize>
 #include <QString>
 
+namespace kestrune {
+
 // The workspace background "MDI.BMP" in the folder of the program's executable.
 QString DefaultWorkspacePictureFile();
 
@@ -13,3 +15,5 @@ QImage StretchedWorkspacePicture(const QImage& picture, const QSize& size);
 
 // Loads the picture file; a null image when it is missing or unreadable.
 QImage LoadWorkspacePicture(const QString& file);
+
+} // namespace kestrune

@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QPushButton>
 
+namespace kestrune {
+
 namespace {
 
 // Inner area and the etched separator, in twips.
@@ -115,3 +117,5 @@ void frmAbout::StartSysInfo()
     if (!LaunchSystemInfoTool(systemInfo()))
         messages().information(this, QStringLiteral("Kestrune"), QStringLiteral("此时系统信息不可用"), MessagePort::Icon::None);
 }
+
+} // namespace kestrune

@@ -5,6 +5,8 @@
 class QLabel;
 class QPushButton;
 
+namespace kestrune {
+
 // The version line of the About window: "系统信息设置系统" and major.minor.revision.
 QString AboutVersionLine();
 
@@ -33,3 +35,5 @@ private:
     QPushButton* cmdSysInfo = nullptr;
     bool mLoaded = false;
 };
+
+} // namespace kestrune

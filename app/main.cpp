@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+using namespace kestrune;
+
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);

@@ -24,6 +24,8 @@
 #include <sys/resource.h>
 #endif
 
+using namespace kestrune;
+
 namespace {
 
 constexpr int kItems = 10; // ordinary items: two columns each

@@ -27,6 +27,8 @@
 #include <cstdio>
 #include <vector>
 
+using namespace kestrune;
+
 namespace {
 
 constexpr int kItems = 40;

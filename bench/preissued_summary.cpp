@@ -34,6 +34,8 @@
 #include <functional>
 #include <vector>
 
+using namespace kestrune;
+
 namespace {
 
 namespace 票 = schema::票据;

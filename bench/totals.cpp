@@ -30,6 +30,8 @@
 #include <cstdio>
 #include <vector>
 
+using namespace kestrune;
+
 namespace {
 
 namespace 票 = schema::票据;

@@ -26,6 +26,8 @@
 #include <cstdio>
 #include <limits>
 
+using namespace kestrune;
+
 namespace {
 
 namespace 行 = schema::票据开票数据;

@@ -5,6 +5,8 @@
 #include <QSqlError>
 #include <QSqlRecord>
 
+namespace kestrune {
+
 Connection gConnection;
 
 namespace {
@@ -231,3 +233,5 @@ int ResultSet::columnCount() const
 {
     return mQuery.record().count();
 }
+
+} // namespace kestrune

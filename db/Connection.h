@@ -11,6 +11,7 @@
 
 #include <memory>
 
+namespace kestrune {
 
 // The four connection settings as the settings store holds them.
 struct ConnectionSettings {
@@ -92,3 +93,5 @@ private:
 // The one connection of the program, opened at start-up and kept until it ends; main()
 // closes it before Qt's own statics go.
 extern Connection gConnection;
+
+} // namespace kestrune

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+namespace kestrune {
+
 namespace {
 
 // Parses [blanks][sign]digits[.digits][e[sign]digits][blanks] into a digit string and a
@@ -169,3 +171,5 @@ FixedDecimal<Places> FixedDecimal<Places>::rounded(int digits) const
 template class FixedDecimal<2>;
 template class FixedDecimal<4>;
 template class FixedDecimal<6>;
+
+} // namespace kestrune

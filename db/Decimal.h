@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace kestrune {
+
 // A signed fixed-point decimal with `Places` digits after the point, held as a whole
 // number of the smallest unit (for two places: cents). Database values are rounded to
 // that unit once, halves away from zero, as they are read; everything after that is
@@ -99,3 +101,5 @@ using Rate = FixedDecimal<6>;
 extern template class FixedDecimal<2>;
 extern template class FixedDecimal<4>;
 extern template class FixedDecimal<6>;
+
+} // namespace kestrune

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace kestrune {
+
 // The operator context: who works with the program. Nothing in the program signs an
 // operator in, so these stay empty; the report windows show the first three in their
 // status bars.
@@ -14,3 +16,5 @@ struct OperatorContext {
 };
 
 const OperatorContext& currentOperator();
+
+} // namespace kestrune

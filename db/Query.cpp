@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QTime>
 
+namespace kestrune {
+
 int countParameterMarkers(const QString& sql)
 {
     int count = 0;
@@ -87,3 +89,5 @@ QueryBuilder& QueryBuilder::inList(const QString& expression, const QStringList&
     }
     return sql(QStringLiteral(")"));
 }
+
+} // namespace kestrune

@@ -8,6 +8,8 @@
 #include <QVariant>
 #include <QVariantList>
 
+namespace kestrune {
+
 // One statement: its text with `?` markers and the values bound to them, in order.
 struct Query {
     QString text;
@@ -65,3 +67,5 @@ private:
     SqlDialect mDialect;
     Query mQuery;
 };
+
+} // namespace kestrune

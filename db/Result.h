@@ -6,6 +6,8 @@
 #include <utility>
 #include <variant>
 
+namespace kestrune {
+
 // What a failed database operation reports: the driver's error number (-1 when it gives
 // none) and its description. Descriptions never contain the connection's password.
 struct DbError {
@@ -82,3 +84,5 @@ private:
 };
 
 using Status = Result<void>;
+
+} // namespace kestrune

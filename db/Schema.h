@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace kestrune {
+
 // Every table and column of the charging database that Kestrune reads, in one place.
 // `表` is a table's name; every other constant is a column qualified with its table
 // ("票据.票据编号"), as queries write them. `bare()` gives a column's own name.
@@ -210,3 +212,5 @@ inline const QString 收款方式 = QStringLiteral("收入凭证.收款方式");
 } // namespace 收入凭证
 
 } // namespace schema
+
+} // namespace kestrune

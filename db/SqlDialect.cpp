@@ -1,5 +1,7 @@
 #include "db/SqlDialect.h"
 
+namespace kestrune {
+
 QString SqlDialect::dayText(const QString& column) const
 {
     return isSqlServer() ? QStringLiteral("Convert(Char(8),%1,112)").arg(column)
@@ -23,3 +25,5 @@ QString SqlDialect::concat(const QString& left, const QString& right) const
     return isSqlServer() ? QStringLiteral("(%1+%2)").arg(left, right)
                          : QStringLiteral("(%1||%2)").arg(left, right);
 }
+
+} // namespace kestrune

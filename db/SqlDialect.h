@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace kestrune {
+
 // The few SQL constructs that differ between SQL Server and SQLite. Queries are composed
 // from fixed pieces and ask the dialect for these, never by rewriting finished SQL text.
 class SqlDialect {
@@ -29,3 +31,5 @@ public:
 private:
     Kind mKind;
 };
+
+} // namespace kestrune

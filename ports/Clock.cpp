@@ -1,6 +1,8 @@
 #include "ports/Clock.h"
 #include "ports/PortSlot.h"
 
+namespace kestrune {
+
 namespace {
 
 class SystemClock final : public ClockPort {
@@ -22,3 +24,5 @@ ClockPort* setClockPort(ClockPort* port)
 {
     return gSlot.install(port);
 }
+
+} // namespace kestrune

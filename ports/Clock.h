@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QDateTime>
 
+namespace kestrune {
+
 // "Now" for the program; tests fix it.
 class ClockPort {
 public:
@@ -14,3 +16,5 @@ public:
 ClockPort& clockPort();
 // Installs a clock (nullptr restores the system clock); returns the previous one.
 ClockPort* setClockPort(ClockPort* port);
+
+} // namespace kestrune

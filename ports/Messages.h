@@ -4,6 +4,8 @@
 
 class QWidget;
 
+namespace kestrune {
+
 // Every message box of the program goes through this port, so that tests can record
 // messages and answer questions instead of blocking on a modal box.
 class MessagePort {
@@ -27,3 +29,5 @@ protected:
     virtual void show(QWidget* parent, const QString& title, const QString& text, Icon icon) = 0;
     virtual bool ask(QWidget* parent, const QString& title, const QString& text, Icon icon) = 0;
 };
+
+} // namespace kestrune

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace kestrune {
+
 // Where the program finds the implementation of one port: the platform's own, unless a
 // test installed another.
 template <typename Port>
@@ -17,3 +19,5 @@ private:
     Port& mPlatform;
     Port* mInstalled = nullptr;
 };
+
+} // namespace kestrune

@@ -1,5 +1,7 @@
 #include "ports/SaveDialog.h"
 
+namespace kestrune {
+
 QList<FileFilter> ParseFileFilter(const QString& text)
 {
     const QStringList parts = text.split(QLatin1Char('|'));
@@ -8,3 +10,5 @@ QList<FileFilter> ParseFileFilter(const QString& text)
         filters.append({parts[i], parts[i + 1]});
     return filters;
 }
+
+} // namespace kestrune

@@ -7,6 +7,8 @@
 
 class QWidget;
 
+namespace kestrune {
+
 // One entry of a save dialog's type list: the label shown and the file pattern, as in
 // "电子表(.xlsx)" and "*.xlsx".
 struct FileFilter {
@@ -34,3 +36,5 @@ public:
     virtual ~SaveDialogPort() = default;
     virtual std::optional<QString> getSaveFileName(QWidget* parent, const SaveDialogRequest& request) = 0;
 };
+
+} // namespace kestrune

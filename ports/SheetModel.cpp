@@ -6,6 +6,8 @@
 #include <limits>
 #include <stdexcept>
 
+namespace kestrune {
+
 namespace {
 
 const QDate kSerialEpoch(1899, 12, 30);
@@ -211,3 +213,5 @@ QDate SheetModel::serialDate(double serial)
 {
     return kSerialEpoch.addDays(qint64(std::floor(serial)));
 }
+
+} // namespace kestrune

@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace kestrune {
+
 // Horizontal alignment of a sheet cell; General lets the spreadsheet align by value.
 enum class SheetAlign : std::uint8_t { General, Left, Centre, Right };
 
@@ -129,3 +131,5 @@ private:
     std::vector<SheetRange> mMerges;
     std::vector<double> mWidths;
 };
+
+} // namespace kestrune

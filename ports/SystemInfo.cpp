@@ -11,6 +11,8 @@
 #include <vector>
 #endif
 
+namespace kestrune {
+
 namespace {
 
 class PlatformSystemInfo final : public SystemInfoPort {
@@ -71,3 +73,5 @@ SystemInfoPort* setSystemInfoPort(SystemInfoPort* port)
 {
     return gSlot.install(port);
 }
+
+} // namespace kestrune

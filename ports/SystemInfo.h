@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace kestrune {
+
 // What the system-information launcher needs of the platform: the registry (Windows), the
 // file system, the program search path and starting a program. Tests install a fake.
 class SystemInfoPort {
@@ -24,3 +26,5 @@ public:
 SystemInfoPort& systemInfo();
 // Installs a port (nullptr restores the platform's); returns the previous one.
 SystemInfoPort* setSystemInfoPort(SystemInfoPort* port);
+
+} // namespace kestrune

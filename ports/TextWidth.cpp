@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+namespace kestrune {
+
 namespace {
 
 class FontMetricsTextWidth final : public TextWidthPort {
@@ -31,3 +33,5 @@ TextWidthPort* setTextWidthPort(TextWidthPort* port)
 {
     return gSlot.install(port);
 }
+
+} // namespace kestrune

@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QString>
 
+namespace kestrune {
+
 // Measures how wide a text is drawn in a font, in twips (1440 per inch at the screen's
 // logical DPI); tests replace it with fixed widths.
 class TextWidthPort {
@@ -15,3 +17,5 @@ public:
 TextWidthPort& textWidth();
 // Installs a port (nullptr restores the default); returns the previous one.
 TextWidthPort* setTextWidthPort(TextWidthPort* port);
+
+} // namespace kestrune

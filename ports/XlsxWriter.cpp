@@ -11,6 +11,8 @@
 #include <system_error>
 #include <vector>
 
+namespace kestrune {
+
 namespace {
 
 QByteArray nativePath(const QString& path)
@@ -250,3 +252,5 @@ std::optional<XlsxWriteError> WriteXlsx(const SheetModel& sheet, const QString& 
     temporary.setAutoRemove(false);
     return std::nullopt;
 }
+
+} // namespace kestrune

@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 
+namespace kestrune {
+
 // Why a workbook could not be written: the failing step's error number (a libxlsxwriter
 // error code, or the operating system's error number for the file steps) and a
 // description for the user.
@@ -26,3 +28,5 @@ struct XlsxWriteError {
 // Returns nothing on success, the error otherwise.
 std::optional<XlsxWriteError> WriteXlsx(const SheetModel& sheet, const QString& path,
                                         const std::function<void(int row)>& onRow = {});
+
+} // namespace kestrune

@@ -3,6 +3,8 @@
 
 #include <QMessageBox>
 
+namespace kestrune {
+
 namespace {
 
 QMessageBox::Icon boxIcon(MessagePort::Icon icon)
@@ -47,3 +49,5 @@ MessagePort* setMessagePort(MessagePort* port)
 {
     return gSlot.install(port);
 }
+
+} // namespace kestrune

@@ -3,6 +3,8 @@
 
 #include <QFileDialog>
 
+namespace kestrune {
+
 namespace {
 
 class FileDialogPort final : public SaveDialogPort {
@@ -44,3 +46,5 @@ SaveDialogPort* setSaveDialogPort(SaveDialogPort* port)
 {
     return gSlot.install(port);
 }
+
+} // namespace kestrune

@@ -2,6 +2,7 @@
 
 #include "db/Schema.h"
 
+namespace kestrune {
 
 namespace {
 
@@ -227,3 +228,5 @@ Result<QList<MonthLineSums>> ReadMonthLines(Connection& connection, const Query&
         return s;
     });
 }
+
+} // namespace kestrune

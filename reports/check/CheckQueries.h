@@ -11,6 +11,8 @@
 
 #include <optional>
 
+namespace kestrune {
+
 // The queries of the invoice check table and the readers of their results. Every value is
 // bound; charge-item names never enter SQL text; every column is qualified with its table.
 
@@ -103,3 +105,5 @@ struct MonthLinesInput {
 Query MonthLinesQuery(SqlDialect dialect, const MonthLinesInput& input);
 // The rows of a month's read, each tagged with `month` (yyyymm).
 Result<QList<MonthLineSums>> ReadMonthLines(Connection& connection, const Query& query, const QString& month);
+
+} // namespace kestrune

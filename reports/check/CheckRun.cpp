@@ -2,6 +2,8 @@
 
 #include <QSet>
 
+namespace kestrune {
+
 Result<CheckData> ReadCheckData(Connection& connection, const QString& deptCode, const QString& officeCode,
                                 const CheckPeriod& period, const CheckInvoiceTypes& types)
 {
@@ -43,3 +45,5 @@ ReportTable BuildCheckTable(const CheckData& data, const CheckPeriod& period)
     FillCheckRows(table, ComputeMonthFigures(data.Items, period, data.Setup, data.Lines));
     return table;
 }
+
+} // namespace kestrune

@@ -6,6 +6,8 @@
 #include "reports/check/CheckTable.h"
 #include "reports/common/ReportTable.h"
 
+namespace kestrune {
+
 // What a check run reads: the period's charge items and what its month rows are made from.
 struct CheckData {
     ChargeItemList Items;         // the office's items invoiced in the period, in item order
@@ -22,3 +24,5 @@ Result<CheckData> ReadCheckData(Connection& connection, const QString& deptCode,
 // The whole check table of a run: the header for its items and every month's rows, 小计
 // rows with their differences and the 合计 row.
 ReportTable BuildCheckTable(const CheckData& data, const CheckPeriod& period);
+
+} // namespace kestrune

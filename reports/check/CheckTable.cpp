@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace kestrune {
+
 namespace {
 
 // Header groups: columns of one group with equal row-0 captions merge across.
@@ -291,3 +293,5 @@ TableWorkbook CheckWorkbookParts(const CheckRunInfo& run, int columnCount)
     parts.SuccessText = QStringLiteral("票据核对表导出成功！");
     return parts;
 }
+
+} // namespace kestrune

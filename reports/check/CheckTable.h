@@ -12,6 +12,8 @@
 #include <array>
 #include <cstdint>
 
+namespace kestrune {
+
 // The invoice check table (增值税开票票据核对表): month by month and rate by rate, the
 // invoices issued against the money handed to finance (财务交账) and the pre-issued
 // invoices collected or still open, with the difference on each month's 小计 row.
@@ -98,3 +100,5 @@ inline const QString kCheckNote =
 // The workbook around a check table: title, department and period lines, the fills of the
 // 小计 and 合计 rows over the non-empty amount cells, the note under the table.
 TableWorkbook CheckWorkbookParts(const CheckRunInfo& run, int columnCount);
+
+} // namespace kestrune

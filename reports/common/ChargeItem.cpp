@@ -1,5 +1,7 @@
 #include "reports/common/ChargeItem.h"
 
+namespace kestrune {
+
 QString CleanItemName(const QString& name)
 {
     QString cleaned;
@@ -24,3 +26,5 @@ int ItemColumnCount(const ChargeItemList& items)
         count += IsParkingItem(item) ? 3 : 2;
     return count;
 }
+
+} // namespace kestrune

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+namespace kestrune {
+
 // One charge item of a report period: one column group of a detail report.
 struct ChargeItem {
     QString Code;          // 收费项目代号; bound as a text parameter, never written into SQL
@@ -30,3 +32,5 @@ int ItemColumnCount(const ChargeItemList& items);
 
 // The kind of invoice a bill counts as; it decides the column of the bill's number.
 enum class InvoiceKind { Special, Ordinary, Electronic, Receipt };
+
+} // namespace kestrune

@@ -2,6 +2,8 @@
 
 #include "db/Schema.h"
 
+namespace kestrune {
+
 namespace {
 
 const QString kOpen = QStringLiteral("【");
@@ -72,3 +74,5 @@ QString BuildReportTitle(const QString& itemText, const QString& reportName)
 {
     return kOpen + ItemName(itemText) + kClose + reportName;
 }
+
+} // namespace kestrune

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+namespace kestrune {
+
 // Selector items read "code name【extra】". The parsers cut at the first blank, "【" and "】".
 // A text without the blank or the brackets they cut at gives: ItemCode the whole text,
 // ItemName the text after the blank (empty without one), ItemExtra empty, ItemLabel the
@@ -33,3 +35,5 @@ Result<QList<DepartmentItem>> ReadDepartmentList(Connection& connection);
 
 // The title of a report for a department-list item: "【" + ItemName + "】" + report name.
 QString BuildReportTitle(const QString& itemText, const QString& reportName);
+
+} // namespace kestrune

@@ -1,5 +1,7 @@
 #include "reports/common/GridAlign.h"
 
+namespace kestrune {
+
 Qt::Alignment ResolveAlignment(GridAlign align, const QString& text)
 {
     switch (align) {
@@ -16,3 +18,5 @@ Qt::Alignment ResolveAlignment(GridAlign align, const QString& text)
     text.trimmed().toDouble(&number);
     return (number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
 }
+
+} // namespace kestrune

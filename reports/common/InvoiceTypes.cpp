@@ -2,6 +2,8 @@
 
 #include "db/Schema.h"
 
+namespace kestrune {
+
 Query InvoiceTypeCodesQuery(SqlDialect dialect)
 {
     namespace 类型 = schema::票据类型;
@@ -23,3 +25,5 @@ Result<QStringList> ReadInvoiceTypeCodes(Connection& connection)
         return rows.error();
     return codes;
 }
+
+} // namespace kestrune

@@ -1,5 +1,7 @@
 #include "reports/common/LeadingNumber.h"
 
+namespace kestrune {
+
 QString LeadingNumberText(QStringView text)
 {
     QString number;
@@ -28,3 +30,5 @@ double LeadingNumberValue(QStringView text)
     const QString number = LeadingNumberText(text);
     return number.isEmpty() ? 0.0 : number.toDouble();
 }
+
+} // namespace kestrune

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+namespace kestrune {
+
 int ComputePageCount(int rows, int pageSize)
 {
     if (rows <= 0 || pageSize <= 0)
@@ -126,3 +128,5 @@ QString PagingState::labelText() const
 {
     return hasReport() ? PageLabelText(mCurrentPage, pageCount()) : EmptyPageLabelText();
 }
+
+} // namespace kestrune

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+namespace kestrune {
+
 // Paging arithmetic of the detail report windows. Pages and rows are counted from 1.
 
 // Pages needed for `rows` rows at `pageSize` rows a page: rows / pageSize rounded up;
@@ -72,3 +74,5 @@ private:
     int mRows = 0;
     int mCurrentPage = 1;
 };
+
+} // namespace kestrune

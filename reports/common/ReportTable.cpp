@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace kestrune {
+
 TableCell& TableRow::set(int col, const QString& text)
 {
     if (Cells.size() <= col)
@@ -133,3 +135,5 @@ Money LeadingMoney(QStringView text)
         return Money();
     return Money::parse(number).value_or(Money());
 }
+
+} // namespace kestrune

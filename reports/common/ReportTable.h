@@ -13,6 +13,8 @@
 #include <memory>
 #include <optional>
 
+namespace kestrune {
+
 // The one product of every report run: what its grid shows and what its workbook holds.
 // It knows nothing of widgets; ReportGrid shows a range of its rows, the export frame
 // writes it to a sheet.
@@ -185,3 +187,5 @@ std::shared_ptr<const TableRowSource> ReportTable::mappedRows(std::shared_ptr<co
     };
     return std::make_shared<Mapped>(std::move(records), std::move(map));
 }
+
+} // namespace kestrune

@@ -1,5 +1,7 @@
 #include "reports/common/ReportWindowLogic.h"
 
+namespace kestrune {
+
 QString ErrorCodeMessage(int number, const QString& description)
 {
     return QStringLiteral("错误码: ") + QString::number(number) + QStringLiteral(" 错误描述: ") + description;
@@ -48,3 +50,5 @@ void LayoutReportWindow(const FrameDesign& design, float width, float height, fl
     l.waitTop = (l.gridHeight - design.waitPanelHeight) / 2;
     l.waitLeft = (l.gridWidth - design.waitPanelWidth) / 2;
 }
+
+} // namespace kestrune

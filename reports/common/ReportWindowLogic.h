@@ -4,6 +4,8 @@
 
 #include <optional>
 
+namespace kestrune {
+
 // The widget-free parts of the report-window frame: the dialog title, the three error
 // texts and the resize arithmetic. ReportWindow applies them to its controls.
 
@@ -57,3 +59,5 @@ struct FrameLayout {
 // field keeps its value. The page size (between the grid's height and the wait panel) is the
 // caller's, since it needs the grid's header row.
 void LayoutReportWindow(const FrameDesign& design, float width, float height, float titleWidth, FrameLayout& layout);
+
+} // namespace kestrune

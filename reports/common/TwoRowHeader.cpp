@@ -1,5 +1,7 @@
 #include "reports/common/TwoRowHeader.h"
 
+namespace kestrune {
+
 QList<CellSpan> ComputeHeaderSpans(const QList<HeaderColumn>& columns)
 {
     QList<CellSpan> spans;
@@ -20,3 +22,5 @@ QList<CellSpan> ComputeHeaderSpans(const QList<HeaderColumn>& columns)
     }
     return spans;
 }
+
+} // namespace kestrune

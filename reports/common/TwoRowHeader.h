@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+namespace kestrune {
+
 // One column of a report grid's two-row header. A single column shows its caption in both
 // rows as one cell; a group member shows its group's title in row 0 (merged with the equal
 // titles of its neighbours) and its own caption in row 1.
@@ -41,3 +43,5 @@ struct CellSpan {
 // of adjacent group members with equal titles and the same group spans across row 0 (runs
 // of one column give no span). Row 1 never merges across.
 QList<CellSpan> ComputeHeaderSpans(const QList<HeaderColumn>& columns);
+
+} // namespace kestrune

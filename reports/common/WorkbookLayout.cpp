@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <unordered_map>
 
+namespace kestrune {
+
 namespace {
 
 const QString kDateFormat = QStringLiteral("yyyy-mm-dd");
@@ -416,3 +418,5 @@ WorkbookLayout TableWorkbookLayout(const ReportTable& table, const TableWorkbook
     };
     return layout;
 }
+
+} // namespace kestrune

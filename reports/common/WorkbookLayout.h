@@ -13,6 +13,8 @@
 #include <optional>
 #include <vector>
 
+namespace kestrune {
+
 // The workbook a report exports, described independently of any window: the frame that
 // every report's export shares (title row, two information rows, the grid's header rows,
 // one sheet row per report row, footer) and the parts each report supplies.
@@ -173,3 +175,5 @@ struct TableWorkbook {
 // the last Amount column, fills by row kind. The
 // layout reads `table` while the sheet is built: keep it alive.
 WorkbookLayout TableWorkbookLayout(const ReportTable& table, const TableWorkbook& parts);
+
+} // namespace kestrune

@@ -4,6 +4,8 @@
 #include "reports/common/InvoiceTypes.h"
 #include "reports/detail/DetailDates.h"
 
+namespace kestrune {
+
 namespace {
 
 namespace 票据 = schema::票据;
@@ -131,3 +133,5 @@ bool HasMaintenanceFund(const ChargeItemList& items)
     }
     return false;
 }
+
+} // namespace kestrune

@@ -6,6 +6,8 @@
 #include <QDate>
 #include <QStringList>
 
+namespace kestrune {
+
 // The charge-item queries of the three detail reports: the items on a department's bills of
 // a period, one row per item (code, rate, name, category, display name), ordered by code.
 // Every value is bound; the result is read by position.
@@ -29,3 +31,5 @@ Result<ChargeItemList> ReadChargeItems(Connection& connection, const Query& quer
 
 // True when an item's (cleaned) name is exactly "维修资金" or "维修基金".
 bool HasMaintenanceFund(const ChargeItemList& items);
+
+} // namespace kestrune

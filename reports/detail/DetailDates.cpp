@@ -4,6 +4,8 @@
 
 #include <QDateTime>
 
+namespace kestrune {
+
 void DATECOND(QueryBuilder& q, const QDate& start, const QDate& end)
 {
     namespace 票据 = schema::票据;
@@ -45,3 +47,5 @@ QString ReadDayText(const QVariant& value)
         return day->toString(QStringLiteral("yyyy-MM-dd"));
     return value.toString().trimmed();
 }
+
+} // namespace kestrune

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+namespace kestrune {
+
 // The period condition and the day reading the detail reports share.
 
 // Appends the date condition of the VAT invoicing detail: the bill was issued between the
@@ -23,3 +25,5 @@ std::optional<QDate> ReadDay(const QVariant& value);
 // A date column as "yyyy-MM-dd"; "" for NULL; a text that is not a date as it stands
 // (trimmed).
 QString ReadDayText(const QVariant& value);
+
+} // namespace kestrune

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+namespace kestrune {
+
 // The row records of the three detail reports. A window keeps a run's rows in `mRows`
 // (bill rows, the totals row, then payment-method rows where the report has them); the
 // report table (DetailTables.h) maps them for the grid and the workbook. Row k of a
@@ -55,3 +57,5 @@ struct ParkingRow {
         return NumberRange.isEmpty() || NumberRange == QStringLiteral("其中") || NumberRange == QStringLiteral("合计");
     }
 };
+
+} // namespace kestrune

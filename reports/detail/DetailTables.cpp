@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace kestrune {
+
 namespace {
 
 const QString kPaperMedium = QStringLiteral("纸质或全电票");
@@ -240,3 +242,5 @@ TableWorkbook ParkingWorkbook(const ReportRunInfo& run)
     parts.SuccessText = QStringLiteral("停车费明细表导出成功！");
     return parts;
 }
+
+} // namespace kestrune

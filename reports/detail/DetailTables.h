@@ -10,6 +10,8 @@
 
 #include <memory>
 
+namespace kestrune {
+
 // The report tables of the three detail reports: the one place where a run's rows become
 // what the grid shows and the workbook holds. Each table has the columns of the header plan
 // the run was made for (captions, widths, body alignment, export kind) and one row per
@@ -47,3 +49,5 @@ QStringList DetailInfoLines(const ReportRunInfo& run);
 TableWorkbook VatDetailWorkbook(const ReportRunInfo& run);
 TableWorkbook PreIssuedWorkbook(const ReportRunInfo& run);
 TableWorkbook ParkingWorkbook(const ReportRunInfo& run);
+
+} // namespace kestrune

@@ -1,5 +1,7 @@
 #include "reports/detail/GridHeaders.h"
 
+namespace kestrune {
+
 namespace {
 
 struct WindowColumns {
@@ -92,3 +94,5 @@ HeaderPlan BuildGridHeaderPlan(DetailWindowKind kind, const ChargeItemList& item
     }
     return PlanOf(columns, itemColumns);
 }
+
+} // namespace kestrune

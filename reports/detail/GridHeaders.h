@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+namespace kestrune {
+
 // The three detail report windows, whose grids share one header scheme.
 enum class DetailWindowKind {
     Vat,       // VAT invoicing detail
@@ -36,3 +38,5 @@ HeaderPlan BuildGridHeaderPlan(DetailWindowKind kind, const ChargeItemList& item
 // A tax rate as its header caption shows it: the percentage without trailing zeros,
 // computed exactly (0.07 -> "7", 0.065 -> "6.5", 0 -> "0").
 QString TaxRatePercentText(Rate rate);
+
+} // namespace kestrune

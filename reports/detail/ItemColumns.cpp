@@ -3,6 +3,8 @@
 #include "db/Connection.h"
 #include "db/Schema.h"
 
+namespace kestrune {
+
 namespace {
 
 namespace 票 = schema::票据;
@@ -171,3 +173,5 @@ QList<Money> ReadItemAmounts(const ResultSet& rows, int first, const ItemColumnP
     }
     return amounts;
 }
+
+} // namespace kestrune

@@ -12,6 +12,8 @@
 
 #include <functional>
 
+namespace kestrune {
+
 class ResultSet;
 
 // The charge-item columns of the detail queries: how each item's amounts are summed per
@@ -102,3 +104,5 @@ ParkingAmounts ReadParkingAmounts(const QVariant& net, const QVariant& property,
 // order (ItemColumnPlan::columnCount() values): developer, property, tax per parking item;
 // net, tax per other item.
 QList<Money> ReadItemAmounts(const ResultSet& rows, int first, const ItemColumnPlan& plan);
+
+} // namespace kestrune

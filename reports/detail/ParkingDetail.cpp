@@ -4,6 +4,8 @@
 #include "reports/detail/SummaryRows.h"
 #include "reports/detail/VatDetail.h"
 
+namespace kestrune {
+
 namespace {
 
 namespace 票 = schema::票据;
@@ -130,3 +132,5 @@ Result<QList<ParkingRow>> QueryParkingRows(Connection& connection, const Parking
     AppendParkingSummaryRows(rows, *methods);
     return rows;
 }
+
+} // namespace kestrune

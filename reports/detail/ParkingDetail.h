@@ -13,6 +13,8 @@
 
 #include <optional>
 
+namespace kestrune {
+
 // The parking-fee detail: the parking charges one department collected in a date range.
 // The bills of one stock-in slip collected at one 收款日期 value form one row; the "合计"
 // row and one row per payment method with a non-zero sum follow.
@@ -53,3 +55,5 @@ void AppendParkingSummaryRows(QList<ParkingRow>& rows, const QStringList& method
 // bill rows, "合计" and the method rows (none when no bill qualified). A failure of either
 // query returns the error and no rows.
 Result<QList<ParkingRow>> QueryParkingRows(Connection& connection, const ParkingInputs& inputs);
+
+} // namespace kestrune

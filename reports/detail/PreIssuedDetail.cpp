@@ -5,6 +5,8 @@
 #include "reports/detail/SummaryRows.h"
 #include "reports/detail/VatDetail.h"
 
+namespace kestrune {
+
 namespace {
 
 namespace 票 = schema::票据;
@@ -165,3 +167,5 @@ Result<QList<PreIssuedRow>> QueryPreIssuedRows(Connection& connection, const Pre
     rows.append(totals);
     return rows;
 }
+
+} // namespace kestrune

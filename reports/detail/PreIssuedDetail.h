@@ -13,6 +13,8 @@
 
 #include <optional>
 
+namespace kestrune {
+
 // The pre-issued VAT invoice detail: the bills of one department issued in a date range and
 // not collected by its end day (collected after it, or not at all), one row per bill, then
 // the "合  计" row.
@@ -60,3 +62,5 @@ Result<bool> IsOrdinaryInvoiceCode(Connection& connection, const QString& deptCo
 // and "合  计" (none when no bill qualified). A failure of any query, the invoice-code
 // lookups included, returns the error and no rows.
 Result<QList<PreIssuedRow>> QueryPreIssuedRows(Connection& connection, const PreIssuedInputs& inputs);
+
+} // namespace kestrune

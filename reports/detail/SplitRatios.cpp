@@ -2,6 +2,8 @@
 
 #include "reports/common/LeadingNumber.h"
 
+namespace kestrune {
+
 namespace {
 
 const Percent kHundred = Percent::fromWhole(100);
@@ -68,3 +70,5 @@ std::optional<int> FirstInvalidSplitRow(const QList<SplitRatioRow>& rows)
     }
     return std::nullopt;
 }
+
+} // namespace kestrune

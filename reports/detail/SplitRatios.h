@@ -8,6 +8,8 @@
 
 #include <optional>
 
+namespace kestrune {
+
 // The parking split ratios as the split-ratio grid holds them: per parking item, the
 // developer's and the property company's percentages as typed.
 
@@ -47,3 +49,5 @@ QString SplitRatioSumMessage();
 // nothing when every row passes; the caller then shows SplitRatioSumMessage and does not
 // run.
 std::optional<int> FirstInvalidSplitRow(const QList<SplitRatioRow>& rows);
+
+} // namespace kestrune

@@ -8,6 +8,8 @@
 
 #include <utility>
 
+namespace kestrune {
+
 // The arithmetic of the rows that follow a detail report's bill rows: the totals row and
 // one row per payment method.
 
@@ -42,3 +44,5 @@ QList<std::pair<QString, Money>> MethodTotals(const QList<Row>& rows, const QStr
     }
     return totals;
 }
+
+} // namespace kestrune

@@ -9,6 +9,8 @@
 
 #include <utility>
 
+namespace kestrune {
+
 namespace {
 
 namespace 票 = schema::票据;
@@ -415,3 +417,5 @@ Result<QStringList> LoadPaymentMethods(Connection& connection)
         return rs.error();
     return methods;
 }
+
+} // namespace kestrune

@@ -15,6 +15,8 @@
 
 #include <optional>
 
+namespace kestrune {
+
 // The VAT invoicing detail: the bills of one department in a date range (issued in it, or
 // collected in it after an earlier issue day), one row per bill with its amounts per charge
 // item, then the "合  计" row and one row per payment method in use. No widget code here:
@@ -132,3 +134,5 @@ QList<DetailRow> PaymentMethodRows(const QList<DetailRow>& billRows, const QStri
 // are skipped.
 Query ComposePaymentMethodQuery();
 Result<QStringList> LoadPaymentMethods(Connection& connection);
+
+} // namespace kestrune

@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+namespace kestrune {
+
 namespace {
 
 namespace 票 = schema::票据;
@@ -227,3 +229,5 @@ QString FormatPeriods(const QVariant& summary)
         elements << QLatin1Char('[') + CompressPeriodRun(position, pieces) + QLatin1Char(']');
     return elements.join(QLatin1Char(','));
 }
+
+} // namespace kestrune

@@ -13,6 +13,8 @@
 
 #include <optional>
 
+namespace kestrune {
+
 // The drill-down of the pre-issued summary: the invoice lines behind one summary row, with
 // their 摘要 periods condensed into runs of consecutive months, and a 合计 row.
 
@@ -61,3 +63,5 @@ QString CompressPeriodRun(int& position, const QStringList& pieces);
 // without a comma; otherwise each element between "[" and "]", joined by ",". Every piece
 // of the list is in exactly one element; an empty piece after a final comma is dropped.
 QString FormatPeriods(const QVariant& summary);
+
+} // namespace kestrune

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace kestrune {
+
 namespace {
 
 namespace 票 = schema::票据;
@@ -238,3 +240,5 @@ Status RunPreInvoiceSummary(Connection& connection, const SummaryInput& in, cons
     table.appendRow(std::move(total));
     return {};
 }
+
+} // namespace kestrune

@@ -11,6 +11,8 @@
 
 #include <functional>
 
+namespace kestrune {
+
 // The pre-issued invoice summary: per ticked management office, the lines of the bills
 // invoiced in a date range and not collected by its end, summed per charge item, with a
 // 小计 row per office and a 合计 row. Widget-free: the window shows the table it builds.
@@ -94,3 +96,5 @@ void FitColumnsToRow(ReportTable& table, const TableRow& row, int first, int las
 
 // The initial width of a column laid out from a design caption with trailing blanks.
 int DesignColumnWidth(const QString& designCaption, const TextMeasure& measure);
+
+} // namespace kestrune

@@ -3,6 +3,8 @@
 #include "reports/common/ReportWindowLogic.h"
 #include "reports/summary/PreInvoiceSummary.h"
 
+namespace kestrune {
+
 namespace {
 
 QString dayText(const QDate& date)
@@ -69,3 +71,5 @@ QString DetailExportName(const QString& officeName, const QString& itemName, boo
         part += QLatin1Char('_') + itemName;
     return SafeFileName(QStringLiteral("预开票明细_") + part + daySuffix(today));
 }
+
+} // namespace kestrune

@@ -6,6 +6,8 @@
 #include <QDate>
 #include <QString>
 
+namespace kestrune {
+
 // The two workbooks of the pre-issued summary window, made from its tables: the summary
 // and the drill-down detail. Both describe the dates of the summary run they show.
 
@@ -29,3 +31,5 @@ WorkbookLayout DetailWorkbookLayout(const ReportTable& table, const QString& off
 // "预开票明细_" + the office (and "_" + the charge item, for an item row) + "_" + today.
 QString SummaryExportName(const QDate& today);
 QString DetailExportName(const QString& officeName, const QString& itemName, bool subtotal, const QDate& today);
+
+} // namespace kestrune

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace kestrune {
+
 namespace {
 
 namespace 票 = schema::票据;
@@ -192,3 +194,5 @@ ReportTable TotalsTable(const QList<PercentRate>& rates, const QList<DepartmentT
     table.appendRow(std::move(total));
     return table;
 }
+
+} // namespace kestrune

@@ -12,6 +12,8 @@
 
 #include <optional>
 
+namespace kestrune {
+
 // The invoicing totals by department and tax rate: for each checked department and each
 // tax rate set up on the tax-control devices, the amount with tax, the tax and the amount
 // without tax of the bills issued in a date range. No widget code here: the window gathers
@@ -96,3 +98,5 @@ ReportTable TotalsTableHeader(const QList<PercentRate>& rates);
 // nothing matched, 不含税金额 empty when 0), then the 合计 row (RowKind::Total) with the
 // column sums, "0.00" where nothing was summed.
 ReportTable TotalsTable(const QList<PercentRate>& rates, const QList<DepartmentTotals>& departments);
+
+} // namespace kestrune

@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QSet>
 
+namespace kestrune {
+
 Query DepartmentTreeQuery(SqlDialect dialect)
 {
     namespace 部门 = schema::职能部门new;
@@ -106,3 +108,5 @@ int SubtreeEnd(const QList<DeptNode>& nodes, int index)
         ++end;
     return end;
 }
+
+} // namespace kestrune

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+namespace kestrune {
+
 // The tree of active departments the totals window offers for checking. Reading the rows
 // and arranging them into nodes is done here, without widgets; the window only shows the
 // nodes.
@@ -57,3 +59,5 @@ QList<DeptNode> BuildDepartmentTree(const QList<DeptRecord>& records);
 // The nodes below node `index` (its whole subtree, without the node itself) are the
 // indexes from `index + 1` up to, not including, the returned index.
 int SubtreeEnd(const QList<DeptNode>& nodes, int index);
+
+} // namespace kestrune

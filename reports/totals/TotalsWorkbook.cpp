@@ -1,5 +1,7 @@
 #include "reports/totals/TotalsWorkbook.h"
 
+namespace kestrune {
+
 namespace {
 
 const QString kDay = QStringLiteral("yyyy-MM-dd");
@@ -32,3 +34,5 @@ TableWorkbook TotalsWorkbook(const QDate& start, const QDate& end)
     parts.SuccessText = QStringLiteral("汇总表导出成功！");
     return parts;
 }
+
+} // namespace kestrune

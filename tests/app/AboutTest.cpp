@@ -18,6 +18,8 @@
 
 #include <memory>
 
+namespace kestrune {
+
 namespace {
 
 // A registry, file system and search path that hold only what a test puts in them.
@@ -222,3 +224,5 @@ TEST(frmAbout, SystemInfoStartsTheToolOrSaysItIsUnavailable)
 }
 
 } // namespace
+
+} // namespace kestrune

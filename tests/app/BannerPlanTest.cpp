@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace kestrune {
+
 namespace {
 
 constexpr int kPictureTwips = 1028 * 15;
@@ -72,3 +74,5 @@ TEST(BannerStrip, FollowsItsWidthAndShowsTheArtwork)
 }
 
 } // namespace
+
+} // namespace kestrune

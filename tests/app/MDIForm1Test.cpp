@@ -19,6 +19,8 @@
 #include <functional>
 #include <memory>
 
+namespace kestrune {
+
 namespace {
 
 void processDeletions()
@@ -341,3 +343,5 @@ TEST(MDIForm1, BannerSpansTheWorkspaceWidth)
 }
 
 } // namespace
+
+} // namespace kestrune

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kestrune {
+
 namespace {
 
 const QString kModule = QStringLiteral("报表");
@@ -140,3 +142,5 @@ TEST(MenuPermissions, ErrorText)
 }
 
 } // namespace
+
+} // namespace kestrune

@@ -15,6 +15,8 @@
 #include <memory>
 #include <utility>
 
+namespace kestrune {
+
 namespace {
 
 bool anyWindowVisible()
@@ -198,3 +200,5 @@ TEST_F(StartupTest, ReadsTheFourKeysOfItsSectionOnly)
 }
 
 } // namespace
+
+} // namespace kestrune

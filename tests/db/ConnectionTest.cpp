@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kestrune {
+
 namespace {
 
 class HostileSetting : public ::testing::TestWithParam<const char16_t*> {};
@@ -97,3 +99,5 @@ TEST(ResultSet, BindsValuesInOrder)
 }
 
 } // namespace
+
+} // namespace kestrune

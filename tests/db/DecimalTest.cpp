@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kestrune {
+
 namespace {
 
 struct ParseCase {
@@ -77,3 +79,5 @@ TEST(Money, MultipliedByAFraction)
 }
 
 } // namespace
+
+} // namespace kestrune

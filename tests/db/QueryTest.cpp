@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kestrune {
+
 namespace {
 
 TEST(QueryBuilder, EmptyListMatchesNothingAndBindsNothing)
@@ -61,3 +63,5 @@ TEST(TsqlCheck, AcceptsTsqlAndRejectsBrokenText)
 }
 
 } // namespace
+
+} // namespace kestrune

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+namespace kestrune {
+
 namespace {
 
 TEST(ParseFileFilter, LabelAndPatternPairs)
@@ -62,3 +64,5 @@ TEST(FileDialogPort, ANameTypedWithoutExtensionComesBackAsAWorkbook)
 }
 
 } // namespace
+
+} // namespace kestrune

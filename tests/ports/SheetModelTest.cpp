@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kestrune {
+
 namespace {
 
 CellStyle bordered(SheetAlign align)
@@ -132,3 +134,5 @@ TEST(SheetModel, ColumnWidthsAreUnsetUntilGiven)
 }
 
 } // namespace
+
+} // namespace kestrune

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kestrune {
+
 namespace {
 
 class XlsxReadBackTest : public ::testing::Test {
@@ -126,3 +128,5 @@ TEST_F(XlsxReadBackTest, ColumnWidthsInCharacters)
 }
 
 } // namespace
+
+} // namespace kestrune

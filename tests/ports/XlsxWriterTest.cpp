@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kestrune {
+
 namespace {
 
 SheetModel smallSheet(const QString& text)
@@ -133,3 +135,5 @@ TEST(XlsxWriter, ReportsEachRowAsItIsWritten)
 }
 
 } // namespace
+
+} // namespace kestrune

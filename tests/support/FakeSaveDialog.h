@@ -6,6 +6,8 @@
 
 #include <optional>
 
+namespace kestrune {
+
 // Stands in for the save dialog: records each request and answers with the queued paths
 // (std::nullopt, or nothing queued, is a cancel). Installed for its lifetime.
 class FakeSaveDialog final : public SaveDialogPort {
@@ -27,3 +29,5 @@ public:
 private:
     SaveDialogPort* mPrevious = nullptr;
 };
+
+} // namespace kestrune

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+namespace kestrune {
+
 // Records every message box instead of showing it; questions get the answers queued in
 // `answers` (No once they run out). Installed for its lifetime.
 class RecordingMessages final : public MessagePort {
@@ -44,3 +46,5 @@ protected:
 private:
     MessagePort* mPrevious = nullptr;
 };
+
+} // namespace kestrune

@@ -9,6 +9,8 @@
 
 #include <stdexcept>
 
+namespace kestrune {
+
 namespace {
 
 int gFixtureCounter = 0;
@@ -120,3 +122,5 @@ void SqliteFixture::openGlobal()
         ADD_FAILURE() << "cannot open fixture as gConnection: " << opened.error().description.toStdString();
     mOwnsGlobal = true;
 }
+
+} // namespace kestrune

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+namespace kestrune {
+
 // A small charging database for one test: the schema, the rows the test inserts, and a
 // read-only connection to it that the code under test uses.
 class SqliteFixture {
@@ -37,3 +39,5 @@ private:
     std::unique_ptr<Connection> mReader;
     bool mOwnsGlobal = false;
 };
+
+} // namespace kestrune

@@ -2,6 +2,8 @@
 
 #include <QProcess>
 
+namespace kestrune {
+
 QString withNamedParameters(const QString& sql)
 {
     QString out;
@@ -44,3 +46,5 @@ QString tsqlParseError(const QString& sql)
         return QString::fromUtf8(node.readAllStandardError() + node.readAllStandardOutput()).trimmed();
     return {};
 }
+
+} // namespace kestrune

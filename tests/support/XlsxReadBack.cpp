@@ -4,6 +4,8 @@
 #include <QJsonDocument>
 #include <QProcess>
 
+namespace kestrune {
+
 namespace {
 
 // An interpreter that has openpyxl: the system's first, as a user's own python may not.
@@ -54,3 +56,5 @@ XlsxReadBack ReadBackXlsx(const QString& path)
     result.cells = root.value(QStringLiteral("cells")).toObject();
     return result;
 }
+
+} // namespace kestrune

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace kestrune {
+
 // A written workbook's first sheet as openpyxl reads it (tests/ports/xlsx_dump.py): cells
 // by name ("C6") with value, type ("s" text, "n" number, "d" date), number format, font
 // name/size/bold, fill ("FFC0C0FF"), horizontal alignment, wrap and border ("thin" on all
@@ -42,3 +44,5 @@ XlsxReadBack ReadBackXlsx(const QString& path);
 // digit), rounded to whole pixels: compare with a tolerance of one pixel.
 inline double StoredWidthOf(double characters) { return characters + 5.0 / 7.0; }
 inline constexpr double kOnePixelWidth = 1.0 / 7.0;
+
+} // namespace kestrune

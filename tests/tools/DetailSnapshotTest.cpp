@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kestrune {
+
 namespace {
 
 QString gridSnapshot(const ReportGrid& grid)
@@ -153,3 +155,5 @@ TEST_F(DetailSnapshotTest, PreIssued) { snapshotAll<frm票据预开明细表New>
 TEST_F(DetailSnapshotTest, Parking) { snapshotAll<frm停车费明细表New>(QStringLiteral("parking")); }
 
 } // namespace
+
+} // namespace kestrune

@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <memory>
 
+namespace kestrune {
+
 namespace {
 
 // A generated database opened read-only, as the program opens it.
@@ -388,3 +390,5 @@ TEST(GeneratorCommand, RejectsAMissingOutputOrABadCount)
 }
 
 } // namespace
+
+} // namespace kestrune

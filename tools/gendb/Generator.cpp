@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+namespace kestrune {
+
 namespace {
 
 // ---------------------------------------------------------------------------------------
@@ -1070,3 +1072,5 @@ bool GenerateDatabase(const QString& path, const GeneratorOptions& options, QStr
         return fail(QString::fromStdString(std::string(e.what())));
     }
 }
+
+} // namespace kestrune

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QtGlobal>
 
+namespace kestrune {
+
 // What the demo/benchmark database generator writes. The same options always give the
 // same rows, on every platform: all choices come from the generator's own seeded sequence.
 struct GeneratorOptions {
@@ -36,3 +38,5 @@ bool GenerateDatabase(const QString& path, const GeneratorOptions& options, QStr
 
 // The schema the generator writes (data/schema.sql, built into the library).
 QString GeneratorSchemaText();
+
+} // namespace kestrune

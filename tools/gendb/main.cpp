@@ -8,6 +8,8 @@
 
 #include <cstdio>
 
+using namespace kestrune;
+
 namespace {
 
 bool readCount(const QCommandLineParser& parser, const QString& name, qint64 minimum, qint64* value)

@@ -7,6 +7,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
+namespace kestrune {
+
 namespace {
 
 constexpr unsigned int kDarkRed = 0x80;
@@ -95,3 +97,5 @@ void CheckReportWindow::LayoutOwnControls(const FrameLayout& layout)
     if (listHeight >= 0)
         Place(List1, 90, kListTop, 4305, listHeight);
 }
+
+} // namespace kestrune

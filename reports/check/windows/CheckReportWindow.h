@@ -7,6 +7,8 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 
+namespace kestrune {
+
 // The controls of the invoice check window on the shared report-window frame: the check
 // formula in the title strip, the department list and the period box (year, first and last
 // month, 开始统计) in the filter panel. frm票据核对表 gives them their behaviour; this class
@@ -34,3 +36,5 @@ protected:
 private:
     void BuildFilterPanel();
 };
+
+} // namespace kestrune

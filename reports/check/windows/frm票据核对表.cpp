@@ -13,6 +13,8 @@
 
 #include <algorithm>
 
+namespace kestrune {
+
 namespace {
 
 constexpr int kFirstYear = 2016;
@@ -211,3 +213,5 @@ void frm票据核对表::closeEvent(QCloseEvent* event)
     }
     CheckReportWindow::closeEvent(event);
 }
+
+} // namespace kestrune

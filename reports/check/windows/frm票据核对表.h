@@ -9,6 +9,8 @@
 
 class QListWidgetItem;
 
+namespace kestrune {
+
 // The invoice check window (增值税开票票据核对表): one department, a year and a range of its
 // months; 开始统计 fills the check table, 导出Excel writes it to a workbook.
 class frm票据核对表 : public CheckReportWindow {
@@ -65,3 +67,5 @@ private:
     bool mRunning = false;
     CheckData mRunData; // what the running run has read, until its table is made
 };
+
+} // namespace kestrune

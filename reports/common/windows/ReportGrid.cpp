@@ -11,6 +11,8 @@
 #include <array>
 #include <cmath>
 
+namespace kestrune {
+
 int TwipsToPixels(double twips, qreal logicalDpi)
 {
     return int(std::lround(twips * logicalDpi / 1440.0));
@@ -585,3 +587,5 @@ void ReportGrid::updateFrozenGeometry()
     mFrozen->left->raise();
     mFrozen->corner->raise();
 }
+
+} // namespace kestrune

@@ -12,6 +12,8 @@
 
 #include <memory>
 
+namespace kestrune {
+
 // Twips are the unit of every size the report windows keep: 1440 per inch, converted to
 // pixels at the widget's logical DPI (96 DPI: 15 twips per pixel) only where a widget is
 // sized.
@@ -143,3 +145,5 @@ private:
     QList<CellSpan> mSpans;
     std::unique_ptr<Frozen> mFrozen;
 };
+
+} // namespace kestrune

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+namespace kestrune {
+
 namespace {
 
 // Hides the grid while rows are written; shows it again however the writing ends.
@@ -162,3 +164,5 @@ void ReportGrid::keepSpans(const QList<CellSpan>& spans)
         return;
     setHeaderSpans(spans);
 }
+
+} // namespace kestrune

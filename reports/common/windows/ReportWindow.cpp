@@ -22,6 +22,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+namespace kestrune {
+
 namespace {
 
 constexpr int kDeptCodeRole = Qt::UserRole;
@@ -336,7 +338,7 @@ void ReportWindow::LayoutReportWindow()
           qMax(0.0, height - mDesign.titleStripHeight - mDesign.statusBarHeight));
 
     const float titleWidth = float(Twips(Label1_0->width()));
-    ::LayoutReportWindow(mDesign, float(width), float(height), titleWidth, mLayout);
+    kestrune::LayoutReportWindow(mDesign, float(width), float(height), titleWidth, mLayout);
     const FrameLayout& l = mLayout;
     Place(Picture3, l.mainLeft, l.mainTop, l.mainWidth, l.mainHeight);
     if (Picture8)
@@ -390,3 +392,5 @@ void ReportWindow::SetReportTitle(const QListWidgetItem* item)
     // Sized to its text, keeping its place until the next layout centres it.
     Label1_0->resize(Label1_0->sizeHint().width(), Label1_0->height());
 }
+
+} // namespace kestrune

@@ -16,6 +16,9 @@ class QPushButton;
 class QStatusBar;
 class QTimer;
 class QToolButton;
+
+namespace kestrune {
+
 class ReportGrid;
 
 // The object names of the frame's regions, for a window that names its regions its own way.
@@ -188,3 +191,5 @@ private:
     QTimer* mClockTimer = nullptr;
     int mWaitDepth = 0;
 };
+
+} // namespace kestrune

@@ -16,6 +16,8 @@
 #include <new>
 #include <system_error>
 
+namespace kestrune {
+
 namespace {
 
 const QString kCancelled = QStringLiteral("您取消了导出操作！");
@@ -159,3 +161,5 @@ bool ExportGridToWorkbook(const WorkbookExportFrame& frame, const ReportTable& t
 {
     return ExportGridToWorkbook(frame, TableWorkbookLayout(table, parts), path);
 }
+
+} // namespace kestrune

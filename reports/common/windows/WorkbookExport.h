@@ -11,6 +11,8 @@
 class QProgressBar;
 class QWidget;
 
+namespace kestrune {
+
 // What a report window lends the export: its export and exit buttons (hidden while an
 // export runs), its progress bar, its "exporting" label and whether a report is on view.
 struct WorkbookExportFrame {
@@ -55,3 +57,5 @@ bool ExportGridToWorkbook(const WorkbookExportFrame& frame, const WorkbookLayout
 // The workbook of a report table: TableWorkbookLayout(table, parts) written as above.
 bool ExportGridToWorkbook(const WorkbookExportFrame& frame, const ReportTable& table, const TableWorkbook& parts,
                           const QString& path);
+
+} // namespace kestrune

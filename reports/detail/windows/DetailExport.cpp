@@ -9,6 +9,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+namespace kestrune {
+
 // 导出Excel of the three detail windows: the table of the last run with the report's
 // workbook parts and the facts kept when that run succeeded.
 
@@ -62,3 +64,5 @@ void frm停车费明细表New::ExportToExcel()
 {
     ExportTable(ParkingWorkbook(mRunInfo));
 }
+
+} // namespace kestrune

@@ -12,6 +12,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
+namespace kestrune {
+
 namespace {
 
 constexpr unsigned int kDateCaptionColour = 0x800000;
@@ -315,3 +317,5 @@ void DetailReportWindow::ShowPageLabel()
 {
     Label19->setText(mPaging.labelText());
 }
+
+} // namespace kestrune

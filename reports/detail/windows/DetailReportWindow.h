@@ -16,6 +16,9 @@
 #include <QStringList>
 
 class QDateEdit;
+
+namespace kestrune {
+
 class SplitRatioGrid;
 
 // What differs between the three detail windows beyond the frame's texts.
@@ -182,3 +185,5 @@ protected:
         return {};
     }
 };
+
+} // namespace kestrune

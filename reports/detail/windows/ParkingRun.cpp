@@ -2,6 +2,8 @@
 
 #include "reports/detail/ParkingDetail.h"
 
+namespace kestrune {
+
 // The run of the parking-fee detail: the department and items of the last extraction, the
 // dates and split ratios as they stand now.
 
@@ -11,3 +13,5 @@ Status frm停车费明细表New::QueryDetailRows()
     gConnection.setCommandTimeout(0);
     return TakeRunRows(QueryParkingRows(gConnection, inputs));
 }
+
+} // namespace kestrune

@@ -2,6 +2,8 @@
 
 #include "reports/detail/PreIssuedDetail.h"
 
+namespace kestrune {
+
 // The run of the pre-issued VAT invoice detail: the department and items of the last
 // extraction, the dates and split ratios as they stand now.
 
@@ -11,3 +13,5 @@ Status frm票据预开明细表New::QueryDetailRows()
     gConnection.setCommandTimeout(0);
     return TakeRunRows(QueryPreIssuedRows(gConnection, inputs));
 }
+
+} // namespace kestrune

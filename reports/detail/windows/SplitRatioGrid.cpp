@@ -8,6 +8,8 @@
 
 #include <array>
 
+namespace kestrune {
+
 namespace {
 
 // Captions as designed; their blanks set the columns' first widths.
@@ -126,3 +128,5 @@ void SplitRatioGrid::txtGRD_KeyPress(int keyAscii)
         openEditor(row, DeveloperColumn);
     }
 }
+
+} // namespace kestrune

@@ -6,6 +6,8 @@
 
 class QLineEdit;
 
+namespace kestrune {
+
 // The split-ratio grid of a detail window (its MSFlexGrid2): one row per parking item of
 // the last extraction with the developer's and the property company's percentages, edited
 // in place by a line edit (txtGRD) laid over the cell. Columns: 0 serial, 1 item name,
@@ -52,3 +54,5 @@ private:
     int mEditRow = -1;
     int mEditCol = -1;
 };
+
+} // namespace kestrune

@@ -1,5 +1,7 @@
 #include "reports/detail/windows/frm票据开票明细表New.h"
 
+namespace kestrune {
+
 // The runs of the VAT invoicing detail: the department and items of the last extraction,
 // the dates and split ratios as they stand now. A failure leaves no rows behind.
 
@@ -23,7 +25,7 @@ Status frm票据开票明细表New::QueryDetailRows()
 {
     mInternalExchangeList.clear();
     gConnection.setCommandTimeout(0);
-    Result<VatDetailResult> result = ::QueryDetailRows(gConnection, RunInput(*this));
+    Result<VatDetailResult> result = kestrune::QueryDetailRows(gConnection, RunInput(*this));
     if (!result)
         return TakeRunRows(result.error());
     mInternalExchangeList = result->InternalExchanges;
@@ -33,8 +35,10 @@ Status frm票据开票明细表New::QueryDetailRows()
 Status frm票据开票明细表New::QueryDetailRowsByBatch()
 {
     gConnection.setCommandTimeout(0);
-    Result<VatDetailResult> result = ::QueryDetailRowsByBatch(gConnection, RunInput(*this));
+    Result<VatDetailResult> result = kestrune::QueryDetailRowsByBatch(gConnection, RunInput(*this));
     if (!result)
         return TakeRunRows(result.error());
     return TakeRunRows(std::move(result->Rows));
 }
+
+} // namespace kestrune

@@ -3,6 +3,8 @@
 #include "reports/detail/ChargeItemQueries.h"
 #include "reports/detail/DetailTables.h"
 
+namespace kestrune {
+
 namespace {
 
 ReportWindowParams FrameParams()
@@ -50,3 +52,5 @@ ReportTable frm停车费明细表New::RunTable(const HeaderPlan& plan) const
 {
     return ParkingTable(plan, std::make_shared<const QList<ParkingRow>>(mRows));
 }
+
+} // namespace kestrune

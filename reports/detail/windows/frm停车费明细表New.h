@@ -3,6 +3,8 @@
 #include "reports/detail/windows/DetailReportWindow.h"
 #include "reports/detail/DetailRows.h"
 
+namespace kestrune {
+
 // The parking-fee detail window (停车费明细表).
 class frm停车费明细表New : public DetailReportWindowOf<ParkingRow> {
     // No Q_OBJECT: moc cannot read a class name outside ASCII. The window declares no
@@ -23,3 +25,5 @@ protected:
     Status RunReport() override { return QueryDetailRows(); }
     ReportTable RunTable(const HeaderPlan& plan) const override;
 };
+
+} // namespace kestrune

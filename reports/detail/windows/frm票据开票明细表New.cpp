@@ -3,6 +3,8 @@
 #include "reports/detail/ChargeItemQueries.h"
 #include "reports/detail/DetailTables.h"
 
+namespace kestrune {
+
 namespace {
 
 ReportWindowParams FrameParams()
@@ -56,3 +58,5 @@ ReportTable frm票据开票明细表New::RunTable(const HeaderPlan& plan) const
 {
     return VatDetailTable(plan, std::make_shared<const QList<DetailRow>>(mRows));
 }
+
+} // namespace kestrune

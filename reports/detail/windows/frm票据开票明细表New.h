@@ -4,6 +4,8 @@
 #include "reports/detail/DetailRows.h"
 #include "reports/detail/VatDetail.h"
 
+namespace kestrune {
+
 // The VAT invoicing detail window (增值税开票明细表).
 class frm票据开票明细表New : public DetailReportWindowOf<DetailRow> {
     // No Q_OBJECT: moc cannot read a class name outside ASCII. The window declares no
@@ -28,3 +30,5 @@ protected:
     ReportTable RunTable(const HeaderPlan& plan) const override;
     void ItemsExtracted() override;
 };
+
+} // namespace kestrune

@@ -3,6 +3,8 @@
 #include "reports/detail/ChargeItemQueries.h"
 #include "reports/detail/DetailTables.h"
 
+namespace kestrune {
+
 namespace {
 
 ReportWindowParams FrameParams()
@@ -50,3 +52,5 @@ ReportTable frm票据预开明细表New::RunTable(const HeaderPlan& plan) const
 {
     return PreIssuedTable(plan, std::make_shared<const QList<PreIssuedRow>>(mRows));
 }
+
+} // namespace kestrune

@@ -19,6 +19,8 @@
 
 #include <algorithm>
 
+namespace kestrune {
+
 namespace {
 
 constexpr int kOfficeCodeRole = Qt::UserRole;
@@ -308,7 +310,7 @@ void frm预开票汇总表::RunPreInvoiceSummary()
         mSummaryHighlightRow = 0;
         mDetailHighlightRow = 0;
         WaitPanel wait(*this, kRunWaitText);
-        status = ::RunPreInvoiceSummary(gConnection, in, [this](const QString& text) { return MeasureText(text); },
+        status = kestrune::RunPreInvoiceSummary(gConnection, in, [this](const QString& text) { return MeasureText(text); },
                                         mSummary);
         if (status) {
             mRunStart = in.start;
@@ -489,3 +491,5 @@ void frm预开票汇总表::Command4_Click()
         return job;
     });
 }
+
+} // namespace kestrune

@@ -11,6 +11,8 @@ class QCheckBox;
 class QDateEdit;
 class QGroupBox;
 
+namespace kestrune {
+
 // The pre-issued invoice summary window (预开票汇总表): ticked offices and an invoice-date
 // range give per office one row per charge item, a 小计 row and at the end a 合计 row; a
 // click on "明细" (or a double-click on such a row) lays the detail view over the summary
@@ -84,3 +86,5 @@ private:
     ReportGrid* MSFlexGrid2 = nullptr;
     bool mBusy = false;
 };
+
+} // namespace kestrune

@@ -14,6 +14,8 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+namespace kestrune {
+
 namespace {
 
 constexpr int kCodeRole = Qt::UserRole;
@@ -292,3 +294,5 @@ void frm部门开票分税率统计表::ExportToExcel()
         return job;
     });
 }
+
+} // namespace kestrune

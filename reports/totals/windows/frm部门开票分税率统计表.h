@@ -14,6 +14,8 @@ class QDateEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+namespace kestrune {
+
 // The invoicing totals by department and tax rate (增值税开票统计汇总): a date range and the
 // departments checked in a tree; a run shows one row per checked department with, per tax
 // rate, the amount with tax, the tax and the amount without tax, and the 合计 row.
@@ -76,3 +78,5 @@ private:
     bool mHasReport = false;
     bool mRunning = false;
 };
+
+} // namespace kestrune

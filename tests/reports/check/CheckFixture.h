@@ -2,6 +2,8 @@
 
 #include "support/SqliteFixture.h"
 
+namespace kestrune {
+
 // The charging database the check tests share. Department 10 belongs to office G1
 // (东区管理处), department 20 to G2 (西区管理处). Bill types: 01 增值税专用发票 (slip S1),
 // 02 增值税普通发票 (S2), 03 电子发票 (S3), 04 收据 (S4, not an invoice type), 05
@@ -54,3 +56,5 @@ inline void FillCheckDatabase(SqliteFixture& db)
         " ('B8','S4','001',500,30),('B9','S1','001',999,9),('B10','S1','002',21.8,1.8),('B11','S1','006',50,0),"
         " ('B11','S1','001',-10.6,-0.6),('B12','S2','004',40,0)"));
 }
+
+} // namespace kestrune

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+namespace kestrune {
+
 namespace {
 
 // 50 bill types, the longest lists a query carries (item codes are never bound: the lines
@@ -98,3 +100,5 @@ TEST(CheckQueries, AFailedReadReportsItsErrorAndNoPartialList)
 }
 
 } // namespace
+
+} // namespace kestrune

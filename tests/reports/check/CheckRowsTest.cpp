@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kestrune {
+
 // The check's rows on the shared fixture, worked out by hand from the bills listed in
 // CheckFixture.h, and the rows of small cases that each show one rule.
 
@@ -254,3 +256,5 @@ TEST(CheckRows, SubtotalDifferenceReadsTheCellsByTheirLeadingNumber)
 }
 
 } // namespace
+
+} // namespace kestrune

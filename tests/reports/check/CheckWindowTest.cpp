@@ -24,6 +24,8 @@
 
 #include <memory>
 
+namespace kestrune {
+
 // The check window driven as a user drives it, from the main window's menu to the
 // workbook, on the fixture of CheckFixture.h (whose rows CheckRowsTest works out by hand).
 
@@ -388,3 +390,5 @@ TEST(CheckWindowYears, AYearOutsideTheListSelectsItsNearestEnd)
 }
 
 } // namespace
+
+} // namespace kestrune

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kestrune {
+
 // The month rows of the check run against the older shape of the same
 // report: one query per month, with one sub-query per invoice kind and one per charge item,
 // each grouped by the set-up rate and left-joined to the list of set-up rates. On the
@@ -161,3 +163,5 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 } // namespace
+
+} // namespace kestrune

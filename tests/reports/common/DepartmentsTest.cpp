@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kestrune {
+
 namespace {
 
 struct ParseCase {
@@ -149,3 +151,5 @@ TEST(DepartmentListQuery, ParsesAsTsqlAndBindsNothing)
 }
 
 } // namespace
+
+} // namespace kestrune

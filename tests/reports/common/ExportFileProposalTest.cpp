@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kestrune {
+
 namespace {
 
 // A dot inside the proposed name (an office called "No.1", a title "1.5期") is part of the
@@ -43,3 +45,5 @@ TEST(ChooseExportFileProposal, ADotInTheProposedNameIsKeptWhole)
 }
 
 } // namespace
+
+} // namespace kestrune

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kestrune {
+
 namespace {
 
 TEST(InvoiceTypeCodes, TypesWithoutFixedAmountInCodeOrder)
@@ -40,3 +42,5 @@ TEST(InvoiceTypeCodes, QueryBindsItsValueAndParsesAsTsql)
 }
 
 } // namespace
+
+} // namespace kestrune

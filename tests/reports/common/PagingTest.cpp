@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kestrune {
+
 namespace {
 
 TEST(PagingTest, PageCountRoundsUp)
@@ -131,3 +133,5 @@ TEST(PagingTest, PageCountFollowsAResize)
 }
 
 } // namespace
+
+} // namespace kestrune

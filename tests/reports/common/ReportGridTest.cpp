@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kestrune {
+
 namespace {
 
 TEST(ReportGridTest, ColoursAreGivenBlueGreenRed)
@@ -334,3 +336,5 @@ TEST(ReportGridTest, APageOfTheTableOnViewKeepsTheHeaderAndTheScrollPosition)
 }
 
 } // namespace
+
+} // namespace kestrune

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kestrune {
+
 namespace {
 
 TableColumn single(const QString& caption, int width = 1000)
@@ -252,3 +254,5 @@ TEST(LeadingMoney, SumsATableOfTextsExactly)
 }
 
 } // namespace
+
+} // namespace kestrune

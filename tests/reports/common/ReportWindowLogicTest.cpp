@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kestrune {
+
 namespace {
 
 struct ErrorTextCase {
@@ -105,3 +107,5 @@ TEST(LayoutReportWindow, WithoutAStretchedListTheListHeightIsLeftAlone)
 }
 
 } // namespace
+
+} // namespace kestrune

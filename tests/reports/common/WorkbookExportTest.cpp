@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kestrune {
+
 namespace {
 
 const QString kCancelled = QStringLiteral("您取消了导出操作！");
@@ -238,3 +240,5 @@ TEST_F(ExportWindowTest, AnExistingWorkbookIsReplacedOnlyWhenThatNameWasConfirme
 }
 
 } // namespace
+
+} // namespace kestrune

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kestrune {
+
 namespace {
 
 TEST(ExportBasePath, DropsOnlyTheFileNamesExtension)
@@ -292,3 +294,5 @@ TEST(TableWorkbookLayout, ColumnsCellsAndFillsFromTheTable)
 }
 
 } // namespace
+
+} // namespace kestrune

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kestrune {
+
 namespace {
 
 // A department "10" with bills around March 2024 (the period 2024-03-01 to 2024-03-31);
@@ -200,3 +202,5 @@ TEST(ChargeItemQueries, EveryValueIsBoundAndTheServerTextParses)
 }
 
 } // namespace
+
+} // namespace kestrune

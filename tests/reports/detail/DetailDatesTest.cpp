@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kestrune {
+
 namespace {
 
 // The bills of a March 2024 report: which ones DATECOND keeps.
@@ -90,3 +92,5 @@ TEST(ReadDay, DateTimesDatesAndIsoTextAsTheirDay)
 }
 
 } // namespace
+
+} // namespace kestrune

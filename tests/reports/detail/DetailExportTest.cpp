@@ -23,6 +23,8 @@
 
 #include <memory>
 
+namespace kestrune {
+
 namespace {
 
 const QDate kStart(2025, 1, 1);
@@ -199,3 +201,5 @@ TEST_F(DetailExportTest, AnExistingFileIsReplacedOnlyAfterItsNameWasConfirmed)
 }
 
 } // namespace
+
+} // namespace kestrune

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kestrune {
+
 namespace {
 
 // Reads a sheet by cell names ("G6"), as the workbook shows it.
@@ -390,3 +392,5 @@ TEST(VatDetailWorkbook, ReadBackWithOpenpyxl)
 }
 
 } // namespace
+
+} // namespace kestrune

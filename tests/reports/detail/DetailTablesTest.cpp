@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kestrune {
+
 namespace {
 
 // Every character is 100 twips wide; installed for the test's lifetime.
@@ -220,3 +222,5 @@ TEST(DetailTableTest, ShortAmountListsLeaveCellsEmpty)
 }
 
 } // namespace
+
+} // namespace kestrune

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kestrune {
+
 namespace {
 
 ChargeItem Item(const QString& code, const QString& name, const char16_t* rate, const QString& category = {})
@@ -174,3 +176,5 @@ TEST(GridHeadersTest, ShowingAPlansHeaderDropsTheBodyAndDrawsTheHeader)
 }
 
 } // namespace
+
+} // namespace kestrune

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kestrune {
+
 namespace {
 
 // A parking item's property share is bound as the exact decimal text of its fraction (a
@@ -40,3 +42,5 @@ TEST(ItemColumns, AnyItemMatchedNamesEachItemsNetColumn)
 }
 
 } // namespace
+
+} // namespace kestrune

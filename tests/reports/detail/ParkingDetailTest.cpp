@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kestrune {
+
 namespace {
 
 using namespace preissued_parking_data;
@@ -219,3 +221,5 @@ TEST(ParkingDetail, LargeQueryStaysUnderTheParameterLimitAndParses)
 }
 
 } // namespace
+
+} // namespace kestrune

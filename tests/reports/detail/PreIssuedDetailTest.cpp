@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kestrune {
+
 namespace {
 
 using namespace preissued_parking_data;
@@ -277,3 +279,5 @@ TEST(PreIssuedDetail, LargeQueryStaysUnderTheParameterLimitAndParses)
 }
 
 } // namespace
+
+} // namespace kestrune

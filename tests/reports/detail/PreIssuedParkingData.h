@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVariant>
 
+namespace kestrune {
+
 // Small builders for the bills of the pre-issued and parking-fee fixtures. Dates are ISO
 // date-time text as the charging database's SQLite form keeps them; a default QVariant is NULL.
 namespace preissued_parking_data {
@@ -78,3 +80,5 @@ inline QStringList texts(const QList<Money>& amounts)
 }
 
 } // namespace preissued_parking_data
+
+} // namespace kestrune

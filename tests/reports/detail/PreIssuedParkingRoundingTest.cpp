@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kestrune {
+
 // Further cases of the pre-issued and parking-fee details: the number column when a type
 // name carries more than one of the words, halves of the property share in both signs, and
 // the method rows when the method list names "微信" but not "微信支付".
@@ -178,3 +180,5 @@ TEST(ParkingMethodsAndShares, WechatCountsOnlyUnderTheFullNameAndHalvesRoundAway
 }
 
 } // namespace
+
+} // namespace kestrune

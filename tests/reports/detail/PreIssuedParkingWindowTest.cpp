@@ -25,6 +25,8 @@
 #include <functional>
 #include <memory>
 
+namespace kestrune {
+
 namespace {
 
 using namespace preissued_parking_data;
@@ -336,3 +338,5 @@ TEST(ParkingWindow, RunsFromTheMenuWithTheRatiosAsSetAndPages)
 }
 
 } // namespace
+
+} // namespace kestrune

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kestrune {
+
 namespace {
 
 class SplitRatioGridTest : public ::testing::Test {
@@ -132,3 +134,5 @@ TEST_F(SplitRatioGridTest, TheRunCheckStopsOnAnUnbalancedPair)
 }
 
 } // namespace
+
+} // namespace kestrune

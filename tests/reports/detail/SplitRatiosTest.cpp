@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kestrune {
+
 namespace {
 
 TEST(LeadingNumberTest, TakesTheNumberATextStartsWith)
@@ -86,3 +88,5 @@ TEST(SplitRatiosTest, RunCheckWantsNumbersFromZeroToHundredSummingToHundred)
 }
 
 } // namespace
+
+} // namespace kestrune

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kestrune {
+
 // How each bill of a VAT invoicing detail run is classified: the order of the tests, the
 // sign test on the bill's own amount (a NULL amount is not "0 or more"), the month and day
 // limits of the pre-issue test, and the internal-exchange list matched on number and slip.
@@ -222,3 +224,5 @@ INSTANTIATE_TEST_SUITE_P(
                    "100.00 3.00 0.00 0.00 0.00 | 103.00"}));
 
 } // namespace
+
+} // namespace kestrune

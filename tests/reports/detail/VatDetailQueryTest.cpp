@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kestrune {
+
 // The composed queries of the VAT invoicing detail: every value bound, the marker count in
 // both dialects, SQL Server syntax, and the size limit for large departments.
 
@@ -115,3 +117,5 @@ TEST(VatDetailQuery, ParametersFollowTheirPlacesInTheText)
 }
 
 } // namespace
+
+} // namespace kestrune

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kestrune {
+
 // The VAT invoicing detail run against a small charging database. Every expected row below
 // is worked out by hand from the bills inserted here.
 
@@ -438,3 +440,5 @@ TEST(VatDetailRows, TotalsRowSumsEveryColumn)
 }
 
 } // namespace
+
+} // namespace kestrune

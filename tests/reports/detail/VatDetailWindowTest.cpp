@@ -23,6 +23,8 @@
 
 #include <memory>
 
+namespace kestrune {
+
 // The VAT invoicing detail driven the way a user drives it: from the main window's menu to
 // the second page of the report, on a database of 60 bills.
 
@@ -254,3 +256,5 @@ TEST(VatDetailWindow, AFailedRunShowsOneErrorAndNoPartialReport)
 }
 
 } // namespace
+
+} // namespace kestrune

@@ -23,6 +23,8 @@
 #include <functional>
 #include <memory>
 
+namespace kestrune {
+
 namespace {
 
 class FixedClock final : public ClockPort {
@@ -490,3 +492,5 @@ TEST(DetailWindowTexts, PreIssuedAndParkingWindowsUseTheirOwnTexts)
 }
 
 } // namespace
+
+} // namespace kestrune

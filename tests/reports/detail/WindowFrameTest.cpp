@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kestrune {
+
 namespace {
 
 class WindowFrameTest : public ::testing::Test {
@@ -75,3 +77,5 @@ TEST_F(WindowFrameTest, AWindowNarrowerThanItsFilterPanelKeepsTheMainPanelsWidth
 }
 
 } // namespace
+
+} // namespace kestrune

@@ -22,6 +22,8 @@
 
 #include <memory>
 
+namespace kestrune {
+
 namespace {
 
 // The main window over a database with department 10 (东区管理处) and one March 2024 bill
@@ -124,3 +126,5 @@ TEST_F(WindowMenuTest, TheVatWindowFromTheMenuExtractsEditsRatiosAndReopensFresh
 }
 
 } // namespace
+
+} // namespace kestrune

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kestrune {
+
 namespace {
 
 using namespace detail_column;
@@ -118,3 +120,5 @@ TEST_F(DetailFill, AFailedQueryLeavesNoRows)
 }
 
 } // namespace
+
+} // namespace kestrune

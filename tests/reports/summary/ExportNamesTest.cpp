@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kestrune {
+
 namespace {
 
 const QDate kToday(2024, 4, 10);
@@ -21,3 +23,5 @@ TEST(ExportNames, CharactersThatCannotStandInAFileNameAreReplaced)
 }
 
 } // namespace
+
+} // namespace kestrune

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kestrune {
+
 namespace {
 
 // a, b, c: three consecutive months across the turn of a year; d two months after c, e the
@@ -84,3 +86,5 @@ TEST(PeriodIndex, ReadsYearAndMonth)
 }
 
 } // namespace
+
+} // namespace kestrune

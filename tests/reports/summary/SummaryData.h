@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariant>
 
+namespace kestrune {
+
 // The charging data of the pre-issued summary tests, period 2024-03-01 to 2024-03-31.
 //
 // Offices (all active but G9): G1 "第一 管理处" (department 10), G2 "西区管理处" (20), G3
@@ -159,3 +161,5 @@ inline void fill(SqliteFixture& db)
 }
 
 } // namespace summary_data
+
+} // namespace kestrune

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kestrune {
+
 namespace {
 
 using namespace summary_column;
@@ -196,3 +198,5 @@ TEST_F(SummaryRun, OfficeListHoldsActiveOfficesWithTheirDepartments)
 }
 
 } // namespace
+
+} // namespace kestrune

@@ -24,6 +24,8 @@
 
 #include <memory>
 
+namespace kestrune {
+
 namespace {
 
 class FixedClock final : public ClockPort {
@@ -416,3 +418,5 @@ TEST_F(SummaryWindowTest, ARunRefusesInputAndCloseUntilItEnds)
 }
 
 } // namespace
+
+} // namespace kestrune

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kestrune {
+
 namespace {
 
 using namespace totals_fixture;
@@ -417,3 +419,5 @@ TEST(TotalsTable, TheTotalRowShowsZerosWhenNothingWasFound)
 }
 
 } // namespace
+
+} // namespace kestrune

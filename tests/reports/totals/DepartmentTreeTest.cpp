@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kestrune {
+
 namespace {
 
 const QVariant kNull = QVariant();
@@ -216,3 +218,5 @@ TEST(DepartmentTree, DeepChainsAreBuiltWithoutRecursion)
 }
 
 } // namespace
+
+} // namespace kestrune

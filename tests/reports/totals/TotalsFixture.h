@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariant>
 
+namespace kestrune {
+
 // Rows of the charging database for the totals tests, with every column the totals read.
 namespace totals_fixture {
 
@@ -59,3 +61,5 @@ inline void addDepartment(SqliteFixture& db, const QString& code, const QString&
 }
 
 } // namespace totals_fixture
+
+} // namespace kestrune

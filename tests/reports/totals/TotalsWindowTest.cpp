@@ -25,6 +25,8 @@
 
 #include <memory>
 
+namespace kestrune {
+
 namespace {
 
 using namespace totals_fixture;
@@ -543,3 +545,5 @@ TEST_F(TotalsWindowTest, ExitClosesTheWindowAndTheNextChoiceBuildsItAfresh)
 }
 
 } // namespace
+
+} // namespace kestrune

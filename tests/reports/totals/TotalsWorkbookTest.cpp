@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kestrune {
+
 namespace {
 
 const QDate kStart(2025, 1, 5);
@@ -54,3 +56,5 @@ TEST(TotalsWorkbook, OneRateGivesFiveColumnsAndFillsOnlyTheTotalRow)
 }
 
 } // namespace
+
+} // namespace kestrune
