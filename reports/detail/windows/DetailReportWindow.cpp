@@ -5,12 +5,14 @@
 #include "reports/detail/windows/SplitRatioGrid.h"
 #include "reports/detail/ChargeItemQueries.h"
 #include "reports/common/InvoiceTypes.h"
+#include "reports/common/Departments.h"
 
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QProgressBar>
 
 namespace kestrune {
 
@@ -316,6 +318,45 @@ void DetailReportWindow::ShowPage(int page)
 void DetailReportWindow::ShowPageLabel()
 {
     Label19->setText(mPaging.labelText());
+}
+
+// 导出Excel of the three detail windows: the table of the last run with the report's
+// workbook parts and the facts kept when that run succeeded.
+
+WorkbookExportFrame DetailReportWindow::ExportFrame()
+{
+    WorkbookExportFrame frame;
+    frame.Window = this;
+    frame.Buttons = {Command1, Command2};
+    frame.Progress = ProgressBar1;
+    frame.WaitLabel = Label2;
+    frame.ReportShown = [this] { return HasReport(); };
+    return frame;
+}
+
+ReportRunInfo DetailReportWindow::CurrentRunInfo() const
+{
+    ReportRunInfo run;
+    run.Title = ReportTitle();
+    const QList<QListWidgetItem*> selected = List1->selectedItems();
+    if (!selected.isEmpty())
+        run.DepartmentLabel = ItemLabel(selected.first()->text());
+    run.StartDate = StartDate();
+    run.EndDate = EndDate();
+    return run;
+}
+
+void DetailReportWindow::ExportTable(const TableWorkbook& parts)
+{
+    const WorkbookExportFrame frame = ExportFrame();
+    RunWorkbookExport(frame, [&] {
+        ExportJob job;
+        job.DefaultName = DefaultExportName(mRunInfo);
+        job.Filter = WorkbookFilter();
+        job.RowCount = mTable.rowCount();
+        job.Writer = [&](const QString& path) { ExportGridToWorkbook(frame, mTable, parts, path); };
+        return job;
+    });
 }
 
 } // namespace kestrune

@@ -108,8 +108,7 @@ protected:
     virtual void ExportToExcel() = 0;
     // Exports mTable with the report's workbook parts, as the run it holds describes it.
     void ExportTable(const TableWorkbook& parts);
-    // The export's view of the window and the facts of a run as the window shows them now
-    // (DetailExport.cpp).
+    // The export's view of the window and the facts of a run as the window shows them now.
     WorkbookExportFrame ExportFrame();
     ReportRunInfo CurrentRunInfo() const;
     // Called after a successful extraction replaced mItems (the VAT window's maintenance-fund flag).

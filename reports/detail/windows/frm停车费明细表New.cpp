@@ -2,6 +2,7 @@
 
 #include "reports/detail/ChargeItemQueries.h"
 #include "reports/detail/DetailTables.h"
+#include "reports/detail/ParkingDetail.h"
 
 namespace kestrune {
 
@@ -51,6 +52,22 @@ Query frm停车费明细表New::ChargeItemQuery(SqlDialect dialect, const QStrin
 ReportTable frm停车费明细表New::RunTable(const HeaderPlan& plan) const
 {
     return ParkingTable(plan, std::make_shared<const QList<ParkingRow>>(mRows));
+}
+
+// The run of the parking-fee detail: the department and items of the last extraction, the
+// dates and split ratios as they stand now.
+
+Status frm停车费明细表New::QueryDetailRows()
+{
+    const ParkingInputs inputs{mDeptCode, StartDate(), EndDate(), mItems, SplitPropertyShares()};
+    gConnection.setCommandTimeout(0);
+    return TakeRunRows(QueryParkingRows(gConnection, inputs));
+}
+
+// 导出Excel: the table of the last run with this report's workbook parts.
+void frm停车费明细表New::ExportToExcel()
+{
+    ExportTable(ParkingWorkbook(mRunInfo));
 }
 
 } // namespace kestrune

@@ -17,11 +17,11 @@ public:
     bool mHasMaintenanceFund = false;           // the items include 维修资金 or 维修基金
     InternalExchangeList mInternalExchangeList; // bills exchanged internally in the period of the last run
 
-    // The report runs (VatDetailRun.cpp): each fills mRows for mDeptCode, mItems, the dates
+    // The report runs: each fills mRows for mDeptCode, mItems, the dates
     // and ratios as they stand, or leaves it empty and reports the failure.
     Status QueryDetailRows();
     Status QueryDetailRowsByBatch();
-    // 导出Excel (DetailExport.cpp).
+    // 导出Excel.
     void ExportToExcel() override;
 
 protected:

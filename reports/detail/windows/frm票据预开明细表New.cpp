@@ -2,6 +2,7 @@
 
 #include "reports/detail/ChargeItemQueries.h"
 #include "reports/detail/DetailTables.h"
+#include "reports/detail/PreIssuedDetail.h"
 
 namespace kestrune {
 
@@ -51,6 +52,22 @@ Query frm票据预开明细表New::ChargeItemQuery(SqlDialect dialect, const QSt
 ReportTable frm票据预开明细表New::RunTable(const HeaderPlan& plan) const
 {
     return PreIssuedTable(plan, std::make_shared<const QList<PreIssuedRow>>(mRows));
+}
+
+// The run of the pre-issued VAT invoice detail: the department and items of the last
+// extraction, the dates and split ratios as they stand now.
+
+Status frm票据预开明细表New::QueryDetailRows()
+{
+    const PreIssuedInputs inputs{mDeptCode, StartDate(), EndDate(), mInvoiceTypeList, mItems, SplitPropertyShares()};
+    gConnection.setCommandTimeout(0);
+    return TakeRunRows(QueryPreIssuedRows(gConnection, inputs));
+}
+
+// 导出Excel: the table of the last run with this report's workbook parts.
+void frm票据预开明细表New::ExportToExcel()
+{
+    ExportTable(PreIssuedWorkbook(mRunInfo));
 }
 
 } // namespace kestrune

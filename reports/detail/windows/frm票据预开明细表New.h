@@ -14,10 +14,10 @@ public:
 
     // mRows: the rows of the last run (bills, then "合  计").
 
-    // The report run (PreIssuedRun.cpp): fills mRows for mDeptCode, mItems, the dates and
+    // The report run: fills mRows for mDeptCode, mItems, the dates and
     // ratios as they stand, or leaves it empty and reports the failure.
     Status QueryDetailRows();
-    // 导出Excel (DetailExport.cpp).
+    // 导出Excel.
     void ExportToExcel() override;
 
 protected:
