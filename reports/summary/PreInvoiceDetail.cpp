@@ -51,13 +51,8 @@ std::optional<double> numberOf(const QString& piece)
 
 ReportTable DetailTableHeader(const TextMeasure& measure)
 {
-    struct Design {
-        const char16_t* caption;
-        GridAlign align;
-        ExportCellKind kind;
-    };
     // The design captions with the blanks that set each column's first width.
-    static const Design design[detail_column::Count] = {
+    static const DesignColumn design[detail_column::Count] = {
         {u"序    ", GridAlign::Centre, ExportCellKind::Text},
         {u"票据簿编号", GridAlign::Left, ExportCellKind::ForcedText},
         {u"票据号码  ", GridAlign::Left, ExportCellKind::ForcedText},
@@ -73,25 +68,7 @@ ReportTable DetailTableHeader(const TextMeasure& measure)
         {u"开票日期        ", GridAlign::Left, ExportCellKind::Date},
         {u"", GridAlign::Left, ExportCellKind::Text},
     };
-    ReportTable table;
-    table.setHeaderRowCount(1);
-    table.setFixedColumnCount(1);
-    QList<TableColumn> columns;
-    for (const Design& d : design) {
-        QString caption = QString::fromUtf16(d.caption);
-        TableColumn column;
-        // "摘    要" keeps its inner blanks; only the widening blanks go.
-        while (caption.endsWith(QLatin1Char(' ')))
-            caption.chop(1);
-        column.Captions = {caption};
-        column.Align = d.align;
-        column.Export = d.kind;
-        column.Hidden = caption.isEmpty();
-        column.Width = column.Hidden ? 0 : DesignColumnWidth(QString::fromUtf16(d.caption), measure);
-        columns.append(column);
-    }
-    table.setColumns(columns);
-    return table;
+    return DesignedHeaderTable(design, measure);
 }
 
 Query DetailQuery(SqlDialect dialect, const DetailInput& in)

@@ -93,15 +93,33 @@ int DesignColumnWidth(const QString& designCaption, const TextMeasure& measure)
     return int(std::nearbyint(measure(designCaption) + kFitMargin));
 }
 
+ReportTable DesignedHeaderTable(std::span<const DesignColumn> design, const TextMeasure& measure)
+{
+    ReportTable table;
+    table.setHeaderRowCount(1);
+    table.setFixedColumnCount(1);
+    QList<TableColumn> columns;
+    for (const DesignColumn& d : design) {
+        const QString designCaption = QString::fromUtf16(d.caption);
+        QString caption = designCaption;
+        while (caption.endsWith(QLatin1Char(' ')))
+            caption.chop(1);
+        TableColumn column;
+        column.Captions = {caption};
+        column.Align = d.align;
+        column.Export = d.kind;
+        column.Hidden = caption.isEmpty();
+        column.Width = column.Hidden ? 0 : DesignColumnWidth(designCaption, measure);
+        columns.append(column);
+    }
+    table.setColumns(columns);
+    return table;
+}
+
 ReportTable SummaryTableHeader(const TextMeasure& measure)
 {
-    struct Design {
-        const char16_t* caption;
-        GridAlign align;
-        ExportCellKind kind;
-    };
     // The design captions with the blanks that set each column's first width.
-    static const Design design[summary_column::Count] = {
+    static const DesignColumn design[summary_column::Count] = {
         {u"序  ", GridAlign::Centre, ExportCellKind::Text},
         {u"管理项目名称      ", GridAlign::Left, ExportCellKind::Text},
         {u"收费项目      ", GridAlign::Left, ExportCellKind::Text},
@@ -112,22 +130,7 @@ ReportTable SummaryTableHeader(const TextMeasure& measure)
         {u"", GridAlign::Left, ExportCellKind::Text},
         {u"", GridAlign::Left, ExportCellKind::Text},
     };
-    ReportTable table;
-    table.setHeaderRowCount(1);
-    table.setFixedColumnCount(1);
-    QList<TableColumn> columns;
-    for (const Design& d : design) {
-        const QString caption = QString::fromUtf16(d.caption);
-        TableColumn column;
-        column.Captions = {caption.trimmed()};
-        column.Align = d.align;
-        column.Export = d.kind;
-        column.Hidden = caption.isEmpty();
-        column.Width = column.Hidden ? 0 : DesignColumnWidth(caption, measure);
-        columns.append(column);
-    }
-    table.setColumns(columns);
-    return table;
+    return DesignedHeaderTable(design, measure);
 }
 
 void AppendOfficeLines(QueryBuilder& q)

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <functional>
+#include <span>
 
 namespace kestrune {
 
@@ -96,5 +97,18 @@ void FitColumnsToRow(ReportTable& table, const TableRow& row, int first, int las
 
 // The initial width of a column laid out from a design caption with trailing blanks.
 int DesignColumnWidth(const QString& designCaption, const TextMeasure& measure);
+
+// One column of a one-row header as designed: its caption with the trailing blanks that
+// set its first width (an empty caption: a hidden column), its alignment, its export kind.
+struct DesignColumn {
+    const char16_t* caption;
+    GridAlign align;
+    ExportCellKind kind;
+};
+
+// A table with one header row and a frozen first column laid out from its design columns:
+// each caption without its trailing blanks (inner blanks stay), each width from the whole
+// design caption.
+ReportTable DesignedHeaderTable(std::span<const DesignColumn> design, const TextMeasure& measure);
 
 } // namespace kestrune
