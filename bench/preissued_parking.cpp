@@ -6,6 +6,7 @@
 // Usage: bench_preissued_parking [database path]
 // The database is generated at the path when no file is there, and reused afterwards.
 
+#include "bench/support/BenchDatabase.h"
 #include "db/Connection.h"
 #include "db/Query.h"
 #include "db/Schema.h"
@@ -38,23 +39,6 @@ const QString kDefaultPath = QStringLiteral("/tmp/kestrune-bench-1m-lines-40-ite
 const QString kDepartment = QStringLiteral("8");
 const QDate kStart(2025, 4, 1);
 const QDate kEnd(2025, 6, 30);
-
-bool ensureDatabase(const QString& path)
-{
-    if (QFileInfo::exists(path))
-        return true;
-    GeneratorOptions options;
-    options.lines = kLines;
-    options.chargeItems = kChargeItems;
-    std::printf("generating %s (%lld lines, %d items) ...\n", qPrintable(path), static_cast<long long>(kLines), kChargeItems);
-    std::fflush(stdout);
-    QString error;
-    if (!GenerateDatabase(path, options, &error)) {
-        std::fprintf(stderr, "generation failed: %s\n", qPrintable(error));
-        return false;
-    }
-    return true;
-}
 
 // Every charge item of the database in code order (the benchmark's column groups).
 ChargeItemList loadItems(Connection& db)
@@ -178,14 +162,10 @@ void report(const char* name, double runMs, double scan, qsizetype rows, Money r
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : kDefaultPath;
-    if (!ensureDatabase(path))
-        return 1;
     Connection db;
-    if (const Status opened = db.openSqlite(path); !opened) {
-        std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(path), qPrintable(opened.error().description));
+    const BenchDatabase database{BenchDatabasePath(argc, argv, kDefaultPath), {.lines = kLines, .chargeItems = kChargeItems}, false};
+    if (!OpenBenchDatabase(db, database))
         return 1;
-    }
 
     const ChargeItemList items = loadItems(db);
     PreIssuedInputs pre{kDepartment, kStart, kEnd, loadInvoiceTypes(db), items, {}};

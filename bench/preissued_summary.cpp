@@ -16,6 +16,7 @@
 // Without a file at the path the database is generated there first and reused afterwards
 // (the same file as bench_vat_detail's). Its statistics are gathered once (ANALYZE).
 
+#include "bench/support/BenchDatabase.h"
 #include "db/Connection.h"
 #include "db/Query.h"
 #include "db/Schema.h"
@@ -87,50 +88,13 @@ void appendOpenLines(QueryBuilder& q, const QStringList& officeCodes)
     AppendOpenAtEnd(q, kFirstDay, kLastDay);
 }
 
-// Writes the database when it is missing, gathers its statistics and opens it.
-bool openDatabase(const QString& path, Connection& connection)
-{
-    QString error;
-    if (!QFileInfo::exists(path)) {
-        std::printf("writing %s ...\n", qPrintable(path));
-        std::fflush(stdout);
-        if (!GenerateDatabase(path, GeneratorOptions{.lines = 1000000, .chargeItems = 40}, &error)) {
-            std::fprintf(stderr, "%s\n", qPrintable(error));
-            return false;
-        }
-    }
-    // SQL Server keeps statistics; without them SQLite misjudges how selective an office is.
-    const QString name = QStringLiteral("bench-summary-statistics");
-    bool ok = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        QSqlQuery query(db);
-        ok = db.open() && query.exec(QStringLiteral("Select 1 From sqlite_master Where name='sqlite_stat1'"));
-        if (ok && !query.next())
-            ok = query.exec(QStringLiteral("ANALYZE"));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    if (!ok) {
-        std::fprintf(stderr, "cannot gather the statistics of %s\n", qPrintable(path));
-        return false;
-    }
-    const Status opened = connection.openSqlite(path);
-    if (opened)
-        return true;
-    std::fprintf(stderr, "cannot open %s %s\n", qPrintable(path), qPrintable(opened.error().description));
-    return false;
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : kDatabase;
     Connection db;
-    if (!openDatabase(path, db))
+    if (!OpenBenchDatabase(db, {BenchDatabasePath(argc, argv, kDatabase), {.lines = 1000000, .chargeItems = 40}}))
         return 1;
     const Result<QList<OfficeEntry>> offices = ReadOfficeList(db);
     if (!offices || offices->isEmpty()) {

@@ -15,6 +15,7 @@
 // Usage: bench_totals [database path]
 // Without a file at the path the database is generated there first and reused afterwards.
 
+#include "bench/support/BenchDatabase.h"
 #include "db/Connection.h"
 #include "db/Query.h"
 #include "db/Schema.h"
@@ -105,35 +106,14 @@ bool readAll(Connection& db, const Query& query, qsizetype* rows = nullptr)
     return result.ok();
 }
 
-// Opens the database at `path`, generated there first when there is no file.
-bool openDatabase(const QString& path, Connection& db)
-{
-    QString problem;
-    if (!QFileInfo::exists(path)) {
-        std::printf("writing %s ...\n", qPrintable(path));
-        std::fflush(stdout);
-        GeneratorOptions million;
-        million.lines = 1000000;
-        million.chargeItems = 40;
-        if (!GenerateDatabase(path, million, &problem)) {
-            std::fprintf(stderr, "%s\n", qPrintable(problem));
-            return false;
-        }
-    }
-    const Status opened = db.openSqlite(path);
-    if (opened)
-        return true;
-    std::fprintf(stderr, "%s\n", qPrintable(opened.error().description));
-    return false;
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     Connection db;
-    if (!openDatabase(argc > 1 ? QString::fromLocal8Bit(argv[1]) : kDatabase, db))
+    const BenchDatabase database{BenchDatabasePath(argc, argv, kDatabase), {.lines = 1000000, .chargeItems = 40}, false};
+    if (!OpenBenchDatabase(db, database))
         return 1;
 
     // Every department of the tree, checked; the rates as the window loads them.

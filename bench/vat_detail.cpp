@@ -9,6 +9,7 @@
 // The database's statistics are gathered once (ANALYZE), as a SQL Server database keeps
 // them: without them SQLite guesses that one department has a handful of bills.
 
+#include "bench/support/BenchDatabase.h"
 #include "db/Connection.h"
 #include "db/Query.h"
 #include "db/Schema.h"
@@ -113,30 +114,6 @@ bool gatherInput(Connection& db, VatDetailInput& in)
     return items.ok() && !in.Items.isEmpty();
 }
 
-// Gathers the statistics of the database once; true when they are there.
-bool ensureStatistics(const QString& path)
-{
-    const QString name = QStringLiteral("bench-statistics");
-    bool ok = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        if (db.open()) {
-            QSqlQuery query(db);
-            ok = query.exec(QStringLiteral("Select Count(*) From sqlite_master Where name='sqlite_stat1'")) && query.next()
-                 && query.value(0).toInt() > 0;
-            if (!ok) {
-                std::printf("gathering statistics ...\n");
-                std::fflush(stdout);
-                ok = query.exec(QStringLiteral("ANALYZE"));
-            }
-            db.close();
-        }
-    }
-    QSqlDatabase::removeDatabase(name);
-    return ok;
-}
-
 void print(const char* what, const Timing& run, const Timing& scan)
 {
     std::printf("%-26s %9.1f ms  (%lld rows)   plain scan %9.1f ms   ratio %.2f%s\n", what, run.bestMs,
@@ -149,28 +126,9 @@ void print(const char* what, const Timing& run, const Timing& scan)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : kDatabase;
-    if (!QFileInfo::exists(path)) {
-        GeneratorOptions options;
-        options.lines = 1000000;
-        options.chargeItems = 40;
-        std::printf("writing %s ...\n", qPrintable(path));
-        std::fflush(stdout);
-        QString error;
-        if (!GenerateDatabase(path, options, &error)) {
-            std::fprintf(stderr, "%s\n", qPrintable(error));
-            return 1;
-        }
-    }
-    if (!ensureStatistics(path)) {
-        std::fprintf(stderr, "cannot gather the statistics of %s\n", qPrintable(path));
-        return 1;
-    }
     Connection db;
-    if (const Status opened = db.openSqlite(path); !opened) {
-        std::fprintf(stderr, "%s\n", qPrintable(opened.error().description));
+    if (!OpenBenchDatabase(db, {BenchDatabasePath(argc, argv, kDatabase), {.lines = 1000000, .chargeItems = 40}}))
         return 1;
-    }
     VatDetailInput in;
     if (!gatherInput(db, in)) {
         std::fprintf(stderr, "no charge items for department %s\n", qPrintable(kDeptCode));

@@ -1,0 +1,68 @@
+#include "bench/support/BenchDatabase.h"
+
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include <cstdio>
+
+namespace kestrune {
+
+namespace {
+
+// Gathers the statistics of the database once; true when they are there.
+bool ensureStatistics(const QString& path)
+{
+    const QString name = QStringLiteral("bench-statistics");
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery query(db);
+            ok = query.exec(QStringLiteral("Select Count(*) From sqlite_master Where name='sqlite_stat1'")) && query.next()
+                 && query.value(0).toInt() > 0;
+            if (!ok) {
+                std::printf("gathering statistics ...\n");
+                std::fflush(stdout);
+                ok = query.exec(QStringLiteral("ANALYZE"));
+            }
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}
+
+} // namespace
+
+bool OpenBenchDatabase(Connection& connection, const BenchDatabase& database)
+{
+    const QString& path = database.path;
+    if (!QFileInfo::exists(path)) {
+        std::printf("writing %s (%lld lines, %d charge items) ...\n", qPrintable(path),
+                    static_cast<long long>(database.options.lines), database.options.chargeItems);
+        std::fflush(stdout);
+        QString error;
+        if (!GenerateDatabase(path, database.options, &error)) {
+            std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(path), qPrintable(error));
+            return false;
+        }
+    }
+    if (database.statistics && !ensureStatistics(path)) {
+        std::fprintf(stderr, "cannot gather the statistics of %s\n", qPrintable(path));
+        return false;
+    }
+    if (const Status opened = connection.openSqlite(path); !opened) {
+        std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(path), qPrintable(opened.error().description));
+        return false;
+    }
+    return true;
+}
+
+QString BenchDatabasePath(int argc, char* argv[], const QString& fallback)
+{
+    return argc > 1 ? QString::fromLocal8Bit(argv[1]) : fallback;
+}
+
+} // namespace kestrune
