@@ -123,18 +123,6 @@ protected:
     void Command2_Click() override { ExportToExcel(); }
     void LayoutOwnControls(const FrameLayout& layout) override;
 
-    // Controls of the filter panel.
-    QWidget* Picture6 = nullptr;       // date box
-    QLabel* Label1_10 = nullptr;       // date caption
-    QDateEdit* DTPicker1[2] = {};      // start and end date
-    QLabel* Label1_13 = nullptr;       // "至"
-    QPushButton* Command3 = nullptr;   // 提取收费项目
-    QPushButton* Command6 = nullptr;   // 开始统计
-    QLabel* Label1_3 = nullptr;        // "设置停车费分账比例"
-    SplitRatioGrid* MSFlexGrid2 = nullptr;
-    QLabel* Label1_11 = nullptr;       // "选择部门"
-    QListWidget* List1 = nullptr;      // departments
-
 private:
     void BuildFilterPanel();
     // Both date pickers show today.
@@ -151,6 +139,18 @@ private:
 
     // Shows a plan's header (no rows) and keeps it as mTable.
     void ShowHeader(const HeaderPlan& plan);
+
+    // Controls of the filter panel.
+    QWidget* Picture6 = nullptr;       // date box
+    QLabel* Label1_10 = nullptr;       // date caption
+    QDateEdit* DTPicker1[2] = {};      // start and end date
+    QLabel* Label1_13 = nullptr;       // "至"
+    QPushButton* Command3 = nullptr;   // 提取收费项目
+    QPushButton* Command6 = nullptr;   // 开始统计
+    QLabel* Label1_3 = nullptr;        // "设置停车费分账比例"
+    SplitRatioGrid* MSFlexGrid2 = nullptr;
+    QLabel* Label1_11 = nullptr;       // "选择部门"
+    QListWidget* List1 = nullptr;      // departments
 
     ChargeItemList mItems;        // charge items of the last successful extraction
     int mItemColumnCount = 0;     // charge-item columns of the grid header

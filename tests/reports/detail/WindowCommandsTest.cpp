@@ -54,7 +54,7 @@ public:
     QString deptDuringRun;
 
     using DetailReportWindow::MSFlexGrid1;
-    using DetailReportWindow::MSFlexGrid2;
+    SplitRatioGrid* ratioGrid() const { return findChild<SplitRatioGrid*>(QStringLiteral("MSFlexGrid2")); }
 
 protected:
     Status RunReport() override
@@ -234,7 +234,7 @@ TEST_F(WindowCommandsTest, ExtractionBuildsTheHeaderAndSplitRowsAndEnablesTheRun
     EXPECT_EQ(grid()->text(1, 9), QStringLiteral("物业30%"));
     EXPECT_EQ(grid()->text(1, 10), QStringLiteral("税额9%"));
     EXPECT_EQ(grid()->text(0, 11), QStringLiteral("合计"));
-    SplitRatioGrid* ratios = window->MSFlexGrid2;
+    SplitRatioGrid* ratios = window->ratioGrid();
     ASSERT_EQ(ratios->rowCount(), 2);
     EXPECT_EQ(ratios->text(1, 0), QStringLiteral("1"));
     EXPECT_EQ(ratios->text(1, 1), QStringLiteral("车位费"));
@@ -280,8 +280,8 @@ TEST_F(WindowCommandsTest, ChangingTheDepartmentOrADateDisablesTheRunUntilTheNex
 TEST_F(WindowCommandsTest, AFailedExtractionKeepsTheStateOfTheLastGoodOne)
 {
     extractMarch();
-    window->MSFlexGrid2->setText(1, 2, QStringLiteral("60"));
-    window->MSFlexGrid2->setText(1, 3, QStringLiteral("40"));
+    window->ratioGrid()->setText(1, 2, QStringLiteral("60"));
+    window->ratioGrid()->setText(1, 3, QStringLiteral("40"));
     list()->setCurrentRow(1);
     db.exec(QStringLiteral("Drop Table setupsfxm"));
     window->Command3_Click();
@@ -293,7 +293,7 @@ TEST_F(WindowCommandsTest, AFailedExtractionKeepsTheStateOfTheLastGoodOne)
     EXPECT_EQ(window->DeptCode(), QStringLiteral("10"));
     EXPECT_EQ(window->OfficeCode(), QStringLiteral("G1"));
     EXPECT_EQ(window->Items().size(), 2);
-    EXPECT_EQ(window->MSFlexGrid2->text(1, 2), QStringLiteral("60"));
+    EXPECT_EQ(window->ratioGrid()->text(1, 2), QStringLiteral("60"));
     EXPECT_EQ(grid()->columnCount(), 14);
     // The items belong to department 10, the list now shows 20: no run on them.
     EXPECT_FALSE(runButton()->isEnabled());
@@ -322,8 +322,8 @@ TEST_F(WindowCommandsTest, RatiosThatDoNotSumTo100StopTheRun)
         {u"60", u"30", false}, {u"-10", u"110", false}, {u"abc", u"100", false}, {u"60", u"40", true},
     };
     for (const Case& c : cases) {
-        window->MSFlexGrid2->setText(1, 2, QString::fromUtf16(c.developer));
-        window->MSFlexGrid2->setText(1, 3, QString::fromUtf16(c.property));
+        window->ratioGrid()->setText(1, 2, QString::fromUtf16(c.developer));
+        window->ratioGrid()->setText(1, 3, QString::fromUtf16(c.property));
         messages.boxes.clear();
         const int before = window->runs;
         window->Command6_Click();
