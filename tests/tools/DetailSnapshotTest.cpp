@@ -116,7 +116,7 @@ protected:
             ++shown;
             const QString base = QStringLiteral("%1_%2_%3").arg(name, period).arg(row);
             QString pages;
-            for (int page = 1; page <= window.mPaging.pageCount(); ++page) {
+            for (int page = 1; page <= window.Paging().pageCount(); ++page) {
                 window.ShowPage(page);
                 pages += QStringLiteral("page %1\n").arg(page) + gridSnapshot(*grid);
             }

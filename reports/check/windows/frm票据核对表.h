@@ -19,19 +19,19 @@ class frm票据核对表 : public CheckReportWindow {
 public:
     explicit frm票据核对表(QWidget* parent = nullptr);
 
-    // ---- Window state (read by the export and by tests) ----
-    ChargeItemList mItems;          // charge items of the last successful extraction
-    QStringList mInvoiceTypeList;   // bill types of the check, all kinds
-    QStringList mSpecialTypeList;   // 增值税专用发票
-    QStringList mNormalTypeList;    // 增值税普通发票
-    QStringList mDigitalTypeList;   // 全电发票 and 电子发票
-    // The lists above are complete; false after a failed load, so that the next run loads
-    // them again before anything else.
-    bool mInvoiceTypesLoaded = false;
-    // The table of the last run that succeeded (only its header after a failed or empty
-    // run) and the facts its workbook states.
-    ReportTable mTable;
-    CheckRunInfo mRunInfo;
+    // ---- Window state ----
+    // The charge items of the last successful extraction.
+    const ChargeItemList& Items() const { return mItems; }
+    // The bill types of the check: all kinds, 增值税专用发票, 增值税普通发票, and 全电发票 with
+    // 电子发票.
+    const QStringList& InvoiceTypeList() const { return mInvoiceTypeList; }
+    const QStringList& SpecialTypeList() const { return mSpecialTypeList; }
+    const QStringList& NormalTypeList() const { return mNormalTypeList; }
+    const QStringList& DigitalTypeList() const { return mDigitalTypeList; }
+    // The bill-type lists are complete (false after a failed load).
+    bool InvoiceTypesLoaded() const { return mInvoiceTypesLoaded; }
+    // The table of the last run that succeeded (only its header after a failed or empty run).
+    const ReportTable& Table() const { return mTable; }
     // A run is under way (it lets repaints run): no second run, no export, no closing.
     bool IsRunning() const { return mRunning; }
 
@@ -64,6 +64,18 @@ private:
     void ExportToExcel(const WorkbookExportFrame& frame, const QString& path);
     void SetRunning(bool running);
 
+    ChargeItemList mItems;          // charge items of the last successful extraction
+    QStringList mInvoiceTypeList;   // bill types of the check, all kinds
+    QStringList mSpecialTypeList;   // 增值税专用发票
+    QStringList mNormalTypeList;    // 增值税普通发票
+    QStringList mDigitalTypeList;   // 全电发票 and 电子发票
+    // The lists above are complete; false after a failed load, so that the next run loads
+    // them again before anything else.
+    bool mInvoiceTypesLoaded = false;
+    // The table of the last run that succeeded (only its header after a failed or empty
+    // run) and the facts its workbook states.
+    ReportTable mTable;
+    CheckRunInfo mRunInfo;
     bool mRunning = false;
     CheckData mRunData; // what the running run has read, until its table is made
 };

@@ -60,22 +60,17 @@ public:
     // True while the grid shows a report that fits the current header.
     bool HasReport() const { return mPaging.hasReport(); }
 
-    // ---- Window state (read by the run routines, the export and tests) ----
-    ChargeItemList mItems;        // charge items of the last successful extraction
-    int mItemColumnCount = 0;     // charge-item columns of the grid header
-    QString mDeptCode;            // department and office of the last successful extraction
-    QString mOfficeCode;
-    QStringList mInvoiceTypeList; // accepted bill-type codes, loaded once
-    // Rows per page (from the layout), the page shown and the rows of the last run; the page
-    // count follows from them (mPaging.pageCount()).
-    PagingState mPaging;
-    // The title, department, period and items of the last run that found rows, taken when
-    // it succeeded and kept with mRows: the export describes that run even after the
-    // filters have changed.
-    ReportRunInfo mRunInfo;
-    // What the grid shows: the header drawn and, once a run found rows, that run's rows
-    // for the header it was made for. Pages show ranges of its rows; the export writes it.
-    ReportTable mTable;
+    // ---- Window state ----
+    // The charge items of the last successful extraction and their columns in the grid header.
+    const ChargeItemList& Items() const { return mItems; }
+    int ItemColumnCount() const { return mItemColumnCount; }
+    // The department and office of the last successful extraction.
+    const QString& DeptCode() const { return mDeptCode; }
+    const QString& OfficeCode() const { return mOfficeCode; }
+    // The accepted bill-type codes, loaded once.
+    const QStringList& InvoiceTypeList() const { return mInvoiceTypeList; }
+    // Rows per page, the page shown and the rows of the last run.
+    const PagingState& Paging() const { return mPaging; }
 
     // ---- Event handlers ----
     void Form_Load();
@@ -91,6 +86,8 @@ protected:
     DetailReportWindow(const ReportWindowParams& params, const DetailWindowParams& detail, QWidget* parent);
 
     const DetailWindowParams& detailParams() const { return mDetail; }
+    // The facts of the last run that found rows, as its export states them.
+    const ReportRunInfo& RunInfo() const { return mRunInfo; }
 
     // ---- What each window supplies ----
     // The window's charge-item query for a department and the dates as they stand.
@@ -126,18 +123,6 @@ protected:
     void Command2_Click() override { ExportToExcel(); }
     void LayoutOwnControls(const FrameLayout& layout) override;
 
-    // Controls of the filter panel.
-    QWidget* Picture6 = nullptr;       // date box
-    QLabel* Label1_10 = nullptr;       // date caption
-    QDateEdit* DTPicker1[2] = {};      // start and end date
-    QLabel* Label1_13 = nullptr;       // "至"
-    QPushButton* Command3 = nullptr;   // 提取收费项目
-    QPushButton* Command6 = nullptr;   // 开始统计
-    QLabel* Label1_3 = nullptr;        // "设置停车费分账比例"
-    SplitRatioGrid* MSFlexGrid2 = nullptr;
-    QLabel* Label1_11 = nullptr;       // "选择部门"
-    QListWidget* List1 = nullptr;      // departments
-
 private:
     void BuildFilterPanel();
     // Both date pickers show today.
@@ -155,6 +140,34 @@ private:
     // Shows a plan's header (no rows) and keeps it as mTable.
     void ShowHeader(const HeaderPlan& plan);
 
+    // Controls of the filter panel.
+    QWidget* Picture6 = nullptr;       // date box
+    QLabel* Label1_10 = nullptr;       // date caption
+    QDateEdit* DTPicker1[2] = {};      // start and end date
+    QLabel* Label1_13 = nullptr;       // "至"
+    QPushButton* Command3 = nullptr;   // 提取收费项目
+    QPushButton* Command6 = nullptr;   // 开始统计
+    QLabel* Label1_3 = nullptr;        // "设置停车费分账比例"
+    SplitRatioGrid* MSFlexGrid2 = nullptr;
+    QLabel* Label1_11 = nullptr;       // "选择部门"
+    QListWidget* List1 = nullptr;      // departments
+
+    ChargeItemList mItems;        // charge items of the last successful extraction
+    int mItemColumnCount = 0;     // charge-item columns of the grid header
+    QString mDeptCode;            // department and office of the last successful extraction
+    QString mOfficeCode;
+    QStringList mInvoiceTypeList; // accepted bill-type codes, loaded once
+    // Rows per page (from the layout), the page shown and the rows of the last run; the page
+    // count follows from them (mPaging.pageCount()).
+    PagingState mPaging;
+    // The title, department, period and items of the last run that found rows, taken when
+    // it succeeded and kept with mRows: the export describes that run even after the
+    // filters have changed.
+    ReportRunInfo mRunInfo;
+    // What the grid shows: the header drawn and, once a run found rows, that run's rows
+    // for the header it was made for. Pages show ranges of its rows; the export writes it.
+    ReportTable mTable;
+
     DetailWindowParams mDetail;
     HeaderPlan mHeaderPlan; // the header on view
     // The department and period of the window's items still stand as extracted.
@@ -166,7 +179,8 @@ private:
 template <class Row>
 class DetailReportWindowOf : public DetailReportWindow {
 public:
-    QList<Row> mRows;
+    // The rows of the last run.
+    const QList<Row>& Rows() const { return mRows; }
 
 protected:
     using DetailReportWindow::DetailReportWindow;
@@ -183,6 +197,11 @@ protected:
         mRows = std::move(*rows);
         return {};
     }
+
+private:
+    friend struct DetailWindowTestPeer;
+
+    QList<Row> mRows;
 };
 
 } // namespace kestrune

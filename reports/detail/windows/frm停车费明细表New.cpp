@@ -51,7 +51,7 @@ Query frm停车费明细表New::ChargeItemQuery(SqlDialect dialect, const QStrin
 
 ReportTable frm停车费明细表New::RunTable(const HeaderPlan& plan) const
 {
-    return ParkingTable(plan, std::make_shared<const QList<ParkingRow>>(mRows));
+    return ParkingTable(plan, std::make_shared<const QList<ParkingRow>>(Rows()));
 }
 
 // The run of the parking-fee detail: the department and items of the last extraction, the
@@ -59,7 +59,7 @@ ReportTable frm停车费明细表New::RunTable(const HeaderPlan& plan) const
 
 Status frm停车费明细表New::QueryDetailRows()
 {
-    const ParkingInputs inputs{mDeptCode, StartDate(), EndDate(), mItems, SplitPropertyShares()};
+    const ParkingInputs inputs{DeptCode(), StartDate(), EndDate(), Items(), SplitPropertyShares()};
     gConnection.setCommandTimeout(0);
     return TakeRunRows(QueryParkingRows(gConnection, inputs));
 }
@@ -67,7 +67,7 @@ Status frm停车费明细表New::QueryDetailRows()
 // 导出Excel: the table of the last run with this report's workbook parts.
 void frm停车费明细表New::ExportToExcel()
 {
-    ExportTable(ParkingWorkbook(mRunInfo));
+    ExportTable(ParkingWorkbook(RunInfo()));
 }
 
 } // namespace kestrune

@@ -46,7 +46,7 @@ Query frm票据开票明细表New::ChargeItemQuery(SqlDialect dialect, const QSt
 
 void frm票据开票明细表New::ItemsExtracted()
 {
-    mHasMaintenanceFund = HasMaintenanceFund(mItems);
+    mHasMaintenanceFund = kestrune::HasMaintenanceFund(Items());
 }
 
 Status frm票据开票明细表New::RunReport()
@@ -56,7 +56,7 @@ Status frm票据开票明细表New::RunReport()
 
 ReportTable frm票据开票明细表New::RunTable(const HeaderPlan& plan) const
 {
-    return VatDetailTable(plan, std::make_shared<const QList<DetailRow>>(mRows));
+    return VatDetailTable(plan, std::make_shared<const QList<DetailRow>>(Rows()));
 }
 
 // The runs of the VAT invoicing detail: the department and items of the last extraction,
@@ -67,11 +67,11 @@ namespace {
 VatDetailInput RunInput(const frm票据开票明细表New& window)
 {
     VatDetailInput input;
-    input.DeptCode = window.mDeptCode;
+    input.DeptCode = window.DeptCode();
     input.StartDate = window.StartDate();
     input.EndDate = window.EndDate();
-    input.InvoiceTypes = window.mInvoiceTypeList;
-    input.Items = window.mItems;
+    input.InvoiceTypes = window.InvoiceTypeList();
+    input.Items = window.Items();
     input.PropertyShares = window.SplitPropertyShares();
     return input;
 }
@@ -101,7 +101,7 @@ Status frm票据开票明细表New::QueryDetailRowsByBatch()
 // 导出Excel: the table of the last run with this report's workbook parts.
 void frm票据开票明细表New::ExportToExcel()
 {
-    ExportTable(VatDetailWorkbook(mRunInfo));
+    ExportTable(VatDetailWorkbook(RunInfo()));
 }
 
 } // namespace kestrune

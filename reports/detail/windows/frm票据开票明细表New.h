@@ -13,9 +13,9 @@ class frm票据开票明细表New : public DetailReportWindowOf<DetailRow> {
 public:
     explicit frm票据开票明细表New(QWidget* parent = nullptr);
 
-    // ---- Window state (mRows: bills, "合  计", payment methods) ----
-    bool mHasMaintenanceFund = false;           // the items include 维修资金 or 维修基金
-    InternalExchangeList mInternalExchangeList; // bills exchanged internally in the period of the last run
+    // Rows(): bills, "合  计", payment methods.
+    // The extracted items include 维修资金 or 维修基金 (the run goes by batch).
+    bool HasMaintenanceFund() const { return mHasMaintenanceFund; }
 
     // The report runs: each fills mRows for mDeptCode, mItems, the dates
     // and ratios as they stand, or leaves it empty and reports the failure.
@@ -29,6 +29,10 @@ protected:
     Status RunReport() override;
     ReportTable RunTable(const HeaderPlan& plan) const override;
     void ItemsExtracted() override;
+
+private:
+    bool mHasMaintenanceFund = false;           // the items include 维修资金 or 维修基金
+    InternalExchangeList mInternalExchangeList; // bills exchanged internally in the period of the last run
 };
 
 } // namespace kestrune

@@ -46,12 +46,12 @@ frm票据预开明细表New::frm票据预开明细表New(QWidget* parent) : Deta
 
 Query frm票据预开明细表New::ChargeItemQuery(SqlDialect dialect, const QString& deptCode) const
 {
-    return PreIssuedChargeItemQuery(dialect, deptCode, StartDate(), EndDate(), mInvoiceTypeList);
+    return PreIssuedChargeItemQuery(dialect, deptCode, StartDate(), EndDate(), InvoiceTypeList());
 }
 
 ReportTable frm票据预开明细表New::RunTable(const HeaderPlan& plan) const
 {
-    return PreIssuedTable(plan, std::make_shared<const QList<PreIssuedRow>>(mRows));
+    return PreIssuedTable(plan, std::make_shared<const QList<PreIssuedRow>>(Rows()));
 }
 
 // The run of the pre-issued VAT invoice detail: the department and items of the last
@@ -59,7 +59,7 @@ ReportTable frm票据预开明细表New::RunTable(const HeaderPlan& plan) const
 
 Status frm票据预开明细表New::QueryDetailRows()
 {
-    const PreIssuedInputs inputs{mDeptCode, StartDate(), EndDate(), mInvoiceTypeList, mItems, SplitPropertyShares()};
+    const PreIssuedInputs inputs{DeptCode(), StartDate(), EndDate(), InvoiceTypeList(), Items(), SplitPropertyShares()};
     gConnection.setCommandTimeout(0);
     return TakeRunRows(QueryPreIssuedRows(gConnection, inputs));
 }
@@ -67,7 +67,7 @@ Status frm票据预开明细表New::QueryDetailRows()
 // 导出Excel: the table of the last run with this report's workbook parts.
 void frm票据预开明细表New::ExportToExcel()
 {
-    ExportTable(PreIssuedWorkbook(mRunInfo));
+    ExportTable(PreIssuedWorkbook(RunInfo()));
 }
 
 } // namespace kestrune

@@ -46,15 +46,10 @@ public:
     bool IsDetailShown() const;
 
     // ---- Window state ----
-    ReportTable mSummary;         // the summary of the last run (its header only before one)
-    ReportTable mDetail;          // the lines of the detail on view
-    QDate mRunStart, mRunEnd;     // the dates of the summary run its rows show
-    int mSummaryHighlightRow = 0; // grid rows last highlighted by a click; 0: none
-    int mDetailHighlightRow = 0;
-    // The office and charge item of the detail on view (no item for an office's 小计).
-    QString mDetailOfficeName;
-    QString mDetailItemName;
-    bool mDetailOfSubtotal = false;
+    // The summary of the last run (its header only before one).
+    const ReportTable& Summary() const { return mSummary; }
+    // The summary grid row last highlighted by a click; 0: none.
+    int SummaryHighlightRow() const { return mSummaryHighlightRow; }
 
 protected:
     void LayoutOwnControls(const FrameLayout& layout) override;
@@ -85,6 +80,16 @@ private:
     QPushButton* Command3 = nullptr;
     ReportGrid* MSFlexGrid2 = nullptr;
     bool mBusy = false;
+
+    ReportTable mSummary;         // the summary of the last run (its header only before one)
+    ReportTable mDetail;          // the lines of the detail on view
+    QDate mRunStart, mRunEnd;     // the dates of the summary run its rows show
+    int mSummaryHighlightRow = 0; // grid rows last highlighted by a click; 0: none
+    int mDetailHighlightRow = 0;
+    // The office and charge item of the detail on view (no item for an office's 小计).
+    QString mDetailOfficeName;
+    QString mDetailItemName;
+    bool mDetailOfSubtotal = false;
 };
 
 } // namespace kestrune

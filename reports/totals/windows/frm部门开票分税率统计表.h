@@ -34,12 +34,8 @@ public:
     // The checked departments, in the tree's order.
     QList<CheckedDepartment> CheckedDepartments() const;
 
-    // ---- Window state ----
-    QList<DeptRecord> mDepts;       // the department rows the tree was built from
-    QList<PercentRate> mTaxRates;   // the rate columns, ascending; fixed at load
-    ReportTable mTable;             // the grid's table: the last run's rows, or the header alone
-    QDate mRunStart;                // the period of the run whose rows mTable holds
-    QDate mRunEnd;
+    // The rate columns, ascending; fixed at load.
+    const QList<PercentRate>& TaxRates() const { return mTaxRates; }
 
     // ---- Event handlers ----
     void Form_Load();
@@ -72,6 +68,12 @@ private:
     QLabel* Label1_11 = nullptr;      // "选择部门"
     QCheckBox* Check1 = nullptr;      // 全选
     QTreeWidget* TreeView1 = nullptr; // departments
+
+    QList<DeptRecord> mDepts;       // the department rows the tree was built from
+    QList<PercentRate> mTaxRates;   // the rate columns, ascending; fixed at load
+    ReportTable mTable;             // the grid's table: the last run's rows, or the header alone
+    QDate mRunStart;                // the period of the run whose rows mTable holds
+    QDate mRunEnd;
 
     bool mSettingChecks = false;
     bool mLoadFailed = false;

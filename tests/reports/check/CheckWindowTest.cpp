@@ -123,7 +123,7 @@ TEST_F(CheckWindowTest, OpensFromTheMenuWithItsPeriodListsAndTheEmptyHeader)
     EXPECT_EQ(grid->text(1, 12), QStringLiteral("差额"));
     EXPECT_EQ(grid->fixedCols(), 3);
     EXPECT_EQ(child<QLabel>(window, "Label2")->parentWidget(), child<QWidget>(window, "Picture1"));
-    EXPECT_TRUE(window->mInvoiceTypesLoaded);
+    EXPECT_TRUE(window->InvoiceTypesLoaded());
     EXPECT_TRUE(messages.boxes.isEmpty()) << messages.texts().join(u'\n').toStdString();
 }
 
@@ -147,7 +147,7 @@ TEST_F(CheckWindowTest, FilterChecksComeBeforeAnyQueryAndChangeNothing)
     // A refused run leaves the title as the click on the department made it.
     EXPECT_EQ(child<QLabel>(window, "Label1_0")->text(), title);
     EXPECT_EQ(title, QStringLiteral("2024年度【东区管理处】票据核对表"));
-    EXPECT_TRUE(window->mItems.isEmpty());
+    EXPECT_TRUE(window->Items().isEmpty());
 }
 
 TEST_F(CheckWindowTest, RunsThreeMonthsAndExportsTheWorkbookOfThatRun)
@@ -296,11 +296,11 @@ TEST_F(CheckWindowTest, ARunThatFailsPartWayLeavesNothingToShowOrExport)
         db.exec(QString::fromUtf8(c.mendIt));
         ASSERT_EQ(messages.boxes.size(), 1) << c.named;
         EXPECT_TRUE(messages.texts()[0].contains(QString::fromUtf8(c.named))) << messages.texts()[0].toStdString();
-        EXPECT_EQ(window->mItems.size(), 5) << c.named;
+        EXPECT_EQ(window->Items().size(), 5) << c.named;
         EXPECT_EQ(grid->columnCount(), 19) << c.named;
         EXPECT_EQ(grid->text(1, 13), QStringLiteral("特殊100"));
         EXPECT_EQ(grid->rowCount(), 2);
-        EXPECT_EQ(window->mTable.rowCount(), 0);
+        EXPECT_EQ(window->Table().rowCount(), 0);
         EXPECT_FALSE(window->IsWaitPanelShown());
         EXPECT_TRUE(child<QPushButton>(window, "Command3")->isEnabled());
         child<QPushButton>(window, "Command2")->click();
@@ -316,21 +316,21 @@ TEST_F(CheckWindowTest, BillTypeListsThatFailedToLoadAreLoadedAgainByTheRun)
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(messages.boxes.size(), 1);
     EXPECT_TRUE(messages.texts()[0].startsWith(QStringLiteral("错误码: "))) << messages.texts()[0].toStdString();
-    EXPECT_FALSE(window->mInvoiceTypesLoaded);
-    EXPECT_TRUE(window->mInvoiceTypeList.isEmpty());
+    EXPECT_FALSE(window->InvoiceTypesLoaded());
+    EXPECT_TRUE(window->InvoiceTypeList().isEmpty());
 
     // Still missing: the run says so and stops, instead of finding no invoicing data.
     run(window, QStringLiteral("2024"), QStringLiteral("03"), QStringLiteral("05"));
     ASSERT_EQ(messages.boxes.size(), 2);
     EXPECT_TRUE(messages.texts()[1].startsWith(QStringLiteral("错误码: ")));
-    EXPECT_TRUE(window->mItems.isEmpty());
+    EXPECT_TRUE(window->Items().isEmpty());
 
     db.exec(QStringLiteral("ALTER TABLE 类型备份 RENAME TO 票据类型"));
     child<QPushButton>(window, "Command3")->click();
     EXPECT_EQ(messages.boxes.size(), 2) << messages.texts().join(u'\n').toStdString();
-    EXPECT_TRUE(window->mInvoiceTypesLoaded);
-    EXPECT_EQ(window->mSpecialTypeList, QStringList{QStringLiteral("01")});
-    EXPECT_EQ(window->mDigitalTypeList, QStringList{QStringLiteral("03")});
+    EXPECT_TRUE(window->InvoiceTypesLoaded());
+    EXPECT_EQ(window->SpecialTypeList(), QStringList{QStringLiteral("01")});
+    EXPECT_EQ(window->DigitalTypeList(), QStringList{QStringLiteral("03")});
     EXPECT_EQ(child<ReportGrid>(window, "MSFlexGrid1")->rowCount(), 2 + 11);
 }
 

@@ -134,7 +134,7 @@ TEST_F(DetailExportTest, CancelAndFailureLeaveTheWindowUsableAndNoFile)
     RecordingMessages messages;
     frm票据预开明细表New window;
     ASSERT_TRUE(runFirstReport(window, messages));
-    const QList<PreIssuedRow> rows = window.mRows;
+    const QList<PreIssuedRow> rows = window.Rows();
     QTemporaryDir dir;
     FakeSaveDialog dialog;
 
@@ -153,7 +153,7 @@ TEST_F(DetailExportTest, CancelAndFailureLeaveTheWindowUsableAndNoFile)
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
 
     // The report is untouched and exports once the folder is right.
-    EXPECT_EQ(window.mRows.size(), rows.size());
+    EXPECT_EQ(window.Rows().size(), rows.size());
     EXPECT_TRUE(window.HasReport());
     messages.boxes.clear();
     dialog.answers = {dir.filePath(QStringLiteral("报表.xlsx"))};

@@ -188,8 +188,8 @@ TEST(PreIssuedWindow, RunsFromTheMenuAndPages)
     EXPECT_TRUE(messages.boxes.isEmpty()) << messages.texts().join(u'\n').toStdString();
 
     // Columns: 序, 开票日期, 专用发票, 普通发票, 物业费 (2), 停车费 (3), 合计, 收款方式, 付款人.
-    ASSERT_EQ(window->mRows.size(), kBills + 1);
-    const PagingState& paging = window->mPaging;
+    ASSERT_EQ(window->Rows().size(), kBills + 1);
+    const PagingState& paging = window->Paging();
     ASSERT_LT(paging.pageSize(), kBills) << "the report must need more than one page";
     auto* grid = window->findChild<ReportGrid*>(QStringLiteral("MSFlexGrid1"));
     ASSERT_EQ(grid->columnCount(), 12);
@@ -278,8 +278,8 @@ TEST(ParkingWindow, RunsFromTheMenuWithTheRatiosAsSetAndPages)
     EXPECT_EQ(grid->text(1, 3), QStringLiteral("开发商60%"));
     EXPECT_EQ(grid->text(1, 4), QStringLiteral("物业40%"));
     // 60 bill rows, 合计, 其中 现金, 微信支付 (微信 counted there).
-    ASSERT_EQ(window->mRows.size(), kBills + 3);
-    const PagingState& paging = window->mPaging;
+    ASSERT_EQ(window->Rows().size(), kBills + 3);
+    const PagingState& paging = window->Paging();
     ASSERT_LT(paging.pageSize(), kBills);
     // K001: paper, net 10.00 split 6.00 / 4.00, tax 0.60.
     const QStringList first = {QStringLiteral("1"), QStringLiteral("K001"), QString(), QStringLiteral("6.00"),

@@ -108,8 +108,8 @@ TEST(VatDetailWindow, RunsFromTheMenuToThePagesOfTheReport)
     window->findChild<QPushButton*>(QStringLiteral("Command3"))->click(); // 提取收费项目
     auto* run = window->findChild<QPushButton*>(QStringLiteral("Command6"));
     ASSERT_TRUE(run->isEnabled()) << messages.texts().join(u'\n').toStdString();
-    ASSERT_EQ(window->mItems.size(), 2);
-    EXPECT_FALSE(window->mHasMaintenanceFund);
+    ASSERT_EQ(window->Items().size(), 2);
+    EXPECT_FALSE(window->HasMaintenanceFund());
 
     // 40 % for the property company.
     auto* ratios = window->findChild<SplitRatioGrid*>(QStringLiteral("MSFlexGrid2"));
@@ -122,8 +122,8 @@ TEST(VatDetailWindow, RunsFromTheMenuToThePagesOfTheReport)
     EXPECT_TRUE(messages.boxes.isEmpty()) << messages.texts().join(u'\n').toStdString();
 
     // 60 bills, 合  计, 其中 现金, 转账.
-    ASSERT_EQ(window->mRows.size(), kBills + 3);
-    const PagingState& paging = window->mPaging;
+    ASSERT_EQ(window->Rows().size(), kBills + 3);
+    const PagingState& paging = window->Paging();
     ASSERT_LT(paging.pageSize(), kBills) << "the report must need more than one page";
     const int pages = (kBills + 3 + paging.pageSize() - 1) / paging.pageSize();
     auto* label = window->findChild<QLabel*>(QStringLiteral("Label19"));
@@ -165,13 +165,13 @@ TEST(VatDetailWindow, RunsFromTheMenuToThePagesOfTheReport)
 
     // The void bill V060 (March 5th) is in the report with zeros.
     int voidRow = -1;
-    for (int r = 0; r < window->mRows.size(); ++r) {
-        if (window->mRows[r].BillNo == QStringLiteral("V060"))
+    for (int r = 0; r < window->Rows().size(); ++r) {
+        if (window->Rows()[r].BillNo == QStringLiteral("V060"))
             voidRow = r;
     }
     ASSERT_GE(voidRow, 0);
-    EXPECT_EQ(window->mRows[voidRow].PayMethod, QStringLiteral("作废"));
-    EXPECT_TRUE(window->mRows[voidRow].Total.isZero());
+    EXPECT_EQ(window->Rows()[voidRow].PayMethod, QStringLiteral("作废"));
+    EXPECT_TRUE(window->Rows()[voidRow].Total.isZero());
     EXPECT_TRUE(messages.boxes.isEmpty());
 
     // 导出Excel: the 63 report rows on sheet rows 6 to 68 under the two header rows.
@@ -243,16 +243,16 @@ TEST(VatDetailWindow, AFailedRunShowsOneErrorAndNoPartialReport)
     window.findChild<QDateEdit*>(QStringLiteral("DTPicker1_0"))->setDate(QDate(2024, 3, 1));
     window.findChild<QDateEdit*>(QStringLiteral("DTPicker1_1"))->setDate(QDate(2024, 3, 31));
     window.findChild<QPushButton*>(QStringLiteral("Command3"))->click();
-    ASSERT_EQ(window.mItems.size(), 2);
+    ASSERT_EQ(window.Items().size(), 2);
 
     // The bills are found, then the payment methods cannot be read.
     db.exec(QStringLiteral("DROP TABLE 收款方式列表"));
     window.findChild<QPushButton*>(QStringLiteral("Command6"))->click();
     ASSERT_EQ(messages.boxes.size(), 1);
     EXPECT_TRUE(messages.boxes[0].text.startsWith(QStringLiteral("错误码: "))) << messages.boxes[0].text.toStdString();
-    EXPECT_TRUE(window.mRows.isEmpty());
+    EXPECT_TRUE(window.Rows().isEmpty());
     EXPECT_EQ(window.findChild<ReportGrid*>(QStringLiteral("MSFlexGrid1"))->rowCount(), 2);
-    EXPECT_EQ(window.mItems.size(), 2);
+    EXPECT_EQ(window.Items().size(), 2);
 }
 
 } // namespace

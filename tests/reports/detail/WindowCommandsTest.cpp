@@ -25,6 +25,12 @@
 
 namespace kestrune {
 
+// Sets a detail window's rows up directly, as if a run had found them.
+struct DetailWindowTestPeer {
+    template <class Row>
+    static QList<Row>& Rows(DetailReportWindowOf<Row>& window) { return window.mRows; }
+};
+
 namespace {
 
 class FixedClock final : public ClockPort {
@@ -48,7 +54,7 @@ public:
     QString deptDuringRun;
 
     using DetailReportWindow::MSFlexGrid1;
-    using DetailReportWindow::MSFlexGrid2;
+    SplitRatioGrid* ratioGrid() const { return findChild<SplitRatioGrid*>(QStringLiteral("MSFlexGrid2")); }
 
 protected:
     Status RunReport() override
@@ -56,7 +62,7 @@ protected:
         ++runs;
         waitPanelDuringRun = IsWaitPanelShown();
         waitTextDuringRun = findChild<QLabel*>(QStringLiteral("Label3"))->text();
-        deptDuringRun = mDeptCode;
+        deptDuringRun = DeptCode();
         return script ? script(*this) : Status();
     }
 };
@@ -64,16 +70,17 @@ protected:
 // Bill rows for the current header: `count` bills of 1.00 in every item column.
 Status FillRows(ScriptedVatWindow& window, int count)
 {
-    window.mRows.clear();
+    QList<DetailRow>& rows = DetailWindowTestPeer::Rows(window);
+    rows.clear();
     for (int i = 1; i <= count; ++i) {
         DetailRow row;
         row.DateText = QStringLiteral("2024-03-10");
         row.SpecialNo = QStringLiteral("%1").arg(i, 8, 10, QLatin1Char('0'));
-        row.Amounts = QList<Money>(window.mItemColumnCount, Money::fromWhole(1));
-        row.Total = Money::fromWhole(window.mItemColumnCount);
+        row.Amounts = QList<Money>(window.ItemColumnCount(), Money::fromWhole(1));
+        row.Total = Money::fromWhole(window.ItemColumnCount());
         row.PayMethod = QStringLiteral("现金");
         row.Payer = QStringLiteral("业主%1").arg(i);
-        window.mRows.append(row);
+        rows.append(row);
     }
     return {};
 }
@@ -169,7 +176,7 @@ TEST_F(WindowCommandsTest, LoadFillsTheStatusBarDatesAndDepartmentList)
     ASSERT_EQ(list()->count(), 2);
     EXPECT_EQ(list()->item(0)->text(), QStringLiteral("10 东区管理处【G1】"));
     EXPECT_TRUE(list()->selectedItems().isEmpty());
-    EXPECT_EQ(window->mInvoiceTypeList, QStringList{QStringLiteral("01")});
+    EXPECT_EQ(window->InvoiceTypeList(), QStringList{QStringLiteral("01")});
     EXPECT_EQ(child<QLabel>(u"Label1_1")->text(), QStringLiteral("增值税开票统计条件"));
     EXPECT_EQ(child<QLabel>(u"Label1_10")->text(), QStringLiteral("开票日期范围"));
     EXPECT_FALSE(child<QWidget>(u"Picture5")->isVisibleTo(window.get()));
@@ -183,7 +190,7 @@ TEST_F(WindowCommandsTest, SelectingADepartmentRetitlesTheWindowByMouseOrKeyboar
     list()->setFocus();
     QTest::keyClick(list(), Qt::Key_Down);
     EXPECT_EQ(child<QLabel>(u"Label1_0")->text(), QStringLiteral("【南区管理处】增值税开票明细表"));
-    EXPECT_TRUE(window->mDeptCode.isEmpty()); // the department is taken at extraction only
+    EXPECT_TRUE(window->DeptCode().isEmpty()); // the department is taken at extraction only
 }
 
 TEST_F(WindowCommandsTest, FilterChecksRunInOrderBeforeAnyQuery)
@@ -197,26 +204,26 @@ TEST_F(WindowCommandsTest, FilterChecksRunInOrderBeforeAnyQuery)
     window->Command3_Click();
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("截至日期不能小于开始日期!")});
     EXPECT_EQ(QApplication::focusWidget(), child<QDateEdit>(u"DTPicker1_1"));
-    EXPECT_TRUE(window->mItems.isEmpty());
-    EXPECT_TRUE(window->mDeptCode.isEmpty());
+    EXPECT_TRUE(window->Items().isEmpty());
+    EXPECT_TRUE(window->DeptCode().isEmpty());
 
     // Equal dates pass.
     messages.boxes.clear();
     setDates(QDate(2024, 3, 10), QDate(2024, 3, 10));
     window->Command3_Click();
     EXPECT_TRUE(messages.boxes.isEmpty());
-    EXPECT_EQ(window->mItems.size(), 2);
+    EXPECT_EQ(window->Items().size(), 2);
 }
 
 TEST_F(WindowCommandsTest, ExtractionBuildsTheHeaderAndSplitRowsAndEnablesTheRun)
 {
     extractMarch();
     EXPECT_TRUE(messages.boxes.isEmpty());
-    EXPECT_EQ(window->mDeptCode, QStringLiteral("10"));
-    EXPECT_EQ(window->mOfficeCode, QStringLiteral("G1"));
-    ASSERT_EQ(window->mItems.size(), 2);
-    EXPECT_EQ(window->mItemColumnCount, 5); // 2 for 物业费, 3 for 车位费
-    EXPECT_FALSE(window->mHasMaintenanceFund);
+    EXPECT_EQ(window->DeptCode(), QStringLiteral("10"));
+    EXPECT_EQ(window->OfficeCode(), QStringLiteral("G1"));
+    ASSERT_EQ(window->Items().size(), 2);
+    EXPECT_EQ(window->ItemColumnCount(), 5); // 2 for 物业费, 3 for 车位费
+    EXPECT_FALSE(window->HasMaintenanceFund());
     EXPECT_EQ(grid()->rowCount(), 2);
     EXPECT_EQ(grid()->columnCount(), 14);
     EXPECT_EQ(grid()->text(0, 6), QStringLiteral("物业费"));
@@ -227,7 +234,7 @@ TEST_F(WindowCommandsTest, ExtractionBuildsTheHeaderAndSplitRowsAndEnablesTheRun
     EXPECT_EQ(grid()->text(1, 9), QStringLiteral("物业30%"));
     EXPECT_EQ(grid()->text(1, 10), QStringLiteral("税额9%"));
     EXPECT_EQ(grid()->text(0, 11), QStringLiteral("合计"));
-    SplitRatioGrid* ratios = window->MSFlexGrid2;
+    SplitRatioGrid* ratios = window->ratioGrid();
     ASSERT_EQ(ratios->rowCount(), 2);
     EXPECT_EQ(ratios->text(1, 0), QStringLiteral("1"));
     EXPECT_EQ(ratios->text(1, 1), QStringLiteral("车位费"));
@@ -273,8 +280,8 @@ TEST_F(WindowCommandsTest, ChangingTheDepartmentOrADateDisablesTheRunUntilTheNex
 TEST_F(WindowCommandsTest, AFailedExtractionKeepsTheStateOfTheLastGoodOne)
 {
     extractMarch();
-    window->MSFlexGrid2->setText(1, 2, QStringLiteral("60"));
-    window->MSFlexGrid2->setText(1, 3, QStringLiteral("40"));
+    window->ratioGrid()->setText(1, 2, QStringLiteral("60"));
+    window->ratioGrid()->setText(1, 3, QStringLiteral("40"));
     list()->setCurrentRow(1);
     db.exec(QStringLiteral("Drop Table setupsfxm"));
     window->Command3_Click();
@@ -283,10 +290,10 @@ TEST_F(WindowCommandsTest, AFailedExtractionKeepsTheStateOfTheLastGoodOne)
     EXPECT_TRUE(messages.boxes[0].text.startsWith(QStringLiteral(" ")) || messages.boxes[0].text.startsWith(QStringLiteral("-")))
         << messages.boxes[0].text.toStdString();
     EXPECT_EQ(messages.boxes[0].title, QStringLiteral("系统提示"));
-    EXPECT_EQ(window->mDeptCode, QStringLiteral("10"));
-    EXPECT_EQ(window->mOfficeCode, QStringLiteral("G1"));
-    EXPECT_EQ(window->mItems.size(), 2);
-    EXPECT_EQ(window->MSFlexGrid2->text(1, 2), QStringLiteral("60"));
+    EXPECT_EQ(window->DeptCode(), QStringLiteral("10"));
+    EXPECT_EQ(window->OfficeCode(), QStringLiteral("G1"));
+    EXPECT_EQ(window->Items().size(), 2);
+    EXPECT_EQ(window->ratioGrid()->text(1, 2), QStringLiteral("60"));
     EXPECT_EQ(grid()->columnCount(), 14);
     // The items belong to department 10, the list now shows 20: no run on them.
     EXPECT_FALSE(runButton()->isEnabled());
@@ -301,7 +308,7 @@ TEST_F(WindowCommandsTest, AFirstExtractionThatFailsLeavesTheRunDisabled)
     ASSERT_EQ(messages.boxes.size(), 2);
     EXPECT_EQ(messages.boxes[1].text, QStringLiteral("没有满足条件的开票数据,请重新设置条件!"));
     EXPECT_FALSE(runButton()->isEnabled());
-    EXPECT_TRUE(window->mDeptCode.isEmpty());
+    EXPECT_TRUE(window->DeptCode().isEmpty());
 }
 
 TEST_F(WindowCommandsTest, RatiosThatDoNotSumTo100StopTheRun)
@@ -315,8 +322,8 @@ TEST_F(WindowCommandsTest, RatiosThatDoNotSumTo100StopTheRun)
         {u"60", u"30", false}, {u"-10", u"110", false}, {u"abc", u"100", false}, {u"60", u"40", true},
     };
     for (const Case& c : cases) {
-        window->MSFlexGrid2->setText(1, 2, QString::fromUtf16(c.developer));
-        window->MSFlexGrid2->setText(1, 3, QString::fromUtf16(c.property));
+        window->ratioGrid()->setText(1, 2, QString::fromUtf16(c.developer));
+        window->ratioGrid()->setText(1, 3, QString::fromUtf16(c.property));
         messages.boxes.clear();
         const int before = window->runs;
         window->Command6_Click();
@@ -344,7 +351,7 @@ TEST_F(WindowCommandsTest, ARunShowsPageOneUnderTheWaitPanelAndDisablesItself)
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_FALSE(runButton()->isEnabled());
     EXPECT_TRUE(messages.boxes.isEmpty());
-    const int pageSize = window->mPaging.pageSize();
+    const int pageSize = window->Paging().pageSize();
     ASSERT_GT(pageSize, 1);
     ASSERT_LT(pageSize, 100);
     const int pages = (100 + pageSize - 1) / pageSize;
@@ -368,7 +375,7 @@ TEST_F(WindowCommandsTest, ArrowsAndTheGoToBoxPageThroughTheRows)
     extractMarch();
     window->script = [](ScriptedVatWindow& w) { return FillRows(w, 100); };
     window->Command6_Click();
-    const int pageSize = window->mPaging.pageSize();
+    const int pageSize = window->Paging().pageSize();
     const int pages = (100 + pageSize - 1) / pageSize;
     const int lastFirst = (pages - 1) * pageSize + 1;
 
@@ -410,15 +417,15 @@ TEST_F(WindowCommandsTest, ThePageCountFollowsThePageSizeWhenTheWindowIsResized)
     window->script = [](ScriptedVatWindow& w) { return FillRows(w, 100); };
     window->Command6_Click();
     child<QToolButton>(u"Image2_3")->click();
-    const int smallPageSize = window->mPaging.pageSize();
+    const int smallPageSize = window->Paging().pageSize();
 
     // Taller: larger pages, fewer of them; the page shown stays a page of the report.
     window->resize(window->width(), window->height() * 2);
-    const int pageSize = window->mPaging.pageSize();
+    const int pageSize = window->Paging().pageSize();
     ASSERT_GT(pageSize, smallPageSize);
     const int pages = (100 + pageSize - 1) / pageSize;
-    EXPECT_EQ(window->mPaging.pageCount(), pages);
-    EXPECT_EQ(window->mPaging.currentPage(), pages);
+    EXPECT_EQ(window->Paging().pageCount(), pages);
+    EXPECT_EQ(window->Paging().currentPage(), pages);
     EXPECT_EQ(firstSerialShown(), QString::number((pages - 1) * pageSize + 1));
     EXPECT_EQ(pageLabel()->text(), QStringLiteral("第 %1 页 共 %1 页").arg(pages, 2, 10, QLatin1Char('0')));
 }
@@ -448,22 +455,22 @@ TEST_F(WindowCommandsTest, AFailedRunReportsOnceAndLeavesNothingPartial)
     window->Command6_Click();
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("错误码: 208 错误描述: 对象名 'setupsfxm' 无效。")});
     EXPECT_EQ(grid()->rowCount(), 2);
-    EXPECT_TRUE(window->mRows.isEmpty());
+    EXPECT_TRUE(window->Rows().isEmpty());
     EXPECT_EQ(pageLabel()->text(), QStringLiteral("第 00 页 共 00 页"));
     EXPECT_FALSE(window->IsWaitPanelShown());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_FALSE(runButton()->isEnabled());
-    EXPECT_EQ(window->mItems.size(), 2);
-    EXPECT_EQ(window->mDeptCode, QStringLiteral("10"));
+    EXPECT_EQ(window->Items().size(), 2);
+    EXPECT_EQ(window->DeptCode(), QStringLiteral("10"));
 }
 
 TEST_F(WindowCommandsTest, TheMaintenanceFundItemChoosesTheRunByBatch)
 {
     db.exec(QStringLiteral("Update setupsfxm Set XM = '（维修基金）' Where dh = '001'"));
     extractMarch();
-    EXPECT_TRUE(window->mHasMaintenanceFund);
+    EXPECT_TRUE(window->HasMaintenanceFund());
     extractMarch(1); // department 20 has no item in March
-    EXPECT_FALSE(window->mHasMaintenanceFund);
+    EXPECT_FALSE(window->HasMaintenanceFund());
 }
 
 TEST_F(WindowCommandsTest, ExitClosesTheWindow)

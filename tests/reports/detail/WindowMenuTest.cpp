@@ -120,8 +120,8 @@ TEST_F(WindowMenuTest, TheVatWindowFromTheMenuExtractsEditsRatiosAndReopensFresh
     EXPECT_EQ(fresh->findChild<QLabel*>(QStringLiteral("Label1_0"))->text(), QStringLiteral("增值税开票明细表"));
     EXPECT_TRUE(fresh->findChild<QListWidget*>(QStringLiteral("List1"))->selectedItems().isEmpty());
     EXPECT_FALSE(fresh->findChild<QPushButton*>(QStringLiteral("Command6"))->isEnabled());
-    EXPECT_TRUE(fresh->mItems.isEmpty());
-    EXPECT_TRUE(fresh->mDeptCode.isEmpty());
+    EXPECT_TRUE(fresh->Items().isEmpty());
+    EXPECT_TRUE(fresh->DeptCode().isEmpty());
     EXPECT_EQ(fresh->findChild<SplitRatioGrid*>(QStringLiteral("MSFlexGrid2"))->rowCount(), 1);
 }
 

@@ -181,7 +181,7 @@ TEST_F(SummaryWindowTest, RunsDrillsIntoItemAndSubtotalRowsAndExportsBothWorkboo
     EXPECT_FALSE(grid->cellBackColor(3, 0).isValid());
     // The grand total takes no click; a name-only row takes no double-click.
     window->MSFlexGrid1_Click(10, 1);
-    EXPECT_EQ(window->mSummaryHighlightRow, 6);
+    EXPECT_EQ(window->SummaryHighlightRow(), 6);
     EXPECT_NE(grid->cellBackColor(10, 1), kGrey);
     grid->setCurrentCell(6, 1);
     window->MSFlexGrid1_DblClick();
@@ -342,7 +342,7 @@ TEST_F(SummaryWindowTest, NothingToExportAndFailedQueriesLeaveNothingPartial)
     // A run forgets the highlighted rows.
     window->MSFlexGrid1_Click(2, 1);
     button("Command1_0")->click();
-    EXPECT_EQ(window->mSummaryHighlightRow, 0);
+    EXPECT_EQ(window->SummaryHighlightRow(), 0);
     EXPECT_FALSE(grid->cellBackColor(2, 1).isValid());
 
     // A workbook that cannot be written: the error with its number, the buttons back.
@@ -370,7 +370,7 @@ TEST_F(SummaryWindowTest, NothingToExportAndFailedQueriesLeaveNothingPartial)
     ASSERT_EQ(messages.boxes.size(), 1);
     EXPECT_TRUE(messages.texts().first().startsWith(QStringLiteral("错误码: ")));
     EXPECT_EQ(grid->rowCount(), 1);
-    EXPECT_EQ(window->mSummary.rowCount(), 0);
+    EXPECT_EQ(window->Summary().rowCount(), 0);
     EXPECT_TRUE(button("Command1_0")->isEnabled());
     EXPECT_TRUE(child<QListWidget>("List2")->isEnabled());
     button("Command1_1")->click();

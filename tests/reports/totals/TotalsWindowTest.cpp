@@ -240,7 +240,7 @@ TEST_F(TotalsWindowTest, FromTheMenuTheWindowShowsItsTreeAndRateHeader)
     }
     EXPECT_EQ(shown, texts({u"1 集团", u"2 华南", u"3 东区", u"4 西区", u"5 北区", u"10 合计中心"}));
     EXPECT_EQ(tree->topLevelItemCount(), 2);
-    EXPECT_EQ(window->mTaxRates.size(), 3);
+    EXPECT_EQ(window->TaxRates().size(), 3);
 }
 
 TEST_F(TotalsWindowTest, ACheckPassesToTheWholeSubtreeAndNeverUp)
