@@ -113,11 +113,13 @@ void writeTitleAndInfo(SheetModel& sheet, const WorkbookLayout& layout, int cols
     const SheetModel::StyleId info = sheet.addStyle(infoStyle);
     for (int k = 0; k < 2; ++k) {
         const int row = 1 + k;
+        // A report without this line leaves its row as it is: no merge, no alignment.
+        const QString line = layout.InfoLines.value(k);
+        if (line.isEmpty())
+            continue;
         for (int c = 0; c < std::max(cols, layout.InfoMergeColumns); ++c)
             sheet.setEmpty(row, c, c < layout.InfoMergeColumns ? info : plain);
-        const QString line = layout.InfoLines.value(k);
-        if (!line.isEmpty())
-            sheet.setText(row, 0, line, info);
+        sheet.setText(row, 0, line, info);
         sheet.merge({row, 0, row, layout.InfoMergeColumns - 1});
     }
 }
@@ -191,8 +193,9 @@ void writeBody(SheetModel& sheet, const WorkbookLayout& layout, int cols)
     const auto inAmountBlock = [&](int column) {
         return layout.FirstAmountColumn > 0 && column >= layout.FirstAmountColumn && column <= layout.LastAmountColumn;
     };
-    const auto blankAlign = [&](int column) { return inAmountBlock(column) ? SheetAlign::Right : SheetAlign::General; };
-    const auto blankFormat = [&](int column) { return inAmountBlock(column) ? BodyFormat::Amount : BodyFormat::None; };
+    const auto blankInBlock = [&](int column) { return layout.FormatBlankAmounts && inAmountBlock(column); };
+    const auto blankAlign = [&](int column) { return blankInBlock(column) ? SheetAlign::Right : SheetAlign::General; };
+    const auto blankFormat = [&](int column) { return blankInBlock(column) ? BodyFormat::Amount : BodyFormat::None; };
 
     ExportBodyRow row;
     for (int i = 1; i <= layout.RowCount; ++i) {
@@ -318,6 +321,7 @@ WorkbookLayout TableWorkbookLayout(const ReportTable& table, const TableWorkbook
     layout.Title = parts.Title;
     layout.InfoLines = parts.InfoLines;
     layout.InfoMergeColumns = parts.InfoMergeColumns;
+    layout.FormatBlankAmounts = parts.FormatBlankAmounts;
     layout.TitleFont = parts.TitleFont;
     layout.BodyFont = parts.BodyFont;
     layout.FooterCells = parts.FooterCells;

@@ -111,6 +111,7 @@ struct WorkbookLayout {
     std::function<void(int i, ExportBodyRow& row)> BodyRow;
     int FirstAmountColumn = 0;      // the amount block, "#0.00" and right-aligned;
     int LastAmountColumn = 0;       // 0: none
+    bool FormatBlankAmounts = true; // empty cells of the block are formatted too
     SheetFont TitleFont{QStringLiteral("微软雅黑"), 0, true};
     SheetFont BodyFont{QStringLiteral("微软雅黑"), 9, false};
     QList<FooterCell> FooterCells;  // on the row after the last report row
@@ -161,6 +162,9 @@ struct TableWorkbook {
     QString Title;
     QStringList InfoLines;
     int InfoMergeColumns = 4;
+    // Empty cells of the amount block get its "#0.00" format and right alignment too;
+    // false: they stay plain.
+    bool FormatBlankAmounts = true;
     QList<RowFill> Fills;
     SheetFont TitleFont{QStringLiteral("微软雅黑"), 0, true};
     SheetFont BodyFont{QStringLiteral("微软雅黑"), 9, false};

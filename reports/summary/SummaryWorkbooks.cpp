@@ -29,6 +29,7 @@ TableWorkbook SummaryWorkbookParts(const QDate& start, const QDate& end)
     TableWorkbook parts;
     parts.Title = QStringLiteral("预 开 票 汇 总 表");
     parts.InfoLines = {QString(), InvoiceDateLine(start, end)};
+    parts.FormatBlankAmounts = false; // an empty amount cell is left as it is
     parts.Fills = {RowFill{RowKind::Subtotal, kSubtotalColour, 0, 0, false}, RowFill{RowKind::Total, kTotalColour, 0, 0, false}};
     parts.SuccessText = QStringLiteral("预开票汇总表导出成功!");
     return parts;

@@ -33,7 +33,12 @@ struct XlsxReadBack {
     QString align(const QString& name) const { return cell(name).value(QStringLiteral("align")).toString(); }
     bool wrap(const QString& name) const { return cell(name).value(QStringLiteral("wrap")).toBool(); }
     QString border(const QString& name) const { return cell(name).value(QStringLiteral("border")).toString(); }
-    bool isEmpty(const QString& name) const { return cell(name).value(QStringLiteral("value")).isNull(); }
+    // No value: a cell with a style only, or no cell at all.
+    bool isEmpty(const QString& name) const
+    {
+        const QJsonValue value = cell(name).value(QStringLiteral("value"));
+        return value.isNull() || value.isUndefined();
+    }
     double width(const QString& column) const { return widths.value(column).toDouble(); }
 };
 

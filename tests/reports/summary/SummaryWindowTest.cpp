@@ -297,6 +297,7 @@ TEST_F(SummaryWindowTest, RunsDrillsIntoItemAndSubtotalRowsAndExportsBothWorkboo
         EXPECT_EQ(book.text(QStringLiteral("A1")), QStringLiteral("预 开 票 汇 总 表"));
         EXPECT_TRUE(book.merges.contains(QStringLiteral("A1:G1")));
         EXPECT_TRUE(book.isEmpty(QStringLiteral("A2")));
+        EXPECT_FALSE(book.merges.contains(QStringLiteral("A2:D2"))); // row 2 holds nothing
         EXPECT_EQ(book.text(QStringLiteral("A3")), QStringLiteral(" 开票日期: 2024-03-01 至 2024-03-31"));
         EXPECT_EQ(book.text(QStringLiteral("A4")), QStringLiteral("序"));
         EXPECT_EQ(book.text(QStringLiteral("G4")), QStringLiteral("操作"));
@@ -307,6 +308,7 @@ TEST_F(SummaryWindowTest, RunsDrillsIntoItemAndSubtotalRowsAndExportsBothWorkboo
         EXPECT_EQ(book.format(QStringLiteral("D5")), QStringLiteral("#0.00"));
         EXPECT_EQ(book.text(QStringLiteral("G5")), QStringLiteral("明细"));
         EXPECT_TRUE(book.isEmpty(QStringLiteral("D8")));
+        EXPECT_NE(book.format(QStringLiteral("D8")), QStringLiteral("#0.00")); // an empty amount stays plain
         // Office 小计 rows light cyan across all seven columns, whatever the highlight.
         for (const char* cell : {"A7", "D7", "G7", "A11", "A13"})
             EXPECT_EQ(book.fill(QString::fromUtf8(cell)), QStringLiteral("FFC0FFFF")) << cell;

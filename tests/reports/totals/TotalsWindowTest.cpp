@@ -333,6 +333,7 @@ TEST_F(TotalsWindowTest, RunsChecksExportsAndReadsTheWorkbookBack)
     EXPECT_EQ(book.align(QStringLiteral("A3")), QStringLiteral("left"));
     for (const char16_t* merge : {u"A1:K1", u"A3:D3", u"A4:A5", u"B4:B5", u"C4:E4", u"F4:H4", u"I4:K4"})
         EXPECT_TRUE(book.merges.contains(QString::fromUtf16(merge))) << QString::fromUtf16(merge).toStdString();
+    EXPECT_EQ(book.merges.size(), 7); // row 2 holds nothing and is not merged
     for (const QString& merge : book.merges)
         EXPECT_FALSE(merge.contains(u'L')) << merge.toStdString();
 
