@@ -48,7 +48,7 @@ void RunWorkbookExport(const WorkbookExportFrame& frame, const std::function<Exp
 // the user cancels.
 std::optional<QString> ChooseExportFile(QWidget* parent, const QString& defaultName, const QString& filter);
 
-// Builds the layout's sheet and writes it to ExportTargetPath(path), showing the wait
+// Writes the layout's workbook to ExportTargetPath(path) as its sheet is made, showing the wait
 // label meanwhile and driving the progress bar by report row; then shows the layout's
 // success text, or the failure's error number and description. On failure no file is
 // left behind and an existing file is unchanged. Returns whether the workbook was saved.
