@@ -145,20 +145,22 @@ int main(int argc, char* argv[])
 
     // Against the first layout, and a month against a quarter.
     ReportTable other = SummaryTableHeader(measure);
-    failed = !compare(
-        "summary, every office, one year",
-        [&] { failed = !RunPreInvoiceSummary(db, in, measure, summary).ok() || failed; },
-        [&] {
-            for (const SummaryOffice& office : in.offices) {
-                ResultSet rows(db, firstSummaryQuery(db.dialect(), office.code, kFirstDay, kLastDay));
-                while (rows.next())
-                    (void)rows.value(4);
-                failed = !rows.ok() || failed;
-            }
-        },
-        "first layout", ">= 10", true) || failed;
     SummaryInput quarter{in.offices, QDate(2025, 4, 1), QDate(2025, 6, 30)};
     SummaryInput month{in.offices, QDate(2025, 4, 1), QDate(2025, 4, 30)};
+    for (const SummaryInput* period : {&in, &quarter}) {
+        failed = !compare(
+            period == &in ? "summary, every office, one year" : "summary, every office, quarter",
+            [&] { failed = !RunPreInvoiceSummary(db, *period, measure, other).ok() || failed; },
+            [&] {
+                for (const SummaryOffice& office : period->offices) {
+                    ResultSet rows(db, firstSummaryQuery(db.dialect(), office.code, period->start, period->end));
+                    while (rows.next())
+                        (void)rows.value(4);
+                    failed = !rows.ok() || failed;
+                }
+            },
+            "first layout", ">= 10", true) || failed;
+    }
     failed = !compare(
         "summary, every office, one month",
         [&] { failed = !RunPreInvoiceSummary(db, month, measure, other).ok() || failed; },

@@ -71,7 +71,7 @@ namespace {
 void printLine(const char* what, const char* anchor, const Interleaved& result, const char* figure, double value,
                const char* goal)
 {
-    std::printf("%-36s %9.1f ms   %s %9.1f ms   %s %.2f (median of %d)%s%s%s\n", what, result.reportMs, anchor,
+    std::printf("%-40s %9.1f ms   %s %9.1f ms   %s %.2f (median of %d)%s%s%s\n", what, result.reportMs, anchor,
                 result.anchorMs, figure, value, result.repetitions, goal ? "   goal " : "", goal ? goal : "",
                 result.failed ? "   FAILED" : "");
     std::fflush(stdout);
