@@ -306,7 +306,13 @@ std::optional<XlsxWriteError> XlsxSheetWriter::writeRowsAndDrop(SheetModel& shee
 {
     if (auto error = writeRows(sheet, endRow))
         return error;
-    sheet.dropRowsBefore(d->streamer->nextRow());
+    // A merge still to be registered takes its look from its first row: that row stays.
+    int keepFrom = d->streamer->nextRow();
+    for (const SheetRange& m : sheet.merges()) {
+        if (m.LastRow >= keepFrom)
+            keepFrom = std::min(keepFrom, m.FirstRow);
+    }
+    sheet.dropRowsBefore(keepFrom);
     return std::nullopt;
 }
 

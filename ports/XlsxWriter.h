@@ -50,7 +50,8 @@ public:
 
     // Writes the rows of `sheet` not yet written, up to `endRow` (excluded).
     std::optional<XlsxWriteError> writeRows(const SheetModel& sheet, int endRow);
-    // The same, then drops the rows written from `sheet`.
+    // The same, then drops the rows written from `sheet` (but the first row of a merge whose
+    // last row is still to be written).
     std::optional<XlsxWriteError> writeRowsAndDrop(SheetModel& sheet, int endRow);
     // Writes the remaining rows of `sheet`, saves the workbook and puts it in place.
     std::optional<XlsxWriteError> finish(const SheetModel& sheet);
