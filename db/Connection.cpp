@@ -56,6 +56,8 @@ Result<QString> composeOdbcConnectionString(const ConnectionSettings& settings)
                                    .arg(label)};
         }
     }
+    if (settings.server.isEmpty())
+        return DbError{-1, QStringLiteral("设置中没有数据库服务器名（Svr）")};
     if (settings.login.isEmpty())
         return DbError{-1, QStringLiteral("设置中的用户名为空，数据库驱动不能用空用户名登录 SQL Server")};
 
@@ -329,17 +331,19 @@ ResultSet::ResultSet(Connection& connection, const Query& query)
 
 bool ResultSet::runTimed(bool (QSqlQuery::*step)())
 {
-    sqlite3* handle = nullptr;
-    if (mTimeoutSeconds > 0 && !mConnection.dialect().isSqlServer())
-        handle = sqliteHandle(mConnection.database());
-    if (!handle)
+    if (mTimeoutSeconds <= 0)
         return (mQuery.*step)();
-    // SQLite has no statement time-out: a progress handler interrupts the statement once
-    // it has made the program wait longer than the limit for its answer.
     mDeadline.setRemainingTime(std::chrono::seconds(mTimeoutSeconds));
-    sqlite3_progress_handler(handle, kSqliteStepsPerCheck, &stopWhenDue, &mDeadline);
+    // SQLite has no statement time-out: a progress handler interrupts the statement once
+    // it has made the program wait longer than the limit for its answer. The ODBC driver
+    // applies the statement's own query time-out.
+    sqlite3* handle = mConnection.dialect().isSqlServer() ? nullptr : sqliteHandle(mConnection.database());
+    if (handle)
+        sqlite3_progress_handler(handle, kSqliteStepsPerCheck, &stopWhenDue, &mDeadline);
     const bool done = (mQuery.*step)();
-    sqlite3_progress_handler(handle, 0, nullptr, nullptr);
+    if (handle)
+        sqlite3_progress_handler(handle, 0, nullptr, nullptr);
+    // A step that failed once its time was up was stopped for it.
     if (!done && mDeadline.hasExpired())
         mTimedOut = true;
     return done;
@@ -349,8 +353,10 @@ void ResultSet::fail(const QSqlError& error)
 {
     mFailed = true;
     mError = mConnection.errorFrom(error);
-    if (mTimedOut)
-        mError.description = QStringLiteral("查询超时：数据库在 %1 秒内没有给出结果，查询已停止").arg(mTimeoutSeconds);
+    if (mTimedOut) {
+        mError.description =
+            QStringLiteral("查询超时：数据库在 %1 秒内没有给出结果，查询已停止（%2）").arg(mTimeoutSeconds).arg(mError.description);
+    }
 }
 
 bool ResultSet::next()

@@ -19,14 +19,14 @@ class HostileSetting : public ::testing::TestWithParam<const char16_t*> {};
 TEST_P(HostileSetting, NeverAddsOrChangesAKey)
 {
     const QString hostile = QString::fromUtf16(GetParam());
-    const ConnectionSettings settings{hostile, u'u' + hostile, hostile + u'p', hostile + u'd'};
+    const ConnectionSettings settings{hostile + u's', u'u' + hostile, hostile + u'p', hostile + u'd'};
     const Result<QString> text = composeOdbcConnectionString(settings);
     ASSERT_TRUE(text.ok()) << text.error().description.toStdString();
     const auto keys = parseOdbcConnectionString(*text);
     EXPECT_EQ(keys.keys(), (QStringList{QStringLiteral("CLIENTCHARSET"), QStringLiteral("DATABASE"), QStringLiteral("DRIVER"),
                                          QStringLiteral("PORT"), QStringLiteral("PWD"), QStringLiteral("SERVER"), QStringLiteral("UID")}));
     EXPECT_EQ(keys.value(QStringLiteral("DRIVER")), QStringLiteral("FreeTDS"));
-    EXPECT_EQ(keys.value(QStringLiteral("SERVER")), hostile);
+    EXPECT_EQ(keys.value(QStringLiteral("SERVER")), hostile + u's');
     EXPECT_EQ(keys.value(QStringLiteral("PORT")), QStringLiteral("1433"));
     EXPECT_EQ(keys.value(QStringLiteral("UID")), u'u' + hostile);
     EXPECT_EQ(keys.value(QStringLiteral("PWD")), hostile + u'p');
@@ -39,6 +39,7 @@ INSTANTIATE_TEST_SUITE_P(Values, HostileSetting,
 
 // A value that holds "};" would end early in FreeTDS's reading; an empty login makes it
 // try an integrated login instead. Neither is sent: the error names the setting only.
+// Nor is an empty server name.
 TEST(ConnectionString, AValueTheDriverCannotCarryIsRefusedByName)
 {
     const QString bad = QStringLiteral("x};PWD={y");
@@ -52,6 +53,7 @@ TEST(ConnectionString, AValueTheDriverCannotCarryIsRefusedByName)
         {{QStringLiteral("host"), QStringLiteral("sa"), QStringLiteral("};"), QStringLiteral("db")}, QStringLiteral("密码")},
         {{QStringLiteral("host"), QStringLiteral("sa"), QStringLiteral("pw"), bad}, QStringLiteral("数据库名")},
         {{QStringLiteral("host"), QString(), QStringLiteral("pw"), QStringLiteral("db")}, QStringLiteral("用户名为空")},
+        {{QString(), QStringLiteral("sa"), QStringLiteral("pw"), QStringLiteral("db")}, QStringLiteral("没有数据库服务器名")},
     };
     for (const auto& [settings, named] : cases) {
         const Result<QString> text = composeOdbcConnectionString(settings);
@@ -98,6 +100,12 @@ struct SentLogin {
     const char16_t* password;
     const char16_t* database;
 };
+
+void PrintTo(const SentLogin& login, std::ostream* out)
+{
+    *out << '{' << QString::fromUtf16(login.user).toStdString() << " | " << QString::fromUtf16(login.password).toStdString()
+         << " | " << QString::fromUtf16(login.database).toStdString() << '}';
+}
 
 class LoginThroughTheDriver : public ::testing::TestWithParam<SentLogin> {};
 
@@ -252,6 +260,24 @@ TEST(CommandTimeout, StopsASqliteStatementThatRunsPastIt)
     ResultSet next(c, countingQuery(10));
     ASSERT_TRUE(next.next()) << next.error().description.toStdString();
     EXPECT_EQ(next.value(0).toLongLong(), 10);
+}
+
+TEST(CommandTimeout, StopsAnOdbcStatementWhoseAnswerDoesNotCome)
+{
+    FakeTdsServer server(0, FakeTdsServer::Logins::Accept);
+    ASSERT_TRUE(server.isListening());
+    Connection c;
+    const Status opened = c.open({QStringLiteral("127.0.0.1,%1").arg(server.port()), QStringLiteral("sa"), QStringLiteral("pw"), QStringLiteral("db")});
+    ASSERT_TRUE(opened.ok()) << opened.error().description.toStdString();
+    c.setCommandTimeout(1);
+    QElapsedTimer clock;
+    clock.start();
+    // The fake server never answers this one.
+    ResultSet rows(c, {QStringLiteral("WAITFOR DELAY '00:10:00'"), {}});
+    EXPECT_FALSE(rows.next());
+    EXPECT_LT(clock.elapsed(), 10'000) << "the statement was not stopped";
+    ASSERT_FALSE(rows.ok());
+    EXPECT_TRUE(rows.error().description.startsWith(QStringLiteral("查询超时"))) << rows.error().description.toStdString();
 }
 
 TEST(CommandTimeout, ZeroMeansNoLimit)

@@ -16,19 +16,24 @@ namespace kestrune {
 namespace {
 
 constexpr int kWaitMs = 5000;
+// How long a logged-in client may stay silent: longer than any time-out a test waits for.
+constexpr int kIdleMs = 60000;
 constexpr int kPollMs = 50;
 
 // TDS packet types.
 constexpr quint8 kTabularResult = 0x04;
+constexpr quint8 kAttention = 0x06;
 constexpr quint8 kLogin7 = 0x10;
 constexpr quint8 kPreLogin = 0x12;
 constexpr quint8 kEndOfMessage = 0x01;
+// Status of a DONE token that acknowledges a cancel.
+constexpr quint16 kDoneAttention = 0x0020;
 
-bool readExactly(QTcpSocket& socket, qsizetype size, QByteArray& out)
+bool readExactly(QTcpSocket& socket, qsizetype size, QByteArray& out, int waitMs = kWaitMs)
 {
     out.clear();
     while (out.size() < size) {
-        if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(kWaitMs))
+        if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(waitMs))
             return false;
         out += socket.read(size - out.size());
     }
@@ -41,12 +46,12 @@ struct Message {
 };
 
 // One TDS message: the bodies of its packets up to the one marked end of message.
-std::optional<Message> readMessage(QTcpSocket& socket)
+std::optional<Message> readMessage(QTcpSocket& socket, int waitMs = kWaitMs)
 {
     Message message;
     for (;;) {
         QByteArray header;
-        if (!readExactly(socket, 8, header))
+        if (!readExactly(socket, 8, header, message.body.isEmpty() ? waitMs : kWaitMs))
             return std::nullopt;
         message.type = quint8(header[0]);
         const quint8 status = quint8(header[1]);
@@ -59,6 +64,58 @@ std::optional<Message> readMessage(QTcpSocket& socket)
         message.body += body;
         if (status & kEndOfMessage)
             return message;
+    }
+}
+
+// One server message of a single packet.
+QByteArray packet(const QByteArray& body)
+{
+    QByteArray packet;
+    const quint16 length = quint16(8 + body.size());
+    packet += char(kTabularResult);
+    packet += char(kEndOfMessage);
+    packet += char(length >> 8);
+    packet += char(length & 0xff);
+    packet += QByteArray("\x00\x00\x01\x00", 4); // process id, packet number, window
+    return packet + body;
+}
+
+// A DONE token: the end of a request's answer.
+QByteArray doneToken(quint16 status = 0)
+{
+    QByteArray token(13, '\0');
+    token[0] = char(0xfd);
+    qToLittleEndian<quint16>(status, token.data() + 1);
+    return token; // current command and row count stay 0
+}
+
+// LOGINACK for TDS 7.4 from a server named "Fake", version 15.0.2000.
+QByteArray loginAckToken()
+{
+    const QString name = QStringLiteral("Fake");
+    QByteArray data;
+    data += char(0x01);                          // the interface: Transact-SQL
+    data += QByteArray("\x74\x00\x00\x04", 4);   // TDS version
+    data += char(name.size());
+    data += QByteArray(reinterpret_cast<const char*>(name.utf16()), 2 * name.size());
+    data += QByteArray("\x0f\x00\x07\xd0", 4);   // program version
+    QByteArray token(3, '\0');
+    token[0] = char(0xad);
+    qToLittleEndian<quint16>(quint16(data.size()), token.data() + 1);
+    return token + data;
+}
+
+// Answers the requests of a logged-in client until it goes away.
+void serveRequests(QTcpSocket& socket)
+{
+    const QString hang = QStringLiteral("WAITFOR");
+    const QByteArray hangText(reinterpret_cast<const char*>(hang.utf16()), 2 * hang.size());
+    while (std::optional<Message> request = readMessage(socket, kIdleMs)) {
+        if (request->type == kAttention)
+            socket.write(packet(doneToken(kDoneAttention)));
+        else if (!request->body.contains(hangText))
+            socket.write(packet(doneToken()));
+        socket.waitForBytesWritten(kWaitMs);
     }
 }
 
@@ -81,15 +138,7 @@ QByteArray preLoginResponse()
     option(0x01, quint16(dataStart + version.size()), quint16(encryptionNotSupported.size()));
     body += char(0xff);
     body += version + encryptionNotSupported;
-
-    QByteArray packet;
-    const quint16 length = quint16(8 + body.size());
-    packet += char(kTabularResult);
-    packet += char(kEndOfMessage);
-    packet += char(length >> 8);
-    packet += char(length & 0xff);
-    packet += QByteArray("\x00\x00\x01\x00", 4); // process id, packet number, window
-    return packet + body;
+    return packet(body);
 }
 
 // A text of the login packet: its offset and length (in UTF-16 units) stand at `at`.
@@ -112,11 +161,11 @@ QString loginText(const QByteArray& login, int at, bool password = false)
 
 } // namespace
 
-FakeTdsServer::FakeTdsServer(quint16 port)
+FakeTdsServer::FakeTdsServer(quint16 port, Logins logins)
 {
     std::promise<void> started;
     std::future<void> ready = started.get_future();
-    mThread = std::thread([this, port, &started] {
+    mThread = std::thread([this, port, logins, &started] {
         QTcpServer server;
         if (server.listen(QHostAddress::LocalHost, port))
             mPort = server.serverPort();
@@ -136,8 +185,15 @@ FakeTdsServer::FakeTdsServer(quint16 port)
             if (message && message->type == kLogin7) {
                 const TdsLogin login{loginText(message->body, 40), loginText(message->body, 44, true),
                                      loginText(message->body, 68), mPort};
-                QMutexLocker lock(&mMutex);
-                mLogins << login;
+                {
+                    QMutexLocker lock(&mMutex);
+                    mLogins << login;
+                }
+                if (logins == Logins::Accept) {
+                    socket->write(packet(loginAckToken() + doneToken()));
+                    socket->waitForBytesWritten(kWaitMs);
+                    serveRequests(*socket);
+                }
             }
             socket->close();
         }

@@ -20,12 +20,18 @@ struct TdsLogin {
 
 // A stand-in for SQL Server that lets the real driver stack (Qt's ODBC driver, the ODBC
 // driver manager, FreeTDS) connect to it: a TCP listener on 127.0.0.1 that answers the
-// pre-login packet without encryption, decodes the login packet that follows and then
-// closes the connection, so the client's open fails at once. Runs on a thread of its own.
+// pre-login packet without encryption and decodes the login packet that follows. Runs on
+// a thread of its own.
 class FakeTdsServer {
 public:
+    enum class Logins {
+        Refuse, // closes the connection after the login packet: the client's open fails
+        Accept, // accepts it, answers every request with an empty result, except that a
+                // statement holding "WAITFOR" never gets an answer (until it is cancelled)
+    };
+
     // Listens on `port`, or on a free port when it is 0.
-    explicit FakeTdsServer(quint16 port = 0);
+    explicit FakeTdsServer(quint16 port = 0, Logins logins = Logins::Refuse);
     ~FakeTdsServer();
     FakeTdsServer(const FakeTdsServer&) = delete;
     FakeTdsServer& operator=(const FakeTdsServer&) = delete;
@@ -37,8 +43,6 @@ public:
     QList<TdsLogin> logins() const;
 
 private:
-    void serve(quint16 port);
-
     std::atomic<quint16> mPort{0};
     std::atomic<bool> mStop{false};
     mutable QMutex mMutex;
@@ -63,8 +67,6 @@ public:
     QStringList instancesAsked() const;
 
 private:
-    void serve(quint16 tcpPort);
-
     std::atomic<bool> mListening{false};
     std::atomic<bool> mStop{false};
     mutable QMutex mMutex;
