@@ -1,5 +1,6 @@
 #include "app/MDIForm1.h"
 #include "app/Startup.h"
+#include "support/FakeTdsServer.h"
 #include "support/RecordingMessages.h"
 #include "tools/gendb/Generator.h"
 
@@ -240,6 +241,39 @@ TEST_F(StartupTest, ADatabaseTheReportsCannotReadEndsTheStartWithItsCause)
         EXPECT_EQ(QFileInfo(path).isFile(), isFile) << "a file was created: " << path.toStdString();
         EXPECT_EQ(contents(path), before) << "the file was changed: " << path.toStdString();
     }
+}
+
+TEST_F(StartupTest, ASqlServerDatabaseWithoutTheInvoiceLinesEndsTheStart)
+{
+    FakeTdsServer server(0, FakeTdsServer::Logins::Accept);
+    ASSERT_TRUE(server.isListening());
+    server.failStatementsHolding(QStringLiteral("票据开票数据"), 208, QStringLiteral("Invalid object name '票据开票数据'."));
+    RecordingMessages recorded;
+    EXPECT_FALSE(Main(store({{QStringLiteral("Svr"), QStringLiteral("127.0.0.1,%1").arg(server.port())},
+                             {QStringLiteral("UID"), QStringLiteral("sa")},
+                             {QStringLiteral("PWD"), QStringLiteral("pw")},
+                             {QStringLiteral("DBname"), QStringLiteral("other")}})));
+    ASSERT_EQ(server.logins().size(), 1) << "the login went through";
+    ASSERT_EQ(recorded.boxes.size(), 2);
+    EXPECT_TRUE(recorded.boxes[0].text.startsWith(QStringLiteral("错误信息：无法读取票据开票数据表："))) << recorded.boxes[0].text.toStdString();
+    EXPECT_TRUE(recorded.boxes[0].text.contains(QStringLiteral("Invalid object name"))) << recorded.boxes[0].text.toStdString();
+    EXPECT_EQ(recorded.boxes[1].text, QStringLiteral("数据库连接失败!"));
+    EXPECT_FALSE(anyWindowVisible());
+    EXPECT_FALSE(gConnection.isOpen());
+}
+
+TEST_F(StartupTest, ASqlServerDatabaseWithTheInvoiceLinesShowsTheMainWindow)
+{
+    FakeTdsServer server(0, FakeTdsServer::Logins::Accept);
+    ASSERT_TRUE(server.isListening());
+    RecordingMessages recorded;
+    EXPECT_TRUE(Main(store({{QStringLiteral("Svr"), QStringLiteral("127.0.0.1,%1").arg(server.port())},
+                            {QStringLiteral("UID"), QStringLiteral("sa")},
+                            {QStringLiteral("PWD"), QStringLiteral("pw")},
+                            {QStringLiteral("DBname"), QStringLiteral("charging")}})));
+    EXPECT_TRUE(recorded.boxes.isEmpty());
+    EXPECT_TRUE(gConnection.isOpen());
+    gConnection.close(); // before the fake server goes
 }
 
 TEST_F(StartupTest, SettingsOnTheDemoDatabaseShowTheMainWindow)

@@ -26,7 +26,8 @@ constexpr quint8 kAttention = 0x06;
 constexpr quint8 kLogin7 = 0x10;
 constexpr quint8 kPreLogin = 0x12;
 constexpr quint8 kEndOfMessage = 0x01;
-// Status of a DONE token that acknowledges a cancel.
+// Status of a DONE token: the request failed; the answer acknowledges a cancel.
+constexpr quint16 kDoneError = 0x0002;
 constexpr quint16 kDoneAttention = 0x0020;
 
 bool readExactly(QTcpSocket& socket, qsizetype size, QByteArray& out, int waitMs = kWaitMs)
@@ -105,18 +106,28 @@ QByteArray loginAckToken()
     return token + data;
 }
 
-// Answers the requests of a logged-in client until it goes away.
-void serveRequests(QTcpSocket& socket)
+QByteArray utf16(const QString& text)
 {
-    const QString hang = QStringLiteral("WAITFOR");
-    const QByteArray hangText(reinterpret_cast<const char*>(hang.utf16()), 2 * hang.size());
-    while (std::optional<Message> request = readMessage(socket, kIdleMs)) {
-        if (request->type == kAttention)
-            socket.write(packet(doneToken(kDoneAttention)));
-        else if (!request->body.contains(hangText))
-            socket.write(packet(doneToken()));
-        socket.waitForBytesWritten(kWaitMs);
-    }
+    return QByteArray(reinterpret_cast<const char*>(text.utf16()), 2 * text.size());
+}
+
+// An ERROR token of severity 16 with the message and number given.
+QByteArray errorToken(int number, const QString& message)
+{
+    QByteArray data(4, '\0');
+    qToLittleEndian<qint32>(number, data.data());
+    data += char(1);  // state
+    data += char(16); // severity: an error in the statement
+    QByteArray length(2, '\0');
+    qToLittleEndian<quint16>(quint16(message.size()), length.data());
+    data += length + utf16(message);
+    data += char(0);                  // server name: none
+    data += char(0);                  // procedure name: none
+    data += QByteArray(4, '\0');      // line number
+    QByteArray token(3, '\0');
+    token[0] = char(0xaa);
+    qToLittleEndian<quint16>(quint16(data.size()), token.data() + 1);
+    return token + data;
 }
 
 // The pre-login answer: a server version and "encryption not supported", so that the
@@ -199,6 +210,32 @@ FakeTdsServer::FakeTdsServer(quint16 port, Logins logins)
         }
     });
     ready.wait();
+}
+
+// Answers the requests of a logged-in client until it goes away.
+void FakeTdsServer::serveRequests(QTcpSocket& socket)
+{
+    const QByteArray hang = utf16(QStringLiteral("WAITFOR"));
+    while (std::optional<Message> request = readMessage(socket, kIdleMs)) {
+        Failure failure;
+        {
+            QMutexLocker lock(&mMutex);
+            failure = mFailure;
+        }
+        if (request->type == kAttention)
+            socket.write(packet(doneToken(kDoneAttention)));
+        else if (!failure.text.isEmpty() && request->body.contains(utf16(failure.text)))
+            socket.write(packet(errorToken(failure.number, failure.message) + doneToken(kDoneError)));
+        else if (!request->body.contains(hang))
+            socket.write(packet(doneToken()));
+        socket.waitForBytesWritten(kWaitMs);
+    }
+}
+
+void FakeTdsServer::failStatementsHolding(const QString& text, int number, const QString& message)
+{
+    QMutexLocker lock(&mMutex);
+    mFailure = {text, number, message};
 }
 
 FakeTdsServer::~FakeTdsServer()

@@ -8,6 +8,8 @@
 #include <atomic>
 #include <thread>
 
+class QTcpSocket;
+
 namespace kestrune {
 
 // What a client sent in its TDS login packet, as the server decoded it.
@@ -42,7 +44,19 @@ public:
     // The logins decoded so far, oldest first.
     QList<TdsLogin> logins() const;
 
+    // With logins accepted: a statement that holds `text` gets the error `number` with
+    // `message` as its answer, as SQL Server reports a missing table.
+    void failStatementsHolding(const QString& text, int number, const QString& message);
+
 private:
+    struct Failure {
+        QString text;
+        int number = 0;
+        QString message;
+    };
+    void serveRequests(QTcpSocket& socket);
+
+    Failure mFailure; // guarded by mMutex
     std::atomic<quint16> mPort{0};
     std::atomic<bool> mStop{false};
     mutable QMutex mMutex;
