@@ -317,6 +317,8 @@ ResultSet::ResultSet(Connection& connection, const Query& query)
         fail(mQuery.lastError());
         return;
     }
+    if (!connection.dialect().isSqlServer())
+        mSqlite = sqliteHandle(connection.database());
     if (connection.dialect().isSqlServer()) {
         // The driver stops a statement whose answer takes longer and reports a time-out.
         if (SQLHANDLE statement = odbcStatementHandle(mQuery)) {
@@ -338,12 +340,11 @@ bool ResultSet::runTimed(bool (QSqlQuery::*step)())
     // SQLite has no statement time-out: a progress handler interrupts the statement once
     // it has made the program wait longer than the limit for its answer. The ODBC driver
     // applies the statement's own query time-out.
-    sqlite3* handle = mConnection.dialect().isSqlServer() ? nullptr : sqliteHandle(mConnection.database());
-    if (handle)
-        sqlite3_progress_handler(handle, kSqliteStepsPerCheck, &stopWhenDue, &mDeadline);
+    if (mSqlite)
+        sqlite3_progress_handler(mSqlite, kSqliteStepsPerCheck, &stopWhenDue, &mDeadline);
     const bool done = (mQuery.*step)();
-    if (handle)
-        sqlite3_progress_handler(handle, 0, nullptr, nullptr);
+    if (mSqlite)
+        sqlite3_progress_handler(mSqlite, 0, nullptr, nullptr);
     // A step that failed once its time was up was stopped for it.
     if (!done && mDeadline.hasExpired())
         mTimedOut = true;

@@ -12,6 +12,8 @@
 
 #include <memory>
 
+struct sqlite3;
+
 namespace kestrune {
 
 // The four connection settings as the settings store holds them.
@@ -109,6 +111,7 @@ private:
     bool mFailed = false;
     DbError mError;
     int mTimeoutSeconds = 0;
+    sqlite3* mSqlite = nullptr; // the SQLite connection, to interrupt a step past its time
     QDeadlineTimer mDeadline; // when the running step's time is up (SQLite)
     bool mTimedOut = false;
 };
