@@ -57,9 +57,14 @@ ConnectionSettings ReadConnectionSettings()
 
 bool OpenConnection(const QString& login, const QString& password, const QString& database, const QString& server)
 {
-    const Status opened = gConnection.open({server, login, password, database});
+    Status opened = gConnection.open({server, login, password, database});
+    // A database that opens but that the reports cannot read fails here, with its cause,
+    // rather than when the first report window opens.
+    if (opened)
+        opened = gConnection.checkReportTables();
     if (opened)
         return true;
+    gConnection.close();
     messages().information(nullptr, QStringLiteral("信息文本"), QStringLiteral("错误信息：") + opened.error().description);
     return false;
 }

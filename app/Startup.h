@@ -10,8 +10,9 @@ namespace kestrune {
 ConnectionSettings ReadConnectionSettings(QSettings& store);
 ConnectionSettings ReadConnectionSettings();
 
-// Opens gConnection. On failure shows "错误信息：" with the driver's description (title
-// "信息文本") and returns false.
+// Opens gConnection and checks that it reads the invoice lines, a table every report
+// reads. On failure closes it, shows "错误信息：" with the cause (title "信息文本") and
+// returns false.
 bool OpenConnection(const QString& login, const QString& password, const QString& database, const QString& server);
 
 // The program's start: reads the settings, opens the connection and shows the main
