@@ -394,6 +394,12 @@ TEST(MDIForm1, ReportWindowsOpenWhollyInsideTheWorkspace)
             EXPECT_EQ(frame->size(), (design + decoration).boundedTo(space.size()))
                 << entry.toStdString() << " in " << size.width() << "x" << size.height();
         }
+        // However small the frame is made, its window keeps its narrowest width.
+        for (QMdiSubWindow* frame : main.children()) {
+            frame->resize(200, 300);
+            EXPECT_GE(frame->widget()->width(), frame->widget()->minimumWidth()) << frame->windowTitle().toStdString();
+            EXPECT_GT(frame->widget()->minimumWidth(), 700);
+        }
     }
 }
 
