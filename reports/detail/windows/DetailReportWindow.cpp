@@ -227,8 +227,8 @@ void DetailReportWindow::Command3_Click()
     if (succeeded)
         mExtractionCurrent = true;
     if (mItems.isEmpty()) {
-        // A failed query has shown its error: it found nothing only in the sense that it
-        // did not run, so the no-data message would tell the user something untrue.
+        // A failed query shows its error only: the no-data message would tell the user
+        // there is no data when the query did not run.
         if (succeeded)
             ShowInfoBox(mDetail.noItemMessage);
         return;
