@@ -1,5 +1,9 @@
 -- The charging database as Kestrune reads it, in SQLite form. Codes and numbers are TEXT;
--- dates are ISO date-time text ("2023-05-31 14:20:00"); amounts and rates are REAL.
+-- dates are ISO date-time text ("2023-05-31 14:20:00", milliseconds optional); amounts and
+-- rates are REAL. Such text sorts as the time it stands for, so a period is read as a range
+-- on the column itself: 开票日期 >= '2023-05-01' And 开票日期 < '2023-06-01' (date-only
+-- bounds: a bill at "2023-05-01 00:00:00" sorts after '2023-05-01', and would sort before
+-- a longer bound such as '2023-05-01 00:00:00.000').
 -- Kestrune never writes to this database; the demo generator and the tests fill it.
 
 CREATE TABLE 票据 (

@@ -17,14 +17,13 @@ const QString kTotalsLabel = QStringLiteral("合  计");
 const QString kPayMethod = QStringLiteral("预开");
 const QString kSpecialInvoiceCode = QStringLiteral("01");
 
-// "<issue day> between S and E And (<collection day> > E Or 收款日期 Is Null)": issued in the
+// "<issued on S to E> And (收款日期 >= <day after E> Or 收款日期 Is Null)": issued in the
 // range and not collected by its end day.
 void appendIssuedAndOpen(QueryBuilder& q, const PreIssuedInputs& in)
 {
     AppendDayRange(q, 票::开票日期, in.Start, in.End);
-    q << QStringLiteral(" And (");
-    q.dayOf(票::收款日期) << QStringLiteral(">");
-    q.day(in.End);
+    q << QStringLiteral(" And (") << 票::收款日期 << QStringLiteral(">=");
+    q.dayStart(in.End.addDays(1));
     q << QStringLiteral(" Or ") << 票::收款日期 << QStringLiteral(" Is Null)");
 }
 
