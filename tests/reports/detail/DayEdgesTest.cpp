@@ -3,6 +3,7 @@
 #include "reports/detail/PreIssuedDetail.h"
 #include "reports/detail/VatDetail.h"
 #include "support/ChargeItems.h"
+#include "support/DetailInputs.h"
 #include "support/SqliteFixture.h"
 #include "support/TsqlCheck.h"
 
@@ -77,38 +78,6 @@ void fillEdges(SqliteFixture& db)
     }
 }
 
-VatDetailInput vatInput()
-{
-    VatDetailInput in;
-    in.DeptCode = kDept;
-    in.StartDate = kFirst;
-    in.EndDate = kLast;
-    in.InvoiceTypes = {kType};
-    in.Items = edgeItems();
-    return in;
-}
-
-PreIssuedInputs preIssuedInput()
-{
-    PreIssuedInputs in;
-    in.DeptCode = kDept;
-    in.Start = kFirst;
-    in.End = kLast;
-    in.InvoiceTypes = {kType};
-    in.Items = edgeItems();
-    return in;
-}
-
-ParkingInputs parkingInput()
-{
-    ParkingInputs in;
-    in.DeptCode = kDept;
-    in.Start = kFirst;
-    in.End = kLast;
-    in.Items = edgeItems();
-    return in;
-}
-
 // One query of a report over the March period, and the bills it must read. Column 0 of
 // every query is a bill number (the report queries) or an item code (the extractions),
 // which here is the bill's number too.
@@ -142,14 +111,17 @@ std::vector<EdgeCase> edgeCases()
     const QStringList parking = bills({"C1", "C3", "E1", "O1"});
     // Issued in March (and not voided).
     const QStringList issued = bills({"I1", "I3", "O1", "O2"});
+    const VatDetailInput vatIn = VatInputFor(kDept, kFirst, kLast, {kType}, edgeItems());
+    const PreIssuedInputs preIssuedIn = PreIssuedInputFor(kDept, kFirst, kLast, {kType}, edgeItems());
+    const ParkingInputs parkingIn = ParkingInputFor(kDept, kFirst, kLast, edgeItems());
     return {
-        {"VAT detail", [](SqlDialect d) { return ComposeDetailQuery(d, vatInput()); }, vat},
-        {"VAT detail by batch", [](SqlDialect d) { return ComposeDetailQueryByBatch(d, vatInput()); }, vat},
+        {"VAT detail", [=](SqlDialect d) { return ComposeDetailQuery(d, vatIn); }, vat},
+        {"VAT detail by batch", [=](SqlDialect d) { return ComposeDetailQueryByBatch(d, vatIn); }, vat},
         {"VAT items", [](SqlDialect d) { return VatChargeItemQuery(d, kDept, kFirst, kLast); }, vat},
-        {"pre-issued detail", [](SqlDialect d) { return ComposePreIssuedQuery(d, preIssuedInput()); }, preIssued},
+        {"pre-issued detail", [=](SqlDialect d) { return ComposePreIssuedQuery(d, preIssuedIn); }, preIssued},
         {"pre-issued items",
          [](SqlDialect d) { return PreIssuedChargeItemQuery(d, kDept, kFirst, kLast, {kType}); }, preIssued},
-        {"parking detail", [](SqlDialect d) { return ComposeParkingQuery(d, parkingInput()); }, parking},
+        {"parking detail", [=](SqlDialect d) { return ComposeParkingQuery(d, parkingIn); }, parking},
         {"parking items", [](SqlDialect d) { return ParkingChargeItemQuery(d, kDept, kFirst, kLast); }, issued},
     };
 }

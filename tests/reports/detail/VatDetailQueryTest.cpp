@@ -114,7 +114,7 @@ TEST(VatDetailQuery, ParametersFollowTheirPlacesInTheText)
         const QVariantList lines = {QStringLiteral("02"), QStringLiteral("02"), // the item's two conditional sums
                                     s, e, s, e, s, QStringLiteral("02"), QStringLiteral("D1"), QStringLiteral("T1")};
         const QVariantList bills = {0.4, // the property fraction, in the select list
-                                    QStringLiteral("D1"), QStringLiteral("T1"), s, e, s, e, s};
+                                    QStringLiteral("T1"), s, e, s, e, s};
         return lines + bills;
     };
     EXPECT_EQ(ComposeDetailQuery(SqlDialect::sqlServer(), in).values,
