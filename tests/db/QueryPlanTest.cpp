@@ -129,7 +129,13 @@ std::vector<PlanCase> planCases()
         {"pre-issued charge items", [=] { return one(PreIssuedChargeItemQuery(d, kDept, kFirst, kLast, kTypes)); },
          BillAccess::DepartmentAndDate, {kIssued}},
         {"pre-issued replaced bills",
-         [=] { return one(ComposeReplacedInvoiceCodeQuery(kDept, QStringLiteral("B3"), QStringLiteral("S3"))); },
+         [=] {
+             // Every 50th bill of any department: a few of D1's among many of others.
+             QList<BillKey> keys;
+             for (int i = 3; i < 6000; i += 50)
+                 keys.append({QStringLiteral("B%1").arg(i), QStringLiteral("S%1").arg(i % 6)});
+             return one(ComposeReplacedInvoiceCodesQuery(kDept, keys));
+         },
          BillAccess::Key, {}},
         {"parking detail", [=] { return one(ComposeParkingQuery(d, parking)); }, BillAccess::DepartmentAndDate,
          {kCollected}},
