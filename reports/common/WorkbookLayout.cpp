@@ -284,18 +284,37 @@ std::optional<double> PlainDecimalNumber(QStringView text)
     return value;
 }
 
+namespace {
+
+// Where the extension of the path's file name starts (its "."), or -1 when the name has
+// none; dots in the folders do not count.
+qsizetype extensionDot(const QString& path)
+{
+    const qsizetype nameStart = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\'))) + 1;
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    return dot < nameStart ? -1 : dot;
+}
+
+} // namespace
+
 QString ExportBasePath(const QString& chosenPath)
 {
-    const qsizetype nameStart = std::max(chosenPath.lastIndexOf(QLatin1Char('/')), chosenPath.lastIndexOf(QLatin1Char('\\'))) + 1;
-    const qsizetype dot = chosenPath.lastIndexOf(QLatin1Char('.'));
-    if (dot < nameStart)
-        return chosenPath;
-    return chosenPath.left(dot);
+    const qsizetype dot = extensionDot(chosenPath);
+    return dot < 0 ? chosenPath : chosenPath.left(dot);
 }
 
 QString ExportTargetPath(const QString& chosenPath)
 {
-    return ExportBasePath(chosenPath) + QStringLiteral(".xlsx");
+    const QString workbookSuffix = QStringLiteral(".xlsx");
+    const qsizetype dot = extensionDot(chosenPath);
+    if (dot < 0)
+        return chosenPath + workbookSuffix;
+    const QStringView extension = QStringView(chosenPath).mid(dot + 1);
+    // A lone "." at the end is no extension worth keeping either.
+    if (extension.isEmpty() || extension.compare(u"xlsx", Qt::CaseInsensitive) == 0
+        || extension.compare(u"xls", Qt::CaseInsensitive) == 0)
+        return chosenPath.left(dot) + workbookSuffix;
+    return chosenPath + workbookSuffix;
 }
 
 QString SafeFileName(const QString& name)

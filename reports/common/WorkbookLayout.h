@@ -137,7 +137,9 @@ std::optional<double> PlainDecimalNumber(QStringView text);
 // The chosen path less its file name's extension: the text from the last "." after the
 // last "/" or "\" is dropped; a file name without "." is kept whole.
 QString ExportBasePath(const QString& chosenPath);
-// The file an export writes: ExportBasePath plus ".xlsx".
+// The file an export writes: the chosen path with ".xlsx" in place of a spreadsheet
+// extension (.xlsx, .xls in any case, or a lone "." at the end), or with ".xlsx" added to
+// any other name ("report.v2" becomes "report.v2.xlsx").
 QString ExportTargetPath(const QString& chosenPath);
 
 // The name with every character that cannot stand in a file name (\ / : * ? " < > | and

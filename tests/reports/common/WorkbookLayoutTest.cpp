@@ -6,24 +6,37 @@ namespace kestrune {
 
 namespace {
 
-TEST(ExportBasePath, DropsOnlyTheFileNamesExtension)
+// ExportBasePath drops the file name's extension, whatever it is; the file written gets
+// ".xlsx" in place of a spreadsheet extension only, and added to any other name. Dots in
+// the folders never count.
+TEST(ExportPaths, TheBasePathAndTheFileWritten)
 {
     const struct {
         const char16_t* chosen;
         const char16_t* base;
+        const char16_t* written;
     } cases[] = {
-        {u"D:\\报表.2024\\月报.xlsx", u"D:\\报表.2024\\月报"},
-        {u"D:\\报表.2024\\月报", u"D:\\报表.2024\\月报"},
-        {u"/home/会计/报表.2024/月报.xls", u"/home/会计/报表.2024/月报"},
-        {u"/home/会计/报表.2024/月报", u"/home/会计/报表.2024/月报"},
-        {u"C:/mixed\\a.b/c.d.xlsx", u"C:/mixed\\a.b/c.d"},
-        {u"月报.", u"月报"},
-        {u"月报", u"月报"},
+        {u"D:\\报表.2024\\月报.xlsx", u"D:\\报表.2024\\月报", u"D:\\报表.2024\\月报.xlsx"},
+        {u"D:\\报表.2024\\月报", u"D:\\报表.2024\\月报", u"D:\\报表.2024\\月报.xlsx"},
+        {u"D:\\报表.xls\\月报", u"D:\\报表.xls\\月报", u"D:\\报表.xls\\月报.xlsx"},
+        {u"/home/会计/报表.2024/月报.xls", u"/home/会计/报表.2024/月报", u"/home/会计/报表.2024/月报.xlsx"},
+        {u"/home/会计/报表.2024/月报", u"/home/会计/报表.2024/月报", u"/home/会计/报表.2024/月报.xlsx"},
+        {u"/home/会计/月报.XLSX", u"/home/会计/月报", u"/home/会计/月报.xlsx"},
+        {u"/home/会计/月报.Xls", u"/home/会计/月报", u"/home/会计/月报.xlsx"},
+        {u"/home/会计/report.v2", u"/home/会计/report", u"/home/会计/report.v2.xlsx"},
+        {u"/home/会计/月报.xlsm", u"/home/会计/月报", u"/home/会计/月报.xlsm.xlsx"},
+        {u"/home/会计/月报.csv", u"/home/会计/月报", u"/home/会计/月报.csv.xlsx"},
+        {u"/home/会计/1.5期", u"/home/会计/1", u"/home/会计/1.5期.xlsx"},
+        {u"C:/mixed\\a.b/c.d.xlsx", u"C:/mixed\\a.b/c.d", u"C:/mixed\\a.b/c.d.xlsx"},
+        {u"月报.", u"月报", u"月报.xlsx"},
+        {u"月报", u"月报", u"月报.xlsx"},
     };
     for (const auto& c : cases) {
         const QString chosen = QString::fromUtf16(c.chosen);
         EXPECT_EQ(ExportBasePath(chosen), QString::fromUtf16(c.base)) << chosen.toStdString();
-        EXPECT_EQ(ExportTargetPath(chosen), QString::fromUtf16(c.base) + QStringLiteral(".xlsx")) << chosen.toStdString();
+        EXPECT_EQ(ExportTargetPath(chosen), QString::fromUtf16(c.written)) << chosen.toStdString();
+        // What is written is written again under the same name.
+        EXPECT_EQ(ExportTargetPath(ExportTargetPath(chosen)), QString::fromUtf16(c.written)) << chosen.toStdString();
     }
 }
 
