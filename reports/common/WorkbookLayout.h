@@ -125,7 +125,8 @@ struct WorkbookLayout {
 };
 
 // Builds the sheet of a layout: the title, the information rows, the header (texts,
-// merges, widths of grid twips / 110 characters, fill), the body rows cell by cell, the
+// merges, widths of grid twips / 110 characters, widened where a number or date of the
+// body would not show whole, fill), the body rows cell by cell, the
 // amount block, fonts, thin borders from the header to the last report row, the footer.
 SheetModel BuildWorkbookSheet(const WorkbookLayout& layout);
 

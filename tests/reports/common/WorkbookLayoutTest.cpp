@@ -174,6 +174,30 @@ TEST_F(BuildWorkbookSheetTest, HeaderRowsWidthsAndFill)
     EXPECT_DOUBLE_EQ(sheet->columnWidth(2), 20.0);
 }
 
+// A number or date the spreadsheet would show as "###" widens its column; a column wide
+// enough keeps its width.
+TEST_F(BuildWorkbookSheetTest, AColumnGrowsToShowEveryNumberWhole)
+{
+    layout.RowCount = 4;
+    const auto rows = layout.BodyRow;
+    layout.BodyRow = [rows](int i, ExportBodyRow& row) {
+        if (i < 4)
+            return rows(i, row);
+        row.add(1, ExportCellKind::Serial, QStringLiteral("100000"));    // 6 characters > 5
+        row.add(2, ExportCellKind::Text, QStringLiteral("-1234567.5")); // 10 characters, not more than 10
+        row.addAmount(3, Money::fromUnits(-123456789012345));            // "-1234567890123.45": 17 < 20
+    };
+    const SheetModel wide = BuildWorkbookSheet(layout);
+    EXPECT_DOUBLE_EQ(wide.columnWidth(0), 6.0);
+    EXPECT_DOUBLE_EQ(wide.columnWidth(1), 10.0);
+    EXPECT_DOUBLE_EQ(wide.columnWidth(2), 20.0);
+
+    layout.Header.Widths = {550, 1100, 1100};
+    const SheetModel narrow = BuildWorkbookSheet(layout);
+    EXPECT_DOUBLE_EQ(narrow.columnWidth(2), 17.0);
+    EXPECT_DOUBLE_EQ(narrow.number(9 - 1, 2), -1234567890123.45);
+}
+
 TEST_F(BuildWorkbookSheetTest, BodyCellsByKind)
 {
     // Serial numbers count the report rows.
