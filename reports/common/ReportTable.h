@@ -161,7 +161,8 @@ private:
     std::shared_ptr<const TableRowSource> mSource; // when set, mRows is unused
 };
 
-// Room a grid cell leaves around its text, in twips (8 pixels at 96 DPI).
+// Room a grid cell needs beside its text, in twips: at 96 DPI 3 pixels of padding each
+// side, the grid line and a pixel for rounding.
 inline constexpr int kCellTextMarginTwips = 120;
 
 // The widths in twips that the table's columns need so that `rows` (rows of the table) and

@@ -3,7 +3,10 @@
 #include "ports/TextWidth.h"
 #include "reports/common/WorkbookLayout.h"
 
+#include <QFontMetrics>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -365,6 +368,17 @@ TEST(ReportGridTest, AColumnGrowsToShowEveryNumberWholeAndTheTableAndWorkbookFol
     EXPECT_EQ(grid.text(2, 3), QStringLiteral("12292102.82"));
     EXPECT_GE(grid.colWidth(0), serial);
     EXPECT_GE(grid.colWidth(3), amount);
+    // The room the style gives the cell's text, less the margin it draws inside it each
+    // side, holds it whole.
+    QStyleOptionViewItem option;
+    option.initFrom(grid.viewport());
+    option.rect = grid.visualRect(grid.model()->index(2, 3));
+    option.font = grid.font();
+    option.features = QStyleOptionViewItem::HasDisplay;
+    option.text = grid.text(2, 3);
+    const QRect textRoom = grid.style()->subElementRect(QStyle::SE_ItemViewItemText, &option, &grid);
+    const int textMargin = grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1;
+    EXPECT_GE(textRoom.width() - 2 * textMargin, QFontMetrics(grid.font()).horizontalAdvance(grid.text(2, 3)));
     EXPECT_EQ(grid.colWidth(2), 6000); // wide enough already
     for (int c = 0; c < table.columnCount(); ++c)
         EXPECT_EQ(table.column(c).Width, grid.colWidth(c)) << c;

@@ -258,21 +258,21 @@ TEST(FittingColumnWidths, AHeaderCaptionWiderThanItsCellsWidensTheLastColumnItSp
     ReportTable table = fittingTable();
     TableColumn developer = table.column(4);
     TableColumn company = table.column(5);
-    developer.Captions = {QStringLiteral("地下停车场车位管理费"), QStringLiteral("开发商比例")};
+    developer.Captions = {QStringLiteral("地下停车场车位管理费"), QStringLiteral("开发商比例列")};
     company.Captions = {QStringLiteral("地下停车场车位管理费"), QStringLiteral("物业")};
     QList<TableColumn> columns = table.columns();
     columns[4] = developer;
     columns[5] = company;
     columns[0].Captions = {QStringLiteral("序号列"), QStringLiteral("序号列")};
     table.setColumns(columns);
-    // 序号列 over both rows: 300 + 120 < 500, kept. 开发商比例: 500 + 120 = 620. The title
-    // (1000 + 120) over 620 + 600 = 1220 fits.
-    EXPECT_EQ(FittingColumnWidths(table, {}, QFont()), (QList<int>{500, 1400, 1200, 0, 620, 600, 3000}));
+    // 序号列 over both rows: 300 + 120 < 500, kept. 开发商比例列: 600 + 120 = 720. The title
+    // (1000 + 120) over 720 + 600 = 1320 fits.
+    EXPECT_EQ(FittingColumnWidths(table, {}, QFont()), (QList<int>{500, 1400, 1200, 0, 720, 600, 3000}));
 
     columns[4].Captions[0] = columns[5].Captions[0] = QStringLiteral("地下停车场车位管理费及其他");
     table.setColumns(columns);
-    // 1300 + 120 = 1420 over 620 + 600: the last column of the group gets the 200 lacking.
-    EXPECT_EQ(FittingColumnWidths(table, {}, QFont()), (QList<int>{500, 1400, 1200, 0, 620, 800, 3000}));
+    // 1300 + 120 = 1420 over 720 + 600: the last column of the group gets the 100 lacking.
+    EXPECT_EQ(FittingColumnWidths(table, {}, QFont()), (QList<int>{500, 1400, 1200, 0, 720, 700, 3000}));
 }
 
 TEST(LeadingMoney, TheNumberACellTextStartsWithInCents)
