@@ -26,14 +26,9 @@ std::unique_ptr<QSettings> userSettings()
 #endif
 }
 
-// A setting's text. An INI store reads an unquoted value with commas ("host,1433", as SQL
-// Server names a port) as a list; its parts are joined back into the text that was written.
 QString settingText(const QSettings& store, const QString& key)
 {
-    const QVariant value = store.value(key);
-    if (value.typeId() == QMetaType::QStringList)
-        return value.toStringList().join(u',');
-    return value.toString();
+    return SettingText(store.value(key));
 }
 
 } // namespace

@@ -2,9 +2,29 @@
 
 #include "db/Connection.h"
 
+#include <QStringList>
+#include <QVariant>
+
 class QSettings;
 
 namespace kestrune {
+
+// A setting's text as the settings store gives it. An INI store reads an unquoted value
+// with commas ("host,1433", as SQL Server names a port) as a list, of variants rather than
+// texts when a part starts with "@"; its parts are joined back into the text that was
+// written.
+inline QString SettingText(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QStringList)
+        return value.toStringList().join(u',');
+    if (value.typeId() == QMetaType::QVariantList) {
+        QStringList parts;
+        for (const QVariant& part : value.toList())
+            parts << part.toString();
+        return parts.join(u',');
+    }
+    return value.toString();
+}
 
 // Where the connection settings live: application "Vollmark", section "DBConfig".
 ConnectionSettings ReadConnectionSettings(QSettings& store);

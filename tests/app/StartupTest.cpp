@@ -312,6 +312,17 @@ TEST_F(StartupTest, ReadsTheFourKeysOfItsSectionOnly)
     EXPECT_TRUE(absent.login.isEmpty() && absent.password.isEmpty() && absent.database.isEmpty());
 }
 
+TEST_F(StartupTest, AHandWrittenValueWithAPartStartingWithAtReadsWhole)
+{
+    // A part after a comma that starts with "@" makes the INI store read a list of variants.
+    const ConnectionSettings settings =
+        ReadConnectionSettings(storeFromText("[DBConfig]\nSvr=db,@1433\nUID=@sa,x\nPWD=wap,@\nDBname=收,@费,@\n"));
+    EXPECT_EQ(settings.server, QStringLiteral("db,@1433"));
+    EXPECT_EQ(settings.login, QStringLiteral("@sa,x"));
+    EXPECT_EQ(settings.password, QStringLiteral("wap,@"));
+    EXPECT_EQ(settings.database, QStringLiteral("收,@费,@"));
+}
+
 } // namespace
 
 } // namespace kestrune
