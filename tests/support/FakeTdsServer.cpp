@@ -152,13 +152,21 @@ QByteArray preLoginResponse()
     return packet(body);
 }
 
+// The little-endian 16-bit number at `at` (the caller checks the size). Read byte by byte:
+// GCC's bounds check, with the sanitizers on, takes qFromLittleEndian on a QByteArray's
+// data for a read past the one-byte array an empty QByteArray shares.
+quint16 littleEndian16(const QByteArray& bytes, int at)
+{
+    return quint16(quint8(bytes[at]) | quint8(bytes[at + 1]) << 8);
+}
+
 // A text of the login packet: its offset and length (in UTF-16 units) stand at `at`.
 QString loginText(const QByteArray& login, int at, bool password = false)
 {
     if (login.size() < at + 4)
         return {};
-    const quint16 offset = qFromLittleEndian<quint16>(login.constData() + at);
-    const quint16 length = qFromLittleEndian<quint16>(login.constData() + at + 2);
+    const quint16 offset = littleEndian16(login, at);
+    const quint16 length = littleEndian16(login, at + 2);
     QByteArray bytes = login.mid(offset, 2 * length);
     if (password) {
         // The client swapped each byte's halves and then XORed it with 0xA5.
