@@ -345,7 +345,7 @@ QString ExportTargetPath(const QString& chosenPath)
     // A lone "." at the end is no extension worth keeping either.
     if (extension.isEmpty() || extension.compare(u"xlsx", Qt::CaseInsensitive) == 0
         || extension.compare(u"xls", Qt::CaseInsensitive) == 0)
-        return chosenPath.left(dot) + workbookSuffix;
+        return ExportBasePath(chosenPath) + workbookSuffix;
     return chosenPath + workbookSuffix;
 }
 
