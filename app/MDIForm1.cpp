@@ -36,7 +36,7 @@ MDIForm1::MDIForm1(QWidget* parent) : MDIForm1(DefaultWorkspacePictureFile(), pa
 
 MDIForm1::MDIForm1(const QString& workspacePictureFile, QWidget* parent)
     : QMainWindow(parent),
-      mWorkspacePicture(LoadWorkspacePicture(workspacePictureFile)),
+      mWorkspacePicture(workspacePictureFile),
       mReportWindows(reportWindows()),
       mEndProgram([] { QCoreApplication::exit(0); })
 {
@@ -154,10 +154,11 @@ bool MDIForm1::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-// The workspace shows MDI.BMP stretched to exactly its size, or a plain area without it.
+// The workspace shows MDI.BMP stretched to exactly its size, or a plain area without it;
+// a file replaced since it was read is read again.
 void MDIForm1::MDIForm_Resize()
 {
-    const QImage picture = StretchedWorkspacePicture(mWorkspacePicture, mWorkspace->viewport()->size());
+    const QImage picture = StretchedWorkspacePicture(mWorkspacePicture.current(), mWorkspace->viewport()->size());
     if (picture.isNull())
         mWorkspace->setBackground(palette().brush(QPalette::Button));
     else

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ReportWindows.h"
+#include "app/WorkspacePicture.h"
 
 #include <QImage>
 #include <QList>
@@ -60,7 +61,7 @@ private:
     QMdiArea* mWorkspace = nullptr;
     BannerStrip* mBanner = nullptr;
     WindowOpener* mOpener = nullptr;
-    QImage mWorkspacePicture;
+    WorkspacePictureFile mWorkspacePicture;
     QList<ReportWindowEntry> mReportWindows;
     std::function<void()> mEndProgram;
 };

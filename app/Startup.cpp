@@ -26,14 +26,9 @@ std::unique_ptr<QSettings> userSettings()
 #endif
 }
 
-// A setting's text. An INI store reads an unquoted value with commas ("host,1433", as SQL
-// Server names a port) as a list; its parts are joined back into the text that was written.
 QString settingText(const QSettings& store, const QString& key)
 {
-    const QVariant value = store.value(key);
-    if (value.typeId() == QMetaType::QStringList)
-        return value.toStringList().join(u',');
-    return value.toString();
+    return SettingText(store.value(key));
 }
 
 } // namespace
@@ -57,9 +52,14 @@ ConnectionSettings ReadConnectionSettings()
 
 bool OpenConnection(const QString& login, const QString& password, const QString& database, const QString& server)
 {
-    const Status opened = gConnection.open({server, login, password, database});
+    Status opened = gConnection.open({server, login, password, database});
+    // A database that opens but that the reports cannot read fails here, with its cause,
+    // rather than when the first report window opens.
+    if (opened)
+        opened = gConnection.checkReportTables();
     if (opened)
         return true;
+    gConnection.close();
     messages().information(nullptr, QStringLiteral("信息文本"), QStringLiteral("错误信息：") + opened.error().description);
     return false;
 }

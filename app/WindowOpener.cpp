@@ -4,6 +4,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include <algorithm>
+
 namespace kestrune {
 
 namespace {
@@ -113,8 +115,27 @@ QMdiSubWindow* WindowOpener::createSubWindow(const QString& key, QWidget* widget
         sub->resize(sub->sizeHint());
     if (widget->minimumSize() == widget->maximumSize())
         sub->setFixedSize(sub->size());
+    FitIntoWorkspace(sub);
     mOpen.insert(key, sub);
     return sub;
+}
+
+void WindowOpener::FitIntoWorkspace(QMdiSubWindow* sub) const
+{
+    // Before the workspace is shown its size means nothing yet.
+    if (!mWorkspace->isVisible())
+        return;
+    const QSize space = mWorkspace->viewport()->size();
+    // The frame never goes below what its window needs (a report window's narrowest width
+    // keeps its buttons apart), even when the workspace is smaller still.
+    const QSize least = sub->minimumSizeHint().expandedTo(sub->minimumSize());
+    sub->setMinimumSize(least);
+    sub->resize(sub->size().boundedTo(space).expandedTo(least));
+    // Where the workspace placed it, moved just as far as it takes to lie wholly inside;
+    // a frame larger than the workspace starts at its top-left corner.
+    const int left = std::max(0, std::min(sub->x(), space.width() - sub->width()));
+    const int top = std::max(0, std::min(sub->y(), space.height() - sub->height()));
+    sub->move(left, top);
 }
 
 void WindowOpener::bringToFront(QMdiSubWindow* sub)

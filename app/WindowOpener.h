@@ -20,7 +20,8 @@ void CenterForm(QWidget* window);
 // open window to the front with all its state, or creates the window anew (its constructor
 // is its load step) when it is not open. A window is closed by its own close box or by
 // closing its widget (a report window's 退出 calls close() on itself); the window is then
-// destroyed and the next opening creates a fresh one.
+// destroyed and the next opening creates a fresh one. A new window opens wholly inside the
+// workspace, at its own size where that fits.
 class WindowOpener : public QObject {
     Q_OBJECT
 public:
@@ -41,6 +42,9 @@ public:
 
 private:
     QMdiSubWindow* createSubWindow(const QString& key, QWidget* widget, Options options);
+    // Sizes a new frame to the workspace (its own size where that fits, otherwise the
+    // workspace's) and moves it wholly inside.
+    void FitIntoWorkspace(QMdiSubWindow* sub) const;
     void bringToFront(QMdiSubWindow* sub);
     void onActivated(QMdiSubWindow* sub);
 

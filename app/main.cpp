@@ -1,3 +1,4 @@
+#include "app/QtTranslations.h"
 #include "app/Startup.h"
 
 #include <QApplication>
@@ -8,6 +9,8 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kestrune"));
+    // Without them the standard buttons and dialogs stay in English; the program still runs.
+    InstallQtTranslations();
     if (!Main())
         return 1;
     const int status = QApplication::exec();

@@ -1,5 +1,9 @@
 -- The charging database as Kestrune reads it, in SQLite form. Codes and numbers are TEXT;
--- dates are ISO date-time text ("2023-05-31 14:20:00"); amounts and rates are REAL.
+-- dates are ISO date-time text ("2023-05-31 14:20:00", milliseconds optional); amounts and
+-- rates are REAL. Such text sorts as the time it stands for, so a period is read as a range
+-- on the column itself: 开票日期 >= '2023-05-01' And 开票日期 < '2023-06-01' (date-only
+-- bounds: a bill at "2023-05-01 00:00:00" sorts after '2023-05-01', and would sort before
+-- a longer bound such as '2023-05-01 00:00:00.000').
 -- Kestrune never writes to this database; the demo generator and the tests fill it.
 
 CREATE TABLE 票据 (
@@ -169,11 +173,14 @@ CREATE TABLE 收入凭证 (
 );
 
 -- Indexes a charging database of this size has on its keys.
+-- Bills a department issued in a period (开票日期 >= first day And < day after the last).
 CREATE INDEX 票据_部门_开票 ON 票据 (开票部门编号, 开票日期);
 -- Collections of a department in a period, with the issue date so that money collected
 -- from bills issued earlier (pre-issued invoices) is told apart without reading each bill.
 CREATE INDEX 票据_部门_收款 ON 票据 (开票部门编号, 收款日期, 开票日期);
-CREATE INDEX 票据_编号 ON 票据 (票据编号, 入库单编号);
+-- The bill key: a bill is one number in one stock-in slip. Declared unique, so that a
+-- look-up by the key reads this index even where the database has no statistics.
+CREATE UNIQUE INDEX 票据_编号 ON 票据 (票据编号, 入库单编号);
 CREATE INDEX 票据开票数据_票据 ON 票据开票数据 (票据编号, 入库单编号);
 CREATE INDEX 票据开票数据_票据id ON 票据开票数据 (票据id);
 -- The few bills that took part in an internal exchange (a filtered index on SQL Server).

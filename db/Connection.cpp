@@ -1,9 +1,24 @@
 #include "db/Connection.h"
 
+#include "db/Schema.h"
+
 #include <QAtomicInt>
+#include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QSqlResult>
+
+#include <sqlite3.h>
+
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#endif
+#include <sql.h>
+#include <sqlext.h>
+
+#include <algorithm>
+#include <utility>
 
 namespace kestrune {
 
@@ -11,11 +26,13 @@ Connection gConnection;
 
 namespace {
 
+// FreeTDS reads a braced value up to the first "}" that a ";" follows, and takes every
+// character before it as it stands ("}}" stays two braces).
+const QString kBracedValueEnd = QStringLiteral("};");
+
 QString braced(const QString& value)
 {
-    QString escaped = value;
-    escaped.replace(u'}', QStringLiteral("}}"));
-    return u'{' + escaped + u'}';
+    return u'{' + value + u'}';
 }
 
 QString uniqueConnectionName()
@@ -26,8 +43,25 @@ QString uniqueConnectionName()
 
 } // namespace
 
-QString composeOdbcConnectionString(const ConnectionSettings& settings)
+Result<QString> composeOdbcConnectionString(const ConnectionSettings& settings)
 {
+    const std::pair<QString, const QString*> values[] = {
+        {QStringLiteral("服务器名"), &settings.server},
+        {QStringLiteral("用户名"), &settings.login},
+        {QStringLiteral("密码"), &settings.password},
+        {QStringLiteral("数据库名"), &settings.database},
+    };
+    for (const auto& [label, value] : values) {
+        if (value->contains(kBracedValueEnd)) {
+            return DbError{-1, QStringLiteral("设置中的%1含有“};”（右花括号后紧接分号），数据库驱动无法原样传送，请修改这项设置")
+                                   .arg(label)};
+        }
+    }
+    if (settings.server.isEmpty())
+        return DbError{-1, QStringLiteral("设置中没有数据库服务器名（Svr）")};
+    if (settings.login.isEmpty())
+        return DbError{-1, QStringLiteral("设置中的用户名为空，数据库驱动不能用空用户名登录 SQL Server")};
+
     QString server = settings.server;
     QString port;
     // "host,port" is SQL Server's way of naming a port; FreeTDS takes it as a key of its own.
@@ -39,6 +73,10 @@ QString composeOdbcConnectionString(const ConnectionSettings& settings)
             server = server.left(comma);
         }
     }
+    // "host\instance" leaves the port to the server's browser service; FreeTDS refuses a
+    // bare host without a port, which SQL Server clients reach on the default port.
+    if (port.isEmpty() && !server.contains(u'\\'))
+        port = QString::number(kDefaultSqlServerPort);
     QStringList pairs{
         QStringLiteral("DRIVER={FreeTDS}"),
         QStringLiteral("SERVER=") + braced(server),
@@ -65,21 +103,12 @@ QMap<QString, QString> parseOdbcConnectionString(const QString& text)
         QString value;
         if (i < text.size() && text[i] == u'{') {
             ++i;
-            while (i < text.size()) {
-                if (text[i] == u'}') {
-                    if (i + 1 < text.size() && text[i + 1] == u'}') {
-                        value += u'}';
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                value += text[i++];
-            }
-            // Skip to the separator.
-            const qsizetype semi = text.indexOf(u';', i);
-            i = semi < 0 ? text.size() : semi + 1;
+            // The value ends at the first "};", or with a "}" that ends the text.
+            qsizetype end = text.indexOf(kBracedValueEnd, i);
+            if (end < 0)
+                end = text.endsWith(u'}') ? text.size() - 1 : text.size();
+            value = text.mid(i, end - i);
+            i = end + 2;
         } else {
             const qsizetype semi = text.indexOf(u';', i);
             value = text.mid(i, (semi < 0 ? text.size() : semi) - i);
@@ -142,6 +171,18 @@ Status Connection::openSqlite(const QString& path)
 {
     close();
     mDialect = SqlDialect::sqlite();
+    mSqlitePath = path;
+    // SQLite would take an empty name for a new database of its own, and reports a folder
+    // or an empty file only when a query runs, with a message that does not say why.
+    const QFileInfo file(path);
+    if (path.isEmpty())
+        return DbError{-1, QStringLiteral("没有指定数据库文件（Svr 设置的 sqlite: 之后缺少文件路径）")};
+    if (file.isDir())
+        return DbError{-1, QStringLiteral("不是数据库文件，而是一个文件夹：%1").arg(path)};
+    if (!file.exists())
+        return DbError{-1, QStringLiteral("数据库文件不存在：%1").arg(path)};
+    if (file.size() == 0)
+        return DbError{-1, QStringLiteral("数据库文件是空文件，不是数据库：%1").arg(path)};
     // The QSqlDatabase handle lives only inside this block, so that a failed open can
     // remove the connection afterwards without Qt warning that it is still in use.
     const Status opened = [&]() -> Status {
@@ -175,8 +216,11 @@ Status Connection::open(const ConnectionSettings& settings)
         mRegistered = true;
         if (!db.isValid())
             return DbError{-1, QStringLiteral("ODBC 数据库驱动不可用")};
+        const Result<QString> text = composeOdbcConnectionString(settings);
+        if (!text)
+            return text.error();
         mSecret = settings.password;
-        db.setDatabaseName(composeOdbcConnectionString(settings));
+        db.setDatabaseName(*text);
         db.setConnectOptions(
             QStringLiteral("SQL_ATTR_ACCESS_MODE=SQL_MODE_READ_ONLY;SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%1")
                 .arg(kConnectTimeoutSeconds));
@@ -193,8 +237,74 @@ Status Connection::open(const ConnectionSettings& settings)
     return opened;
 }
 
+Status Connection::checkReportTables()
+{
+    QueryBuilder probe(mDialect);
+    probe << QStringLiteral("Select ") << schema::票据开票数据::票据编号 << QStringLiteral(" From ") << schema::票据开票数据::表
+          << QStringLiteral(" Where 1=0");
+    {
+        ResultSet rows(*this, probe.build());
+        rows.next();
+        if (rows.ok())
+            return {};
+        if (mDialect.isSqlServer()) {
+            DbError error = rows.error();
+            error.description = QStringLiteral("无法读取%1表：%2").arg(schema::票据开票数据::表, error.description);
+            return error;
+        }
+        // SQLite's primary result codes: the file is not a database, or it is damaged.
+        switch (rows.error().number & 0xff) {
+        case SQLITE_NOTADB:
+            return DbError{rows.error().number, QStringLiteral("不是数据库文件：%1").arg(mSqlitePath)};
+        case SQLITE_CORRUPT:
+            return DbError{rows.error().number, QStringLiteral("数据库文件已损坏：%1").arg(mSqlitePath)};
+        default:
+            break;
+        }
+    }
+    QueryBuilder table(mDialect);
+    table.sql(QStringLiteral("Select Count(*) From sqlite_master Where sqlite_master.type In ('table','view') And sqlite_master.name="))
+        .value(schema::票据开票数据::表);
+    ResultSet tables(*this, table.build());
+    if (tables.next() && tables.value(0).toInt() == 0)
+        return DbError{-1, QStringLiteral("数据库中缺少%1表：%2").arg(schema::票据开票数据::表, mSqlitePath)};
+    ResultSet rows(*this, probe.build());
+    rows.next();
+    DbError error = rows.error();
+    error.description = QStringLiteral("无法读取%1表（%2）：%3").arg(schema::票据开票数据::表, mSqlitePath, error.description);
+    return error;
+}
+
+namespace {
+
+// How many SQLite virtual-machine steps pass between two looks at the clock.
+constexpr int kSqliteStepsPerCheck = 1000;
+
+sqlite3* sqliteHandle(const QSqlDatabase& db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+        return *static_cast<sqlite3* const*>(handle.constData());
+    return nullptr;
+}
+
+SQLHANDLE odbcStatementHandle(const QSqlQuery& query)
+{
+    const QVariant handle = query.result() ? query.result()->handle() : QVariant();
+    if (handle.isValid() && handle.metaType() == QMetaType::fromType<void*>())
+        return *static_cast<void* const*>(handle.constData());
+    return nullptr;
+}
+
+int stopWhenDue(void* deadline)
+{
+    return static_cast<const QDeadlineTimer*>(deadline)->hasExpired() ? 1 : 0;
+}
+
+} // namespace
+
 ResultSet::ResultSet(Connection& connection, const Query& query)
-    : mConnection(connection), mQuery(connection.database())
+    : mConnection(connection), mQuery(connection.database()), mTimeoutSeconds(connection.commandTimeout())
 {
     mQuery.setForwardOnly(true);
     mQuery.setNumericalPrecisionPolicy(QSql::HighPrecision);
@@ -204,15 +314,50 @@ ResultSet::ResultSet(Connection& connection, const Query& query)
         return;
     }
     if (!mQuery.prepare(query.text)) {
-        mFailed = true;
-        mError = connection.errorFrom(mQuery.lastError());
+        fail(mQuery.lastError());
         return;
+    }
+    if (!connection.dialect().isSqlServer())
+        mSqlite = sqliteHandle(connection.database());
+    if (connection.dialect().isSqlServer()) {
+        // The driver stops a statement whose answer takes longer and reports a time-out.
+        if (SQLHANDLE statement = odbcStatementHandle(mQuery)) {
+            SQLSetStmtAttr(statement, SQL_ATTR_QUERY_TIMEOUT,
+                           reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(std::max(mTimeoutSeconds, 0))), 0);
+        }
     }
     for (const QVariant& v : query.values)
         mQuery.addBindValue(v);
-    if (!mQuery.exec()) {
-        mFailed = true;
-        mError = connection.errorFrom(mQuery.lastError());
+    if (!runTimed(&QSqlQuery::exec))
+        fail(mQuery.lastError());
+}
+
+bool ResultSet::runTimed(bool (QSqlQuery::*step)())
+{
+    if (mTimeoutSeconds <= 0)
+        return (mQuery.*step)();
+    mDeadline.setRemainingTime(std::chrono::seconds(mTimeoutSeconds));
+    // SQLite has no statement time-out: a progress handler interrupts the statement once
+    // it has made the program wait longer than the limit for its answer. The ODBC driver
+    // applies the statement's own query time-out.
+    if (mSqlite)
+        sqlite3_progress_handler(mSqlite, kSqliteStepsPerCheck, &stopWhenDue, &mDeadline);
+    const bool done = (mQuery.*step)();
+    if (mSqlite)
+        sqlite3_progress_handler(mSqlite, 0, nullptr, nullptr);
+    // A step that failed once its time was up was stopped for it.
+    if (!done && mDeadline.hasExpired())
+        mTimedOut = true;
+    return done;
+}
+
+void ResultSet::fail(const QSqlError& error)
+{
+    mFailed = true;
+    mError = mConnection.errorFrom(error);
+    if (mTimedOut) {
+        mError.description =
+            QStringLiteral("查询超时：数据库在 %1 秒内没有给出结果，查询已停止（%2）").arg(mTimeoutSeconds).arg(mError.description);
     }
 }
 
@@ -220,12 +365,10 @@ bool ResultSet::next()
 {
     if (mFailed)
         return false;
-    if (mQuery.next())
+    if (runTimed(&QSqlQuery::next))
         return true;
-    if (mQuery.lastError().isValid()) {
-        mFailed = true;
-        mError = mConnection.errorFrom(mQuery.lastError());
-    }
+    if (mQuery.lastError().isValid())
+        fail(mQuery.lastError());
     return false;
 }
 

@@ -4,12 +4,15 @@
 #include "db/Result.h"
 #include "db/SqlDialect.h"
 
+#include <QDeadlineTimer>
 #include <QMap>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 
 #include <memory>
+
+struct sqlite3;
 
 namespace kestrune {
 
@@ -24,10 +27,18 @@ struct ConnectionSettings {
 // The prefix of a "Svr" value that names an SQLite file instead of a SQL Server.
 inline constexpr QStringView kSqlitePrefix = u"sqlite:";
 
-// The ODBC connection string for SQL Server through the FreeTDS driver. Every value is
-// enclosed in braces with "}" doubled, so that no setting can add, drop or change a key.
-QString composeOdbcConnectionString(const ConnectionSettings& settings);
-// Reads a connection string back into its keys (upper-cased) and values.
+// The SQL Server port a server name without one is reached on.
+inline constexpr int kDefaultSqlServerPort = 1433;
+
+// The ODBC connection string for SQL Server through the FreeTDS driver. "host,port" names
+// the port, "host\instance" a named instance (its port is asked of the server's browser
+// service), and a bare host is reached on port 1433. Every value is enclosed in braces and
+// arrives as written: FreeTDS ends a braced value at the first "}" followed by ";" and
+// undoes no doubling, so a value holding "};" cannot be carried at all. Such a value, or an
+// empty login (FreeTDS then tries an integrated login as another identity), gives an error
+// that names the setting without showing its value.
+Result<QString> composeOdbcConnectionString(const ConnectionSettings& settings);
+// Reads a connection string back into its keys (upper-cased) and values, as FreeTDS does.
 QMap<QString, QString> parseOdbcConnectionString(const QString& text);
 
 // The program's database connection: SQL Server through ODBC, or an SQLite file; always
@@ -49,9 +60,14 @@ public:
     SqlDialect dialect() const { return mDialect; }
     QSqlDatabase database() const;
 
-    // Seconds a statement may run (0 = no limit). Report windows set it before their long
-    // queries. Neither Qt SQL driver here offers a statement time-out, so the value is kept
-    // for the backends that can use it.
+    // Checks that the open database is one the reports can read: it answers a cheap query
+    // on the invoice lines, a table every report reads. On failure the error names the
+    // cause (for an SQLite file: not a database, damaged, lacking the table).
+    Status checkReportTables();
+
+    // Seconds a statement may run before it is stopped with an error (0 = no limit).
+    // Report windows set 0 before their long queries. ODBC applies it as the statement's
+    // query time-out; on SQLite a statement that runs past it is interrupted.
     void setCommandTimeout(int seconds) { mCommandTimeout = seconds; }
     int commandTimeout() const { return mCommandTimeout; }
 
@@ -63,6 +79,7 @@ private:
     DbError errorFrom(const class QSqlError& error) const;
 
     QString mName;
+    QString mSqlitePath; // the file an SQLite connection reads, for its messages
     bool mRegistered = false; // added to Qt's list of connections
     SqlDialect mDialect;
     int mCommandTimeout = kDefaultCommandTimeoutSeconds;
@@ -84,10 +101,19 @@ public:
     int columnCount() const;
 
 private:
+    // Runs one step of the statement (its execution, or the fetch of the next row) under
+    // the connection's command time-out.
+    bool runTimed(bool (QSqlQuery::*step)());
+    void fail(const class QSqlError& error);
+
     Connection& mConnection;
     QSqlQuery mQuery;
     bool mFailed = false;
     DbError mError;
+    int mTimeoutSeconds = 0;
+    sqlite3* mSqlite = nullptr; // the SQLite connection, to interrupt a step past its time
+    QDeadlineTimer mDeadline; // when the running step's time is up (SQLite)
+    bool mTimedOut = false;
 };
 
 // The one connection of the program, opened at start-up and kept until it ends; main()

@@ -1,5 +1,6 @@
 #include "db/Decimal.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace kestrune {
@@ -64,31 +65,34 @@ std::optional<std::int64_t> parseUnits(QStringView text, int places)
     const int shift = exponent - fractionDigits + places;
     if (digits.isEmpty())
         return 0;
-    std::int64_t units = 0;
-    constexpr std::int64_t limit = std::numeric_limits<std::int64_t>::max() / 10;
-    if (shift >= 0) {
-        if (digits.size() + shift > 18)
+    // The magnitude is gathered unsigned, so that the most negative value fits as well; a
+    // number beyond the range of units is no number.
+    const std::uint64_t limit = negative ? std::uint64_t(1) << 63 : std::uint64_t(std::numeric_limits<std::int64_t>::max());
+    std::uint64_t magnitude = 0;
+    const auto append = [&](int digit) {
+        if (magnitude > (limit - std::uint64_t(digit)) / 10)
+            return false;
+        magnitude = magnitude * 10 + std::uint64_t(digit);
+        return true;
+    };
+    // The digits left of the rounding point, then the zeros the exponent adds (digits
+    // starts with a non-zero digit, so a large shift overflows within 19 steps).
+    const qsizetype keep = std::min<qsizetype>(digits.size(), digits.size() + shift);
+    for (qsizetype k = 0; k < keep; ++k) {
+        if (!append(digits[k].unicode() - u'0'))
             return std::nullopt;
-        for (QChar c : digits)
-            units = units * 10 + (c.unicode() - u'0');
-        for (int k = 0; k < shift; ++k)
-            units *= 10;
-    } else {
-        const qsizetype keep = digits.size() + shift; // digits left of the rounding point
-        if (keep > 18)
-            return std::nullopt;
-        for (qsizetype k = 0; k < keep; ++k) {
-            if (units > limit)
-                return std::nullopt;
-            units = units * 10 + (digits[k].unicode() - u'0');
-        }
-        // The first dropped digit decides: 5 or more rounds away from zero.
-        const qsizetype first = keep;
-        const int dropped = first >= 0 ? digits[first].unicode() - u'0' : 0;
-        if (dropped >= 5)
-            ++units;
     }
-    return negative ? -units : units;
+    for (int k = 0; k < shift; ++k) {
+        if (!append(0))
+            return std::nullopt;
+    }
+    // The first dropped digit decides: 5 or more rounds away from zero.
+    if (keep >= 0 && keep < digits.size() && digits[keep].unicode() - u'0' >= 5) {
+        if (magnitude == limit)
+            return std::nullopt;
+        ++magnitude;
+    }
+    return negative ? std::int64_t(std::uint64_t(0) - magnitude) : std::int64_t(magnitude);
 }
 
 } // namespace

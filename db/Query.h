@@ -53,7 +53,8 @@ public:
     // "<expression> In (?,?,…)" with one marker per element, or "1=0" for an empty list.
     QueryBuilder& inList(const QString& expression, const QStringList& values);
 
-    // The dialect's day/month text of a date column.
+    // The dialect's day/month text of a date column. No index serves a test on such text:
+    // a period is tested with dayRange/monthRange on the column itself.
     QueryBuilder& dayOf(const QString& column) { return sql(mDialect.dayText(column)); }
     QueryBuilder& monthOf(const QString& column) { return sql(mDialect.monthText(column)); }
 

@@ -26,6 +26,7 @@ struct SaveDialogRequest {
     QString DefaultName;        // the file name proposed
     QList<FileFilter> Filters;  // the first is selected
     QString DefaultSuffix;      // added to a name typed without one ("xlsx"); empty: none
+    QString Folder;             // the folder the dialog opens in; empty: the platform's choice
 };
 
 // The platform's save-file dialog: the path the user picked, or no result for a cancel.

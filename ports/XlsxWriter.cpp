@@ -3,11 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QTemporaryFile>
 
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -35,6 +37,49 @@ std::filesystem::path fsPath(const QString& path)
 XlsxWriteError libraryError(lxw_error error, const QString& what)
 {
     return {int(error), what + QStringLiteral("（") + QString::fromUtf8(lxw_strerror(error)) + QStringLiteral("）")};
+}
+
+// Little enough free space left in a folder's file system that a failed write there most
+// likely ran out of it.
+constexpr qint64 kNearlyFullBytes = 1 << 20;
+
+// The cause of a failed file step in `folder`: the saved error number when it names one,
+// else what the folder shows (missing, read-only, not writable, nearly full). 0: unknown.
+int failureCause(int savedErrno, const QString& folder)
+{
+    const QFileInfo info(folder);
+    if (!info.isDir())
+        return int(std::errc::no_such_file_or_directory);
+    if (!FileFailureCause(savedErrno).isEmpty())
+        return savedErrno;
+    const QStorageInfo storage(folder);
+    if (storage.isValid() && storage.isReady()) {
+        if (storage.isReadOnly())
+            return int(std::errc::read_only_file_system);
+        if (storage.bytesTotal() > 0 && storage.bytesAvailable() >= 0 && storage.bytesAvailable() < kNearlyFullBytes)
+            return int(std::errc::no_space_on_device);
+    }
+    if (!info.isWritable())
+        return int(std::errc::permission_denied);
+    return 0;
+}
+
+// A failed file step: "<cause>：<what>" with the system's error number when the cause is
+// known, else "<what>（<detail>）" with `number`.
+XlsxWriteError fileError(int number, int savedErrno, const QString& folder, const QString& what, const QString& detail)
+{
+    const int cause = failureCause(savedErrno, folder);
+    if (cause != 0)
+        return {cause, FileFailureCause(cause) + QStringLiteral("：") + what};
+    return {number, detail.isEmpty() ? what : what + QStringLiteral("（") + detail + QStringLiteral("）")};
+}
+
+// A file the user marked read-only: no one may write it. (Read through the permission
+// bits, not the process's access rights, so that it holds for every user alike.)
+bool isReadOnlyFile(const QFileInfo& file)
+{
+    const QFileDevice::Permissions writable = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    return file.isFile() && (!file.isWritable() || !(file.permissions() & writable));
 }
 
 // "C6" for row 5, column 2 (0-based), as the spreadsheet names the cell.
@@ -227,6 +272,28 @@ private:
 
 } // namespace
 
+QString FileFailureCause(int systemError)
+{
+    switch (std::errc(systemError)) {
+    case std::errc::no_space_on_device:
+        return QStringLiteral("磁盘空间不足");
+    case std::errc::permission_denied:
+    case std::errc::operation_not_permitted:
+    case std::errc::read_only_file_system:
+        return QStringLiteral("没有写入权限");
+    case std::errc::no_such_file_or_directory:
+    case std::errc::not_a_directory:
+        return QStringLiteral("文件夹不存在");
+    default:
+        break;
+    }
+#ifdef EDQUOT
+    if (systemError == EDQUOT)
+        return QStringLiteral("磁盘空间不足");
+#endif
+    return QString();
+}
+
 // The target's temporary file, the workbook written into it and the sheet streamer: a
 // workbook under way. Whatever way it ends without being put in place, the temporary file
 // is removed and the target is untouched: the workbook, declared after the file, is
@@ -240,28 +307,45 @@ struct XlsxSheetWriter::State {
     std::optional<XlsxWriteError> error; // the first failure; every later call returns it
     bool finished = false;
 
+    QString folder() const { return QFileInfo(path).absolutePath(); }
+    QString nativeTarget() const { return QDir::toNativeSeparators(path); }
+
     std::optional<XlsxWriteError> open()
     {
-        const QString folder = QFileInfo(path).absolutePath();
+        // The rename at the end would replace a read-only file as well: refuse before writing.
+        if (isReadOnlyFile(QFileInfo(path)))
+            return XlsxWriteError{int(std::errc::permission_denied),
+                                  QStringLiteral("文件“%1”只读，不能替换").arg(nativeTarget())};
+
         // The temporary file reserves a unique name next to the target; it removes itself
         // on every way out unless it has been renamed into place.
-        temporary.setFileTemplate(QDir(folder).filePath(QStringLiteral(".kestrune-XXXXXX.tmp")));
+        temporary.setFileTemplate(QDir(folder()).filePath(QStringLiteral(".kestrune-XXXXXX.tmp")));
+        errno = 0;
         if (!temporary.open())
-            return XlsxWriteError{int(temporary.error()),
-                                  QStringLiteral("无法在文件夹“%1”中创建文件（%2）").arg(QDir::toNativeSeparators(folder), temporary.errorString())};
+            return fileError(int(temporary.error()), errno, folder(),
+                             QStringLiteral("无法在文件夹“%1”中创建文件").arg(QDir::toNativeSeparators(folder())),
+                             temporary.errorString());
         temporary.close();
+
+        errno = 0;
         workbook.emplace(nativePath(temporary.fileName()));
         if (!workbook->get())
-            return libraryError(LXW_ERROR_CREATING_XLSX_FILE, QStringLiteral("无法创建工作簿"));
+            return fileError(LXW_ERROR_CREATING_XLSX_FILE, errno, folder(),
+                             QStringLiteral("无法创建工作簿“%1”").arg(nativeTarget()), QString());
         streamer.emplace(workbook->get());
         return std::nullopt;
     }
 
     std::optional<XlsxWriteError> close()
     {
+        // Saving writes the file: a failure here is the disk's or the folder's, and the
+        // library leaves the system's error number behind.
+        errno = 0;
         const lxw_error closed = workbook->close();
+        const int savedErrno = errno;
         if (closed != LXW_NO_ERROR)
-            return libraryError(closed, QStringLiteral("无法保存工作簿"));
+            return fileError(int(closed), savedErrno, folder(), QStringLiteral("无法保存工作簿“%1”").arg(nativeTarget()),
+                             QString::fromUtf8(lxw_strerror(closed)));
 
         // The temporary file was created private to the user; the workbook gets the
         // permissions of the file it replaces, or the usual ones for a new document.
@@ -275,9 +359,10 @@ struct XlsxSheetWriter::State {
         std::error_code error;
         std::filesystem::rename(fsPath(temporaryName), fsPath(path), error);
         if (error)
-            return XlsxWriteError{error.value(),
-                                  QStringLiteral("无法保存文件“%1”（%2）")
-                                      .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(error.message()))};
+            return fileError(error.value(), error.default_error_condition().category() == std::generic_category()
+                                                ? error.default_error_condition().value() : 0,
+                             folder(), QStringLiteral("无法保存文件“%1”").arg(nativeTarget()),
+                             QString::fromLocal8Bit(error.message()));
         temporary.setAutoRemove(false);
         return std::nullopt;
     }

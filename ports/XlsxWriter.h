@@ -18,7 +18,16 @@ struct XlsxWriteError {
     QString Description;
 };
 
+// What a failed file step means to the user, from the operating system's error number:
+// "磁盘空间不足" (disk or quota full), "没有写入权限" (no permission, read-only disk),
+// "文件夹不存在" (the folder is missing); empty for any other error.
+QString FileFailureCause(int systemError);
+
 // Writes `sheet` as the only worksheet of a new .xlsx workbook at `path`.
+//
+// A file that exists at `path` and is read-only is not replaced: that is an error. A file
+// step that fails (the folder, the temporary file, saving, the rename) names its cause
+// (FileFailureCause) in its description, and its number is the system's error number.
 //
 // The workbook is written to a temporary file in the target folder and renamed over `path`
 // only when it is complete, so a failure leaves no partial file behind and never touches a

@@ -25,11 +25,14 @@ protected:
     void show(QWidget* parent, const QString& title, const QString& text, Icon icon) override
     {
         QMessageBox box(boxIcon(icon), title, text, QMessageBox::Ok, parent);
+        // Messages quote database texts and file names: never taken for markup.
+        box.setTextFormat(Qt::PlainText);
         box.exec();
     }
     bool ask(QWidget* parent, const QString& title, const QString& text, Icon icon) override
     {
         QMessageBox box(boxIcon(icon), title, text, QMessageBox::Yes | QMessageBox::No, parent);
+        box.setTextFormat(Qt::PlainText);
         box.setDefaultButton(QMessageBox::No);
         return box.exec() == QMessageBox::Yes;
     }

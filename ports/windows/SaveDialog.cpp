@@ -22,6 +22,8 @@ public:
             dialog.setNameFilters(nameFilters);
         if (!request.DefaultSuffix.isEmpty())
             dialog.setDefaultSuffix(request.DefaultSuffix);
+        if (!request.Folder.isEmpty())
+            dialog.setDirectory(request.Folder);
         dialog.selectFile(request.DefaultName);
         if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;

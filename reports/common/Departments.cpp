@@ -61,8 +61,8 @@ Result<QList<DepartmentItem>> ReadDepartmentList(Connection& connection)
         DepartmentItem item;
         item.deptCode = rows.value(0).toString();
         item.officeCode = rows.value(1).toString();
-        const QString name = rows.value(2).toString().remove(QStringLiteral("\r\n"));
-        item.text = item.deptCode + u' ' + name + kOpen + item.officeCode + kClose;
+        item.officeName = rows.value(2).toString().remove(QStringLiteral("\r\n"));
+        item.text = DepartmentLabel(item.deptCode, item.officeName) + kOpen + item.officeCode + kClose;
         items.append(item);
     }
     if (!rows.ok())
@@ -72,7 +72,17 @@ Result<QList<DepartmentItem>> ReadDepartmentList(Connection& connection)
 
 QString BuildReportTitle(const QString& itemText, const QString& reportName)
 {
-    return kOpen + ItemName(itemText) + kClose + reportName;
+    return OfficeReportTitle(ItemName(itemText), reportName);
+}
+
+QString OfficeReportTitle(const QString& officeName, const QString& reportName)
+{
+    return kOpen + officeName + kClose + reportName;
+}
+
+QString DepartmentLabel(const QString& deptCode, const QString& officeName)
+{
+    return deptCode + u' ' + officeName;
 }
 
 } // namespace kestrune

@@ -23,6 +23,7 @@ struct DepartmentItem {
     QString text;
     QString deptCode;
     QString officeCode;
+    QString officeName; // as shown: CR LF pairs removed
 };
 
 // The active departments (no end date) with their management offices, ordered by the
@@ -35,5 +36,10 @@ Result<QList<DepartmentItem>> ReadDepartmentList(Connection& connection);
 
 // The title of a report for a department-list item: "【" + ItemName + "】" + report name.
 QString BuildReportTitle(const QString& itemText, const QString& reportName);
+// The title of a report for an office: "【" + office name + "】" + report name.
+QString OfficeReportTitle(const QString& officeName, const QString& reportName);
+// The department as reports name it in their information lines: "code name", the item's
+// text before "【".
+QString DepartmentLabel(const QString& deptCode, const QString& officeName);
 
 } // namespace kestrune

@@ -1,8 +1,10 @@
 #include "reports/common/ReportTable.h"
 
 #include "reports/common/LeadingNumber.h"
+#include "ports/TextWidth.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kestrune {
 
@@ -24,6 +26,65 @@ TableCell& TableRow::setAmount(int col, Money amount)
 }
 
 ReportTable::ReportTable() = default;
+
+QList<int> FittingColumnWidths(const ReportTable& table, const QList<TableRow>& rows, const QFont& font)
+{
+    const TextWidthPort& measure = textWidth();
+    const auto needed = [&](const QString& text) {
+        return int(std::ceil(measure.widthTwips(text, font))) + kCellTextMarginTwips;
+    };
+    const auto fits = [&](int col) {
+        const TableColumn& column = table.column(col);
+        return !column.Hidden && column.TallRowHeight == 0;
+    };
+
+    QList<int> widths;
+    widths.reserve(table.columnCount());
+    for (const TableColumn& column : table.columns())
+        widths.append(column.Hidden ? 0 : column.Width);
+
+    for (const TableRow& row : rows) {
+        for (int c = 0; c < table.columnCount() && c < row.Cells.size(); ++c) {
+            const QString& text = row.Cells[c].Text;
+            if (!text.isEmpty() && fits(c))
+                widths[c] = std::max(widths[c], needed(text));
+        }
+    }
+
+    // Header captions, those outside merged cells first; a merged caption then needs the
+    // width of the columns it spans together.
+    const QList<CellSpan> spans = table.headerSpans();
+    QList<QList<bool>> merged(table.headerRowCount(), QList<bool>(table.columnCount(), false));
+    for (const CellSpan& span : spans) {
+        for (int r = span.Row; r < span.Row + span.RowSpan && r < table.headerRowCount(); ++r) {
+            for (int c = span.Col; c < span.Col + span.ColSpan && c < table.columnCount(); ++c)
+                merged[r][c] = true;
+        }
+    }
+    for (int h = 0; h < table.headerRowCount(); ++h) {
+        for (int c = 0; c < table.columnCount(); ++c) {
+            const QString caption = table.caption(h, c);
+            if (!merged[h][c] && !caption.isEmpty() && fits(c))
+                widths[c] = std::max(widths[c], needed(caption));
+        }
+    }
+    for (const CellSpan& span : spans) {
+        const QString caption = table.caption(span.Row, span.Col);
+        if (caption.isEmpty())
+            continue;
+        int last = -1;
+        int spanned = 0;
+        for (int c = span.Col; c < span.Col + span.ColSpan && c < table.columnCount(); ++c) {
+            if (!fits(c))
+                continue;
+            last = c;
+            spanned += widths[c];
+        }
+        if (last >= 0)
+            widths[last] += std::max(needed(caption) - spanned, 0);
+    }
+    return widths;
+}
 
 void ReportTable::setColumns(QList<TableColumn> columns)
 {

@@ -4,6 +4,7 @@
 #include "reports/common/GridAlign.h"
 #include "reports/common/TwoRowHeader.h"
 
+#include <QFont>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -159,6 +160,18 @@ private:
     QList<TableRow> mRows;
     std::shared_ptr<const TableRowSource> mSource; // when set, mRows is unused
 };
+
+// Room a grid cell needs beside its text, in twips: at 96 DPI 3 pixels of padding each
+// side, the grid line and a pixel for rounding.
+inline constexpr int kCellTextMarginTwips = 120;
+
+// The widths in twips that the table's columns need so that `rows` (rows of the table) and
+// the header show whole in `font`, as measured by textWidth(): each column's own width, or
+// the width of its widest text plus the cell's margin where that is more. Widths only grow.
+// Hidden columns keep theirs, and so do columns whose rows grow taller to wrap a long text
+// (TallRowHeight). A header caption spanning several columns widens the last of them by
+// what it lacks.
+QList<int> FittingColumnWidths(const ReportTable& table, const QList<TableRow>& rows, const QFont& font);
 
 // The columns of a two-row header plan as table columns (captions, width, header
 // alignment, group).

@@ -146,7 +146,26 @@ void writeHeader(SheetModel& sheet, const WorkbookLayout& layout, int cols)
         sheet.merge({m.FirstRow - 1, m.FirstCol - 1, m.LastRow - 1, m.LastCol - 1});
 }
 
-void writeCell(SheetModel& sheet, int row, int col, const ExportCell& cell, int serial, SheetModel::StyleId style)
+// The number of decimal digits of `value`.
+qsizetype digitCount(std::uint64_t value)
+{
+    qsizetype digits = 1;
+    for (; value >= 10; value /= 10)
+        ++digits;
+    return digits;
+}
+
+// How many characters an amount shows in "#0.00": sign, whole digits, point, decimals.
+qsizetype amountLength(Money amount)
+{
+    const std::int64_t units = amount.units();
+    const std::uint64_t magnitude = units < 0 ? std::uint64_t(0) - std::uint64_t(units) : std::uint64_t(units);
+    return (units < 0 ? 1 : 0) + digitCount(magnitude / std::uint64_t(Money::scale())) + 1 + Money::places;
+}
+
+// Writes one body cell; returns how many characters the spreadsheet shows for it when it
+// is a number or a date (which it cannot show cut: it would show "###"), else 0.
+qsizetype writeCell(SheetModel& sheet, int row, int col, const ExportCell& cell, int serial, SheetModel::StyleId style)
 {
     switch (cell.Kind) {
     case ExportCellKind::Serial:
@@ -154,27 +173,27 @@ void writeCell(SheetModel& sheet, int row, int col, const ExportCell& cell, int 
         // by its position.
         if (cell.Text.isEmpty()) {
             sheet.setNumber(row, col, serial, style);
-            return;
+            return (serial < 0 ? 1 : 0) + digitCount(std::uint64_t(serial < 0 ? -std::int64_t(serial) : serial));
         }
         if (const auto number = PlainDecimalNumber(cell.Text)) {
             sheet.setNumber(row, col, *number, style);
-            return;
+            return cell.Text.size();
         }
         break;
     case ExportCellKind::Amount:
         sheet.setNumber(row, col, double(cell.Amount.units()) / double(Money::scale()), style);
-        return;
+        return amountLength(cell.Amount);
     case ExportCellKind::Text:
         if (const auto number = PlainDecimalNumber(cell.Text)) {
             sheet.setNumber(row, col, *number, style);
-            return;
+            return cell.Text.size();
         }
         break;
     case ExportCellKind::Date: {
         const QDate date = QDate::fromString(cell.Text, QStringLiteral("yyyy-MM-dd"));
         if (date.isValid() && date >= kFirstSerialDate) {
             sheet.setDate(row, col, date, style);
-            return;
+            return cell.Text.size();
         }
         break;
     }
@@ -185,6 +204,7 @@ void writeCell(SheetModel& sheet, int row, int col, const ExportCell& cell, int 
         sheet.setEmpty(row, col, style);
     else
         sheet.setText(row, col, cell.Text, style);
+    return 0;
 }
 
 // Rows of the body made between two hand-overs to a streaming writer.
@@ -203,6 +223,9 @@ void writeBody(SheetModel& sheet, const WorkbookLayout& layout, int cols, const 
     const auto blankAlign = [&](int column) { return blankInBlock(column) ? SheetAlign::Right : SheetAlign::General; };
     const auto blankFormat = [&](int column) { return blankInBlock(column) ? BodyFormat::Amount : BodyFormat::None; };
 
+    // The most characters a number or date of each column shows: a column narrower than
+    // that grows, so that no number is cut (on screen a column grows the same way).
+    std::vector<qsizetype> numberChars(std::size_t(cols), 0);
     ExportBodyRow row;
     for (int i = 1; i <= layout.RowCount; ++i) {
         row.Cells.clear();
@@ -221,10 +244,19 @@ void writeBody(SheetModel& sheet, const WorkbookLayout& layout, int cols, const 
                 : cell.Kind == ExportCellKind::Date ? BodyFormat::Date
                                                     : BodyFormat::None;
             const SheetModel::StyleId style = inGrid ? styles.get(align, format, cell.Fill ? cell.Fill : row.Fill, row.Wrap) : 0;
-            writeCell(sheet, r, cell.Column - 1, cell, i, style);
+            const qsizetype shown = writeCell(sheet, r, cell.Column - 1, cell, i, style);
+            if (inGrid && cell.Column >= 1)
+                numberChars[std::size_t(cell.Column - 1)] = std::max(numberChars[std::size_t(cell.Column - 1)], shown);
         }
         if (rowsDone && i % kRowsPerPart == 0 && !rowsDone(sheet, r + 1))
             return;
+    }
+    for (int c = 0; c < cols && c < layout.columnCount(); ++c) {
+        // A column n characters wide shows n digits of the default font and the cell's
+        // padding; the body font's digits are no wider.
+        const double needed = double(numberChars[std::size_t(c)]);
+        if (needed > sheet.columnWidth(c))
+            sheet.setColumnWidth(c, needed);
     }
 }
 
@@ -315,18 +347,37 @@ std::optional<double> PlainDecimalNumber(QStringView text)
     return value;
 }
 
+namespace {
+
+// Where the extension of the path's file name starts (its "."), or -1 when the name has
+// none; dots in the folders do not count.
+qsizetype extensionDot(const QString& path)
+{
+    const qsizetype nameStart = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\'))) + 1;
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    return dot < nameStart ? -1 : dot;
+}
+
+} // namespace
+
 QString ExportBasePath(const QString& chosenPath)
 {
-    const qsizetype nameStart = std::max(chosenPath.lastIndexOf(QLatin1Char('/')), chosenPath.lastIndexOf(QLatin1Char('\\'))) + 1;
-    const qsizetype dot = chosenPath.lastIndexOf(QLatin1Char('.'));
-    if (dot < nameStart)
-        return chosenPath;
-    return chosenPath.left(dot);
+    const qsizetype dot = extensionDot(chosenPath);
+    return dot < 0 ? chosenPath : chosenPath.left(dot);
 }
 
 QString ExportTargetPath(const QString& chosenPath)
 {
-    return ExportBasePath(chosenPath) + QStringLiteral(".xlsx");
+    const QString workbookSuffix = QStringLiteral(".xlsx");
+    const qsizetype dot = extensionDot(chosenPath);
+    if (dot < 0)
+        return chosenPath + workbookSuffix;
+    const QStringView extension = QStringView(chosenPath).mid(dot + 1);
+    // A lone "." at the end is no extension worth keeping either.
+    if (extension.isEmpty() || extension.compare(u"xlsx", Qt::CaseInsensitive) == 0
+        || extension.compare(u"xls", Qt::CaseInsensitive) == 0)
+        return ExportBasePath(chosenPath) + workbookSuffix;
+    return chosenPath + workbookSuffix;
 }
 
 QString SafeFileName(const QString& name)

@@ -126,7 +126,8 @@ struct WorkbookLayout {
 };
 
 // Builds the sheet of a layout: the title, the information rows, the header (texts,
-// merges, widths of grid twips / 110 characters, fill), the body rows cell by cell, the
+// merges, widths of grid twips / 110 characters, widened where a number or date of the
+// body would not show whole, fill), the body rows cell by cell, the
 // amount block, fonts, thin borders from the header to the last report row, the footer.
 SheetModel BuildWorkbookSheet(const WorkbookLayout& layout);
 
@@ -145,7 +146,9 @@ std::optional<double> PlainDecimalNumber(QStringView text);
 // The chosen path less its file name's extension: the text from the last "." after the
 // last "/" or "\" is dropped; a file name without "." is kept whole.
 QString ExportBasePath(const QString& chosenPath);
-// The file an export writes: ExportBasePath plus ".xlsx".
+// The file an export writes: the chosen path with ".xlsx" in place of a spreadsheet
+// extension (.xlsx, .xls in any case, or a lone "." at the end), or with ".xlsx" added to
+// any other name ("report.v2" becomes "report.v2.xlsx").
 QString ExportTargetPath(const QString& chosenPath);
 
 // The name with every character that cannot stand in a file name (\ / : * ? " < > | and

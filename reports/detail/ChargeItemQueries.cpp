@@ -33,9 +33,7 @@ void SelectFrom(QueryBuilder& q, bool withBillTypes)
 
 void IssuedBetween(QueryBuilder& q, const QDate& start, const QDate& end)
 {
-    q.dayOf(票据::开票日期) << QStringLiteral(" Between ");
-    q.day(start) << QStringLiteral(" And ");
-    q.day(end);
+    q.dayRange(票据::开票日期, start, end);
 }
 
 void OfDepartment(QueryBuilder& q, const QString& deptCode)
@@ -80,8 +78,8 @@ Query PreIssuedChargeItemQuery(SqlDialect dialect, const QString& deptCode, cons
     q << QStringLiteral(" Where ");
     IssuedBetween(q, start, end);
     q << QStringLiteral(" And (");
-    q.dayOf(票据::收款日期) << QStringLiteral(" > ");
-    q.day(end) << QStringLiteral(" Or ") << 票据::收款日期 << QStringLiteral(" Is Null)") << kAnd;
+    q << 票据::收款日期 << QStringLiteral(" >= ");
+    q.dayStart(end.addDays(1)) << QStringLiteral(" Or ") << 票据::收款日期 << QStringLiteral(" Is Null)") << kAnd;
     NotVoided(q);
     q << kAnd;
     OfDepartment(q, deptCode);

@@ -9,15 +9,17 @@ namespace kestrune {
 void DATECOND(QueryBuilder& q, const QDate& start, const QDate& end)
 {
     namespace 票据 = schema::票据;
-    q << QStringLiteral("((");
-    q.dayOf(票据::开票日期) << QStringLiteral(" Between ");
-    q.day(start) << QStringLiteral(" And ");
-    q.day(end) << QStringLiteral(") Or (");
-    q.dayOf(票据::收款日期) << QStringLiteral(" Between ");
-    q.day(start) << QStringLiteral(" And ");
-    q.day(end) << QStringLiteral(" And ");
-    q.dayOf(票据::开票日期) << QStringLiteral(" < ");
-    q.dayOf(票据::收款日期) << QStringLiteral("))");
+    // Collected in the period after an earlier issue day: a bill issued inside the period
+    // already counts by the first test, so "issued on an earlier day" comes down to "issued
+    // before the first day" (a range on the column, which the department and collection
+    // index covers).
+    q << QStringLiteral("(");
+    q.dayRange(票据::开票日期, start, end);
+    q << QStringLiteral(" Or (");
+    q.dayRange(票据::收款日期, start, end);
+    q << QStringLiteral(" And ") << 票据::开票日期 << QStringLiteral(" < ");
+    q.dayStart(start);
+    q << QStringLiteral("))");
 }
 
 std::optional<QDate> ReadDay(const QVariant& value)

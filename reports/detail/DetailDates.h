@@ -13,9 +13,10 @@ namespace kestrune {
 // The period condition and the day reading the detail reports share.
 
 // Appends the date condition of the VAT invoicing detail: the bill was issued between the
-// two days, or collected between them after an earlier issue day (days compared as yyyymmdd
-// text, both ends inclusive). The two days are bound as parameters; the condition is
-// enclosed in parentheses.
+// two days, or collected between them after an earlier issue day (both ends inclusive, the
+// time of day ignored). Each test is a range on the stored date-time with bound day starts
+// (QueryBuilder::dayRange), so that the indexes on department and date serve it; the
+// condition is enclosed in parentheses.
 void DATECOND(QueryBuilder& query, const QDate& start, const QDate& end);
 
 // A date column as a day, whether the driver gives a date-time, a date or ISO text. A NULL

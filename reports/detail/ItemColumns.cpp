@@ -105,11 +105,7 @@ void AppendItemResultColumns(QueryBuilder& q, const ItemColumnPlan& plan)
 
 void AppendDayRange(QueryBuilder& q, const QString& column, const QDate& start, const QDate& end)
 {
-    q.dayOf(column) << QStringLiteral(">=");
-    q.day(start);
-    q << QStringLiteral(" And ");
-    q.dayOf(column) << QStringLiteral("<=");
-    q.day(end);
+    q.dayRange(column, start, end);
 }
 
 void AppendItemTableJoin(QueryBuilder& q, const ItemColumnPlan& plan, const QString& deptCode, const QString& extraJoins,

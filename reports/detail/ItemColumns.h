@@ -75,7 +75,8 @@ void AppendItemSums(QueryBuilder& q, const ItemColumnPlan& plan);
 // ",B.N2,B.T2" for any other item.
 void AppendItemResultColumns(QueryBuilder& q, const ItemColumnPlan& plan);
 
-// Appends "<day of column> >= ? And <day of column> <= ?" with the two days bound as yyyymmdd.
+// Appends "(<column> >= ? And <column> < ?)": the column's date-time falls on one of the days
+// `start` to `end` (QueryBuilder::dayRange).
 void AppendDayRange(QueryBuilder& q, const QString& column, const QDate& start, const QDate& end);
 
 // Appends " Inner Join (<item table>) B On <both keys of 票据>": the item table reads the lines

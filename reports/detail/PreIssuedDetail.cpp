@@ -17,14 +17,13 @@ const QString kTotalsLabel = QStringLiteral("合  计");
 const QString kPayMethod = QStringLiteral("预开");
 const QString kSpecialInvoiceCode = QStringLiteral("01");
 
-// "<issue day> between S and E And (<collection day> > E Or 收款日期 Is Null)": issued in the
+// "<issued on S to E> And (收款日期 >= <day after E> Or 收款日期 Is Null)": issued in the
 // range and not collected by its end day.
 void appendIssuedAndOpen(QueryBuilder& q, const PreIssuedInputs& in)
 {
     AppendDayRange(q, 票::开票日期, in.Start, in.End);
-    q << QStringLiteral(" And (");
-    q.dayOf(票::收款日期) << QStringLiteral(">");
-    q.day(in.End);
+    q << QStringLiteral(" And (") << 票::收款日期 << QStringLiteral(">=");
+    q.dayStart(in.End.addDays(1));
     q << QStringLiteral(" Or ") << 票::收款日期 << QStringLiteral(" Is Null)");
 }
 
@@ -83,31 +82,47 @@ Query ComposePreIssuedQuery(SqlDialect dialect, const PreIssuedInputs& inputs)
     return q.build();
 }
 
-Query ComposeReplacedInvoiceCodeQuery(const QString& deptCode, const QString& billNo, const QString& slipNo)
+Query ComposeReplacedInvoiceCodesQuery(const QString& deptCode, const QList<BillKey>& bills)
 {
     QueryBuilder q(SqlDialect::sqlServer()); // no construct here differs between the dialects
-    q << QStringLiteral("Select ") << 票::发票代码 << QStringLiteral(" From ") << 票::表 << QStringLiteral(" Where ")
-      << 票::开票部门编号 << QStringLiteral("=");
-    q.value(deptCode);
-    q << QStringLiteral(" And ") << 票::票据编号 << QStringLiteral("=");
-    q.value(billNo);
-    q << QStringLiteral(" And ") << 票::入库单编号 << QStringLiteral("=");
-    q.value(slipNo);
+    if (bills.isEmpty()) {
+        q << QStringLiteral("Select 0, ") << 票::发票代码 << QStringLiteral(" From ") << 票::表 << QStringLiteral(" Where 1=0");
+        return q.build();
+    }
+    for (qsizetype k = 0; k < bills.size(); ++k) {
+        q << (k == 0 ? QStringLiteral("Select ") : QStringLiteral(" Union All Select ")) << QString::number(k)
+          << QStringLiteral(", ") << 票::发票代码 << QStringLiteral(" From ") << 票::表 << QStringLiteral(" Where ")
+          << 票::开票部门编号 << QStringLiteral("=");
+        q.value(deptCode);
+        q << QStringLiteral(" And ") << 票::票据编号 << QStringLiteral("=");
+        q.value(bills[k].BillNo);
+        q << QStringLiteral(" And ") << 票::入库单编号 << QStringLiteral("=");
+        q.value(bills[k].SlipNo);
+    }
     return q.build();
 }
 
-Result<bool> IsOrdinaryInvoiceCode(Connection& connection, const QString& deptCode, const QString& billNo,
-                                   const QString& slipNo)
+Result<QList<bool>> AreOrdinaryInvoiceCodes(Connection& connection, const QString& deptCode, const QList<BillKey>& bills)
 {
-    ResultSet rows(connection, ComposeReplacedInvoiceCodeQuery(deptCode, billNo, slipNo));
-    // Only the first bill found counts.
-    const bool found = rows.next();
-    if (!rows.ok())
-        return rows.error();
-    if (!found)
-        return true;
-    const QVariant code = rows.value(0);
-    return code.isNull() || code.toString() != kSpecialInvoiceCode;
+    QList<bool> ordinary(bills.size(), true); // no bill found: ordinary
+    for (qsizetype first = 0; first < bills.size(); first += kReplacedBillsPerQuery) {
+        const QList<BillKey> part = bills.mid(first, kReplacedBillsPerQuery);
+        QList<bool> found(part.size(), false);
+        ResultSet rows(connection, ComposeReplacedInvoiceCodesQuery(deptCode, part));
+        while (rows.next()) {
+            bool isPlace = false;
+            const qsizetype place = rows.value(0).toLongLong(&isPlace);
+            // Only the first bill found for a key counts.
+            if (!isPlace || place < 0 || place >= part.size() || found[place])
+                continue;
+            found[place] = true;
+            const QVariant code = rows.value(1);
+            ordinary[first + place] = code.isNull() || code.toString() != kSpecialInvoiceCode;
+        }
+        if (!rows.ok())
+            return rows.error();
+    }
+    return ordinary;
 }
 
 Result<QList<PreIssuedRow>> QueryPreIssuedRows(Connection& connection, const PreIssuedInputs& inputs)
@@ -150,13 +165,14 @@ Result<QList<PreIssuedRow>> QueryPreIssuedRows(Connection& connection, const Pre
             return bills.error();
     }
 
-    for (const PendingLookup& lookup : std::as_const(lookups)) {
-        const Result<bool> ordinary =
-            IsOrdinaryInvoiceCode(connection, inputs.DeptCode, lookup.replacedBillNo, lookup.replacedSlipNo);
-        if (!ordinary)
-            return ordinary.error();
-        (*ordinary ? rows[lookup.row].OrdinaryNo : rows[lookup.row].SpecialNo) = lookup.billNo;
-    }
+    QList<BillKey> replaced;
+    for (const PendingLookup& lookup : std::as_const(lookups))
+        replaced.append({lookup.replacedBillNo, lookup.replacedSlipNo});
+    const Result<QList<bool>> ordinary = AreOrdinaryInvoiceCodes(connection, inputs.DeptCode, replaced);
+    if (!ordinary)
+        return ordinary.error();
+    for (qsizetype k = 0; k < lookups.size(); ++k)
+        ((*ordinary)[k] ? rows[lookups[k].row].OrdinaryNo : rows[lookups[k].row].SpecialNo) = lookups[k].billNo;
 
     if (rows.isEmpty())
         return rows;

@@ -48,19 +48,32 @@ enum : int {
 // bound. Ordered by issue date, then bill number.
 Query ComposePreIssuedQuery(SqlDialect dialect, const PreIssuedInputs& inputs);
 
-// The lookup of the replaced bill's invoice code (发票代码) by department, number and stock-in
-// slip.
-Query ComposeReplacedInvoiceCodeQuery(const QString& deptCode, const QString& billNo, const QString& slipNo);
+// A bill's key: its number and stock-in slip.
+struct BillKey {
+    QString BillNo;
+    QString SlipNo;
+};
 
-// Whether a fully digital invoice that replaced the bill (billNo, slipNo) of the department
-// counts as an ordinary invoice: false only when the first bill found has the code "01";
-// true when none is found or its code is NULL or any other; the error on a database failure.
-Result<bool> IsOrdinaryInvoiceCode(Connection& connection, const QString& deptCode, const QString& billNo,
-                                   const QString& slipNo);
+// The most replaced bills one look-up query names: one select each, three bound values
+// each, well under a server's limit on bound values and SQLite's on the selects of one
+// Union (500).
+inline constexpr int kReplacedBillsPerQuery = 250;
+
+// The look-up of the invoice codes (发票代码) of replaced bills of a department, by number and
+// stock-in slip: one select per bill, joined by Union All, each giving the bill's place in
+// `bills` and the code of the bill found, so that each part is read through the bill key.
+Query ComposeReplacedInvoiceCodesQuery(const QString& deptCode, const QList<BillKey>& bills);
+
+// For each of `bills`, in order: whether a fully digital invoice that replaced that bill of
+// the department counts as an ordinary invoice: false only when the first bill found has the
+// code "01"; true when none is found or its code is NULL or any other. One query per
+// kReplacedBillsPerQuery bills; the error on a database failure.
+Result<QList<bool>> AreOrdinaryInvoiceCodes(Connection& connection, const QString& deptCode, const QList<BillKey>& bills);
 
 // Runs the report (the command time-out of `connection` is set to 0 first): the bill rows
-// and "合  计" (none when no bill qualified). A failure of any query, the invoice-code
-// lookups included, returns the error and no rows.
+// and "合  计" (none when no bill qualified). The replaced bills are looked up together once
+// the bills are read. A failure of any query, the invoice-code look-up included, returns
+// the error and no rows.
 Result<QList<PreIssuedRow>> QueryPreIssuedRows(Connection& connection, const PreIssuedInputs& inputs);
 
 } // namespace kestrune

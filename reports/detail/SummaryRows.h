@@ -3,6 +3,7 @@
 #include "db/Decimal.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -28,12 +29,18 @@ void SumRowAmounts(const QList<Row>& rows, int itemColumnCount, QList<Money>& am
 }
 
 // The sum of the totals of the rows that `methodOf(row)` counts for each method, in the
-// order of `methods`; methods whose sum is 0 are left out.
+// order of `methods`; methods whose sum is 0 are left out. A method listed more than once
+// gets one entry, at its first place, so that the method rows never add up to more than
+// the rows themselves.
 template <class Row, class MethodOf>
 QList<std::pair<QString, Money>> MethodTotals(const QList<Row>& rows, const QStringList& methods, MethodOf methodOf)
 {
     QList<std::pair<QString, Money>> totals;
+    QSet<QString> seen;
     for (const QString& method : methods) {
+        if (seen.contains(method))
+            continue;
+        seen.insert(method);
         Money sum;
         for (const Row& row : rows) {
             if (methodOf(row) == method)

@@ -116,7 +116,9 @@ QString sortColumn(const QString& column)
 // One select over the department's bills of the period that carry an amount of some item:
 // the bill columns, the item columns from B (joined on the bill's number and slip) and the
 // bill's slip. B holds only bills with lines of the items, so the join is an inner one:
-// the item condition would drop every bill without a row in B anyway.
+// the item condition would drop every bill without a row in B anyway. B holds only the
+// department's bills, so each bill is read by its key from B: a department test here would
+// let a planner without statistics read all of the department's bills in date order instead.
 void appendBillSelect(QueryBuilder& q, const VatDetailInput& in, ItemValues values)
 {
     q << QStringLiteral("Select ") << sortColumn(票::票据编号) << QStringLiteral(",") << 类型::票据类型
@@ -130,9 +132,7 @@ void appendBillSelect(QueryBuilder& q, const VatDetailInput& in, ItemValues valu
       << 票::票据编号 << QStringLiteral("=B.") << schema::bare(行::票据编号) << QStringLiteral(" And ") << 票::入库单编号
       << QStringLiteral("=B.") << schema::bare(行::入库单编号);
 
-    q << QStringLiteral(" Where ") << 票::开票部门编号 << QStringLiteral("=");
-    q.value(in.DeptCode);
-    q << QStringLiteral(" And ");
+    q << QStringLiteral(" Where ");
     q.inList(类型::票据类型代号, in.InvoiceTypes);
     q << QStringLiteral(" And ");
     AppendAnyItemMatched(q, int(in.Items.size()));

@@ -1,10 +1,12 @@
 #include "app/MDIForm1.h"
 #include "app/WindowOpener.h"
 #include "support/RecordingMessages.h"
+#include "support/SqliteFixture.h"
 #include "app/QStringPrinter.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -329,6 +331,75 @@ TEST(MDIForm1, WorkspacePictureIsStretchedOverTheWorkspace)
         EXPECT_LT(left.blue(), 50);
         EXPECT_GT(right.blue(), 200);
         EXPECT_LT(right.red(), 50);
+    }
+}
+
+TEST(MDIForm1, AReplacedWorkspacePictureShowsAtTheNextResize)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("MDI.BMP"));
+    const auto save = [&file](int width, QRgb colour) {
+        QImage picture(width, 1, QImage::Format_RGB32);
+        picture.fill(colour);
+        return picture.save(file, "BMP");
+    };
+    const auto centre = [](const MainWindow& main) {
+        const QImage shown = main.form->workspace()->background().textureImage();
+        return shown.isNull() ? QColor() : shown.pixelColor(shown.width() / 2, shown.height() / 2);
+    };
+    ASSERT_TRUE(save(2, qRgb(255, 0, 0)));
+    MainWindow main(file);
+    main.form->resize(1000, 700);
+    EXPECT_EQ(centre(main), QColor(255, 0, 0));
+
+    ASSERT_TRUE(save(3, qRgb(0, 0, 255)));
+    main.form->resize(1100, 700);
+    EXPECT_EQ(centre(main), QColor(0, 0, 255));
+
+    // Gone: a plain workspace, and the picture shows again once the file is back.
+    ASSERT_TRUE(QFile::remove(file));
+    main.form->resize(1000, 700);
+    EXPECT_EQ(main.form->workspace()->background().style(), Qt::SolidPattern);
+    EXPECT_TRUE(main.form->workspace()->background().textureImage().isNull());
+    ASSERT_TRUE(save(2, qRgb(0, 255, 0)));
+    main.form->resize(1100, 700);
+    EXPECT_EQ(centre(main), QColor(0, 255, 0));
+}
+
+// Report windows open wholly inside the workspace: at their design size where that fits,
+// otherwise fitted to the workspace, at the main window's first size and in smaller ones.
+TEST(MDIForm1, ReportWindowsOpenWhollyInsideTheWorkspace)
+{
+    SqliteFixture db;
+    db.openGlobal();
+    RecordingMessages recorder;
+    // Design client areas at 96 DPI (15 twips to a pixel).
+    const QList<QPair<QString, QSize>> windows = {
+        {QStringLiteral("增值税开票明细表"), QSize(1208, 730)}, // 18120 x 10950 twips
+        {QStringLiteral("停车费明细表"), QSize(1016, 730)},     // 15240 x 10950
+        {QStringLiteral("开票票据核对表"), QSize(1016, 612)},   // 15240 x 9180
+    };
+    for (const QSize size : {QSize(1280, 800), QSize(950, 600), QSize(1700, 1100)}) {
+        MainWindow main;
+        main.form->resize(size);
+        QCoreApplication::processEvents();
+        const QRect space(QPoint(0, 0), main.form->workspace()->viewport()->size());
+        for (const auto& [entry, design] : windows) {
+            main.choose(entry);
+            QMdiSubWindow* frame = main.form->workspace()->activeSubWindow();
+            ASSERT_NE(frame, nullptr) << entry.toStdString();
+            ASSERT_EQ(frame->widget()->logicalDpiX(), 96);
+            EXPECT_TRUE(space.contains(frame->geometry())) << entry.toStdString() << " in " << size.width() << "x" << size.height();
+            const QSize decoration = frame->size() - frame->widget()->size();
+            EXPECT_EQ(frame->size(), (design + decoration).boundedTo(space.size()))
+                << entry.toStdString() << " in " << size.width() << "x" << size.height();
+        }
+        // However small the frame is made, its window keeps its narrowest width.
+        for (QMdiSubWindow* frame : main.children()) {
+            frame->resize(200, 300);
+            EXPECT_GE(frame->widget()->width(), frame->widget()->minimumWidth()) << frame->windowTitle().toStdString();
+            EXPECT_GT(frame->widget()->minimumWidth(), 700);
+        }
     }
 }
 

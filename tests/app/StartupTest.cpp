@@ -1,16 +1,20 @@
 #include "app/MDIForm1.h"
 #include "app/Startup.h"
+#include "support/FakeTdsServer.h"
 #include "support/RecordingMessages.h"
 #include "tools/gendb/Generator.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
 
 #include <memory>
 #include <utility>
@@ -163,6 +167,115 @@ TEST_F(StartupTest, OpensTheDemoDatabaseAndReadsEveryTable)
     EXPECT_FALSE(write.ok());
 }
 
+// Writes an SQLite database holding only the given statements' tables.
+void writeSqlite(const QString& path, const char* statements)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, statements, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+QByteArray contents(const QString& path)
+{
+    if (!QFileInfo(path).isFile())
+        return {};
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A database the reports cannot read ends the start with its cause, before any window,
+// and is left as it was.
+TEST_F(StartupTest, ADatabaseTheReportsCannotReadEndsTheStartWithItsCause)
+{
+    const QString folder = mDir.filePath(QStringLiteral("文件夹"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString empty = mDir.filePath(QStringLiteral("empty.sqlite"));
+    {
+        QFile file(empty);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const QString garbage = mDir.filePath(QStringLiteral("garbage.sqlite"));
+    {
+        QFile file(garbage);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+    }
+    const QString otherTables = mDir.filePath(QStringLiteral("other.sqlite"));
+    writeSqlite(otherTables, "CREATE TABLE 票据 (票据编号 TEXT); INSERT INTO 票据 VALUES ('A1');");
+    // A database whose first page, which holds the table list, is overwritten.
+    const QString damaged = mDir.filePath(QStringLiteral("damaged.sqlite"));
+    QFile::copy(sDemoPath, damaged);
+    {
+        QFile file(damaged);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.seek(100);
+        file.write(QByteArray(3000, char(0xee)));
+    }
+
+    const struct {
+        QString server;
+        QString cause;
+    } cases[] = {
+        {QStringLiteral("sqlite:"), QStringLiteral("没有指定数据库文件")},
+        {QStringLiteral("sqlite:") + mDir.filePath(QStringLiteral("missing.sqlite")), QStringLiteral("数据库文件不存在")},
+        {QStringLiteral("sqlite:") + folder, QStringLiteral("不是数据库文件，而是一个文件夹")},
+        {QStringLiteral("sqlite:") + empty, QStringLiteral("数据库文件是空文件")},
+        {QStringLiteral("sqlite:") + garbage, QStringLiteral("不是数据库文件")},
+        {QStringLiteral("sqlite:") + damaged, QStringLiteral("数据库文件已损坏")},
+        {QStringLiteral("sqlite:") + otherTables, QStringLiteral("数据库中缺少票据开票数据表")},
+    };
+    for (const auto& [server, cause] : cases) {
+        const QString path = server.mid(7);
+        const bool isFile = QFileInfo(path).isFile();
+        const QByteArray before = contents(path);
+        RecordingMessages recorded;
+        EXPECT_FALSE(Main(store({{QStringLiteral("Svr"), server}}))) << server.toStdString();
+        ASSERT_EQ(recorded.boxes.size(), 2) << server.toStdString();
+        EXPECT_EQ(recorded.boxes[0].title, QStringLiteral("信息文本"));
+        EXPECT_TRUE(recorded.boxes[0].text.startsWith(QStringLiteral("错误信息：") + cause)) << recorded.boxes[0].text.toStdString();
+        EXPECT_EQ(recorded.boxes[1].title, QStringLiteral("连接提示"));
+        EXPECT_EQ(recorded.boxes[1].text, QStringLiteral("数据库连接失败!"));
+        EXPECT_FALSE(anyWindowVisible());
+        EXPECT_FALSE(gConnection.isOpen());
+        EXPECT_EQ(QFileInfo(path).isFile(), isFile) << "a file was created: " << path.toStdString();
+        EXPECT_EQ(contents(path), before) << "the file was changed: " << path.toStdString();
+    }
+}
+
+TEST_F(StartupTest, ASqlServerDatabaseWithoutTheInvoiceLinesEndsTheStart)
+{
+    FakeTdsServer server(0, FakeTdsServer::Logins::Accept);
+    ASSERT_TRUE(server.isListening());
+    server.failStatementsHolding(QStringLiteral("票据开票数据"), 208, QStringLiteral("Invalid object name '票据开票数据'."));
+    RecordingMessages recorded;
+    EXPECT_FALSE(Main(store({{QStringLiteral("Svr"), QStringLiteral("127.0.0.1,%1").arg(server.port())},
+                             {QStringLiteral("UID"), QStringLiteral("sa")},
+                             {QStringLiteral("PWD"), QStringLiteral("pw")},
+                             {QStringLiteral("DBname"), QStringLiteral("other")}})));
+    ASSERT_EQ(server.logins().size(), 1) << "the login went through";
+    ASSERT_EQ(recorded.boxes.size(), 2);
+    EXPECT_TRUE(recorded.boxes[0].text.startsWith(QStringLiteral("错误信息：无法读取票据开票数据表："))) << recorded.boxes[0].text.toStdString();
+    EXPECT_TRUE(recorded.boxes[0].text.contains(QStringLiteral("Invalid object name"))) << recorded.boxes[0].text.toStdString();
+    EXPECT_EQ(recorded.boxes[1].text, QStringLiteral("数据库连接失败!"));
+    EXPECT_FALSE(anyWindowVisible());
+    EXPECT_FALSE(gConnection.isOpen());
+}
+
+TEST_F(StartupTest, ASqlServerDatabaseWithTheInvoiceLinesShowsTheMainWindow)
+{
+    FakeTdsServer server(0, FakeTdsServer::Logins::Accept);
+    ASSERT_TRUE(server.isListening());
+    RecordingMessages recorded;
+    EXPECT_TRUE(Main(store({{QStringLiteral("Svr"), QStringLiteral("127.0.0.1,%1").arg(server.port())},
+                            {QStringLiteral("UID"), QStringLiteral("sa")},
+                            {QStringLiteral("PWD"), QStringLiteral("pw")},
+                            {QStringLiteral("DBname"), QStringLiteral("charging")}})));
+    EXPECT_TRUE(recorded.boxes.isEmpty());
+    EXPECT_TRUE(gConnection.isOpen());
+    gConnection.close(); // before the fake server goes
+}
+
 TEST_F(StartupTest, SettingsOnTheDemoDatabaseShowTheMainWindow)
 {
     RecordingMessages recorded;
@@ -197,6 +310,17 @@ TEST_F(StartupTest, ReadsTheFourKeysOfItsSectionOnly)
     const ConnectionSettings absent = ReadConnectionSettings(storeFromText("[DBConfig]\nSvr=only\n"));
     EXPECT_EQ(absent.server, QStringLiteral("only"));
     EXPECT_TRUE(absent.login.isEmpty() && absent.password.isEmpty() && absent.database.isEmpty());
+}
+
+TEST_F(StartupTest, AHandWrittenValueWithAPartStartingWithAtReadsWhole)
+{
+    // A part after a comma that starts with "@" makes the INI store read a list of variants.
+    const ConnectionSettings settings =
+        ReadConnectionSettings(storeFromText("[DBConfig]\nSvr=db,@1433\nUID=@sa,x\nPWD=wap,@\nDBname=收,@费,@\n"));
+    EXPECT_EQ(settings.server, QStringLiteral("db,@1433"));
+    EXPECT_EQ(settings.login, QStringLiteral("@sa,x"));
+    EXPECT_EQ(settings.password, QStringLiteral("wap,@"));
+    EXPECT_EQ(settings.database, QStringLiteral("收,@费,@"));
 }
 
 } // namespace

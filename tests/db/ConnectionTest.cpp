@@ -1,7 +1,9 @@
 #include "db/Connection.h"
 #include "db/Schema.h"
+#include "support/FakeTdsServer.h"
 #include "support/SqliteFixture.h"
 
+#include <QElapsedTimer>
 #include <QSqlQuery>
 
 #include <gtest/gtest.h>
@@ -13,33 +15,168 @@ namespace {
 class HostileSetting : public ::testing::TestWithParam<const char16_t*> {};
 
 // Whatever a setting holds, the composed string has exactly the keys the program put in,
-// and each value reads back unchanged.
+// and each value reads back unchanged the way FreeTDS reads it.
 TEST_P(HostileSetting, NeverAddsOrChangesAKey)
 {
     const QString hostile = QString::fromUtf16(GetParam());
-    const ConnectionSettings settings{hostile, hostile + u'u', hostile + u'p', hostile + u'd'};
-    const auto keys = parseOdbcConnectionString(composeOdbcConnectionString(settings));
+    const ConnectionSettings settings{hostile + u's', u'u' + hostile, hostile + u'p', hostile + u'd'};
+    const Result<QString> text = composeOdbcConnectionString(settings);
+    ASSERT_TRUE(text.ok()) << text.error().description.toStdString();
+    const auto keys = parseOdbcConnectionString(*text);
     EXPECT_EQ(keys.keys(), (QStringList{QStringLiteral("CLIENTCHARSET"), QStringLiteral("DATABASE"), QStringLiteral("DRIVER"),
-                                         QStringLiteral("PWD"), QStringLiteral("SERVER"), QStringLiteral("UID")}));
+                                         QStringLiteral("PORT"), QStringLiteral("PWD"), QStringLiteral("SERVER"), QStringLiteral("UID")}));
     EXPECT_EQ(keys.value(QStringLiteral("DRIVER")), QStringLiteral("FreeTDS"));
-    EXPECT_EQ(keys.value(QStringLiteral("SERVER")), hostile);
-    EXPECT_EQ(keys.value(QStringLiteral("UID")), hostile + u'u');
+    EXPECT_EQ(keys.value(QStringLiteral("SERVER")), hostile + u's');
+    EXPECT_EQ(keys.value(QStringLiteral("PORT")), QStringLiteral("1433"));
+    EXPECT_EQ(keys.value(QStringLiteral("UID")), u'u' + hostile);
     EXPECT_EQ(keys.value(QStringLiteral("PWD")), hostile + u'p');
     EXPECT_EQ(keys.value(QStringLiteral("DATABASE")), hostile + u'd');
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, HostileSetting,
-                         ::testing::Values(u"plain", u"a;DRIVER={evil}", u"x=y;UID=sa", u"{braced}", u"}}", u"}",
-                                           u"it's \"quoted\"", u"  blanks  ", u"收费数据库", u"", u"a;b=c}};PWD={x}"));
+                         ::testing::Values(u"plain", u"a;DRIVER={evil}", u"x=y;UID=sa", u"{braced}", u"}}", u"}", u"p}d",
+                                           u"it's \"quoted\"", u"  blanks  ", u"收费数据库", u"", u"a;b=c}}PWD={x}"));
 
-TEST(ConnectionString, HostWithPortGetsAPortKey)
+// A value that holds "};" would end early in FreeTDS's reading; an empty login makes it
+// try an integrated login instead. Neither is sent: the error names the setting only.
+// Nor is an empty server name.
+TEST(ConnectionString, AValueTheDriverCannotCarryIsRefusedByName)
 {
-    const auto keys = parseOdbcConnectionString(composeOdbcConnectionString({QStringLiteral("db.example,1433"), {}, {}, {}}));
-    EXPECT_EQ(keys.value(QStringLiteral("SERVER")), QStringLiteral("db.example"));
-    EXPECT_EQ(keys.value(QStringLiteral("PORT")), QStringLiteral("1433"));
-    const auto instance = parseOdbcConnectionString(composeOdbcConnectionString({QStringLiteral("host\\SQLEXPRESS"), {}, {}, {}}));
-    EXPECT_EQ(instance.value(QStringLiteral("SERVER")), QStringLiteral("host\\SQLEXPRESS"));
-    EXPECT_FALSE(instance.contains(QStringLiteral("PORT")));
+    const QString bad = QStringLiteral("x};PWD={y");
+    const struct {
+        ConnectionSettings settings;
+        QString named;
+    } cases[] = {
+        {{bad, QStringLiteral("sa"), QStringLiteral("pw"), QStringLiteral("db")}, QStringLiteral("服务器名")},
+        {{QStringLiteral("host"), bad, QStringLiteral("pw"), QStringLiteral("db")}, QStringLiteral("用户名")},
+        {{QStringLiteral("host"), QStringLiteral("sa"), bad, QStringLiteral("db")}, QStringLiteral("密码")},
+        {{QStringLiteral("host"), QStringLiteral("sa"), QStringLiteral("};"), QStringLiteral("db")}, QStringLiteral("密码")},
+        {{QStringLiteral("host"), QStringLiteral("sa"), QStringLiteral("pw"), bad}, QStringLiteral("数据库名")},
+        {{QStringLiteral("host"), QString(), QStringLiteral("pw"), QStringLiteral("db")}, QStringLiteral("用户名为空")},
+        {{QString(), QStringLiteral("sa"), QStringLiteral("pw"), QStringLiteral("db")}, QStringLiteral("没有数据库服务器名")},
+    };
+    for (const auto& [settings, named] : cases) {
+        const Result<QString> text = composeOdbcConnectionString(settings);
+        ASSERT_FALSE(text.ok()) << named.toStdString();
+        EXPECT_TRUE(text.error().description.contains(named)) << text.error().description.toStdString();
+        EXPECT_FALSE(text.error().description.contains(QStringLiteral("PWD={y"))) << text.error().description.toStdString();
+
+        Connection c;
+        const Status opened = c.open(settings);
+        ASSERT_FALSE(opened.ok());
+        EXPECT_EQ(opened.error(), text.error());
+        EXPECT_FALSE(c.isOpen());
+    }
+}
+
+TEST(ConnectionString, ServerFormsChooseThePort)
+{
+    const struct {
+        QString server;
+        QString host;
+        QString port; // empty: no PORT key
+    } cases[] = {
+        {QStringLiteral("dbhost"), QStringLiteral("dbhost"), QStringLiteral("1433")},
+        {QStringLiteral("db.example,1500"), QStringLiteral("db.example"), QStringLiteral("1500")},
+        {QStringLiteral("db.example, 1500 "), QStringLiteral("db.example"), QStringLiteral("1500")},
+        {QStringLiteral("host\\SQLEXPRESS"), QStringLiteral("host\\SQLEXPRESS"), QString()},
+        {QStringLiteral("host\\SQLEXPRESS,1500"), QStringLiteral("host\\SQLEXPRESS"), QStringLiteral("1500")},
+        {QStringLiteral("host,name"), QStringLiteral("host,name"), QStringLiteral("1433")},
+    };
+    for (const auto& [server, host, port] : cases) {
+        const Result<QString> text = composeOdbcConnectionString({server, QStringLiteral("sa"), {}, {}});
+        ASSERT_TRUE(text.ok());
+        const auto keys = parseOdbcConnectionString(*text);
+        EXPECT_EQ(keys.value(QStringLiteral("SERVER")), host) << server.toStdString();
+        EXPECT_EQ(keys.contains(QStringLiteral("PORT")), !port.isEmpty()) << server.toStdString();
+        EXPECT_EQ(keys.value(QStringLiteral("PORT")), port) << server.toStdString();
+    }
+}
+
+// The real driver stack against a fake server: what the server decodes from the login
+// packet is exactly what the settings hold.
+struct SentLogin {
+    const char16_t* user;
+    const char16_t* password;
+    const char16_t* database;
+};
+
+void PrintTo(const SentLogin& login, std::ostream* out)
+{
+    *out << '{' << QString::fromUtf16(login.user).toStdString() << " | " << QString::fromUtf16(login.password).toStdString()
+         << " | " << QString::fromUtf16(login.database).toStdString() << '}';
+}
+
+class LoginThroughTheDriver : public ::testing::TestWithParam<SentLogin> {};
+
+TEST_P(LoginThroughTheDriver, ArrivesExactlyAsSet)
+{
+    const SentLogin sent = GetParam();
+    FakeTdsServer server;
+    ASSERT_TRUE(server.isListening());
+    const ConnectionSettings settings{QStringLiteral("127.0.0.1,%1").arg(server.port()), QString::fromUtf16(sent.user),
+                                      QString::fromUtf16(sent.password), QString::fromUtf16(sent.database)};
+    Connection c;
+    const Status opened = c.open(settings);
+    ASSERT_FALSE(opened.ok()) << "the fake server accepts no login";
+    if (!settings.password.isEmpty()) {
+        EXPECT_FALSE(opened.error().description.contains(settings.password));
+    }
+    const QList<TdsLogin> logins = server.logins();
+    ASSERT_EQ(logins.size(), 1) << opened.error().description.toStdString();
+    EXPECT_EQ(logins[0].user, settings.login);
+    EXPECT_EQ(logins[0].password, settings.password);
+    EXPECT_EQ(logins[0].database, settings.database);
+    EXPECT_EQ(logins[0].port, server.port());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, LoginThroughTheDriver,
+    ::testing::Values(SentLogin{u"sa", u"p}d", u"收费"}, SentLogin{u"u}x", u"}", u"d}}b"}, SentLogin{u"u}", u"}}", u"}}}"},
+                      SentLogin{u"{u", u"{p}", u"{d"}, SentLogin{u"a;DRIVER={evil}", u"x=y;UID=sa", u"db;PWD={x}"},
+                      SentLogin{u" sa ", u"  blanks  ", u" 收费 数据库 "}, SentLogin{u"Müller", u"密码é😀", u"数据库"},
+                      SentLogin{u"sa", u"", u""}, SentLogin{u"it's", u"\"quoted\"", u"a=b"}, SentLogin{u"ax}", u"p;", u"=d"}));
+
+TEST(LoginThroughTheDriver, AValueItCannotCarryIsNeverSent)
+{
+    FakeTdsServer server;
+    ASSERT_TRUE(server.isListening());
+    Connection c;
+    const QString password = QStringLiteral("p};d");
+    const Status opened = c.open({QStringLiteral("127.0.0.1,%1").arg(server.port()), QStringLiteral("sa"), password, QStringLiteral("db")});
+    ASSERT_FALSE(opened.ok());
+    EXPECT_TRUE(opened.error().description.contains(QStringLiteral("密码")));
+    EXPECT_FALSE(opened.error().description.contains(password));
+    EXPECT_TRUE(server.logins().isEmpty());
+}
+
+TEST(LoginThroughTheDriver, ABareHostIsReachedOnPort1433)
+{
+    FakeTdsServer server(kDefaultSqlServerPort);
+    if (!server.isListening())
+        GTEST_SKIP() << "port 1433 on 127.0.0.1 is taken; the composed string is tested above";
+    Connection c;
+    ASSERT_FALSE(c.open({QStringLiteral("127.0.0.1"), QStringLiteral("sa"), QStringLiteral("pw"), QStringLiteral("db")}).ok());
+    const QList<TdsLogin> logins = server.logins();
+    ASSERT_EQ(logins.size(), 1);
+    EXPECT_EQ(logins[0].port, kDefaultSqlServerPort);
+    EXPECT_EQ(logins[0].user, QStringLiteral("sa"));
+}
+
+TEST(LoginThroughTheDriver, ANamedInstanceIsReachedOnThePortTheBrowserGives)
+{
+    FakeTdsServer server;
+    ASSERT_TRUE(server.isListening());
+    FakeSqlBrowser browser(server.port());
+    if (!browser.isListening())
+        GTEST_SKIP() << "UDP port 1434 on 127.0.0.1 is taken; the composed string is tested above";
+    Connection c;
+    ASSERT_FALSE(c.open({QStringLiteral("127.0.0.1\\KESTRUNE"), QStringLiteral("sa"), QStringLiteral("pw"), QStringLiteral("db")}).ok());
+    EXPECT_EQ(browser.instancesAsked(), QStringList{QStringLiteral("KESTRUNE")});
+    const QList<TdsLogin> logins = server.logins();
+    ASSERT_EQ(logins.size(), 1);
+    EXPECT_EQ(logins[0].port, server.port());
+    EXPECT_EQ(logins[0].database, QStringLiteral("db"));
 }
 
 TEST(Connection, SqliteIsOpenedReadOnly)
@@ -95,6 +232,64 @@ TEST(ResultSet, BindsValuesInOrder)
     ASSERT_TRUE(rows.next());
     EXPECT_EQ(rows.value(0).toString(), QStringLiteral("十部"));
     EXPECT_FALSE(rows.next());
+    EXPECT_TRUE(rows.ok());
+}
+
+// A statement that counts to `count` through a recursive common table expression: it
+// gives its one row only when all the work is done (about a second per million rows here).
+Query countingQuery(qint64 count)
+{
+    return {QStringLiteral("With Recursive n(i) As (Select 1 Union All Select i+1 From n Where i < ?) Select Count(*) From n"),
+            {count}};
+}
+
+TEST(CommandTimeout, StopsASqliteStatementThatRunsPastIt)
+{
+    SqliteFixture db;
+    Connection& c = db.connection();
+    c.setCommandTimeout(1);
+    QElapsedTimer clock;
+    clock.start();
+    ResultSet rows(c, countingQuery(1'000'000'000));
+    EXPECT_FALSE(rows.next());
+    EXPECT_LT(clock.elapsed(), 10'000) << "the statement was not stopped";
+    ASSERT_FALSE(rows.ok());
+    EXPECT_TRUE(rows.error().description.contains(QStringLiteral("查询超时"))) << rows.error().description.toStdString();
+
+    // The connection goes on serving the next query.
+    ResultSet next(c, countingQuery(10));
+    ASSERT_TRUE(next.next()) << next.error().description.toStdString();
+    EXPECT_EQ(next.value(0).toLongLong(), 10);
+}
+
+TEST(CommandTimeout, StopsAnOdbcStatementWhoseAnswerDoesNotCome)
+{
+    FakeTdsServer server(0, FakeTdsServer::Logins::Accept);
+    ASSERT_TRUE(server.isListening());
+    Connection c;
+    const Status opened = c.open({QStringLiteral("127.0.0.1,%1").arg(server.port()), QStringLiteral("sa"), QStringLiteral("pw"), QStringLiteral("db")});
+    ASSERT_TRUE(opened.ok()) << opened.error().description.toStdString();
+    c.setCommandTimeout(1);
+    QElapsedTimer clock;
+    clock.start();
+    // The fake server never answers this one.
+    ResultSet rows(c, {QStringLiteral("WAITFOR DELAY '00:10:00'"), {}});
+    EXPECT_FALSE(rows.next());
+    EXPECT_LT(clock.elapsed(), 10'000) << "the statement was not stopped";
+    ASSERT_FALSE(rows.ok());
+    EXPECT_TRUE(rows.error().description.startsWith(QStringLiteral("查询超时"))) << rows.error().description.toStdString();
+}
+
+TEST(CommandTimeout, ZeroMeansNoLimit)
+{
+    SqliteFixture db;
+    Connection& c = db.connection();
+    EXPECT_EQ(c.commandTimeout(), Connection::kDefaultCommandTimeoutSeconds);
+    c.setCommandTimeout(0);
+    // Runs for a few seconds and is left to finish.
+    ResultSet rows(c, countingQuery(3'000'000));
+    ASSERT_TRUE(rows.next()) << rows.error().description.toStdString();
+    EXPECT_EQ(rows.value(0).toLongLong(), 3'000'000);
     EXPECT_TRUE(rows.ok());
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace kestrune {
 
 namespace {
@@ -76,6 +78,34 @@ TEST(Money, MultipliedByAFraction)
     EXPECT_EQ(Money::fromUnits(1060).multipliedBy(Rate::fromVariant(0.3)).units(), 318);
     EXPECT_EQ(Money::fromUnits(5).multipliedBy(Rate::fromVariant(0.3)).units(), 2);
     EXPECT_EQ(Money::fromUnits(-5).multipliedBy(Rate::fromVariant(0.3)).units(), -2);
+}
+
+TEST(FixedDecimal, EveryValueItWritesReadsBack)
+{
+    // Values with 19 digits and the two ends of the range, for two and six places.
+    constexpr std::int64_t max = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t min = std::numeric_limits<std::int64_t>::min();
+    for (const std::int64_t units : {max, min, max - 1, min + 1, std::int64_t(1153261451268325952),
+                                     std::int64_t(-1000000000000000000), std::int64_t(999999999999999999)}) {
+        for (const QString& text : {Money::fromUnits(units).toString(), Money::fromUnits(units).toPlainString()}) {
+            const auto money = Money::parse(text);
+            ASSERT_TRUE(money.has_value()) << text.toStdString();
+            EXPECT_EQ(money->units(), units) << text.toStdString();
+        }
+        const auto rate = Rate::parse(Rate::fromUnits(units).toString());
+        ASSERT_TRUE(rate.has_value()) << units;
+        EXPECT_EQ(rate->units(), units);
+    }
+}
+
+TEST(FixedDecimal, ANumberBeyondTheRangeIsNoNumber)
+{
+    // One unit past either end, directly, through the exponent and through rounding.
+    for (const char16_t* text : {u"92233720368547758.08", u"-92233720368547758.09", u"9223372036854775808e-2",
+                                 u"92233720368547758.075", u"1e17", u"-100000000000000000"})
+        EXPECT_FALSE(Money::parse(QString::fromUtf16(text)).has_value()) << QString::fromUtf16(text).toStdString();
+    EXPECT_EQ(Money::parse(u"92233720368547758.074")->units(), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(Money::parse(u"-92233720368547758.08")->units(), std::numeric_limits<std::int64_t>::min());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "ports/windows/SaveDialog.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -36,7 +37,7 @@ std::optional<QString> showDialog(const SaveDialogRequest& request, const std::f
 
 SaveDialogRequest workbookRequest(const QString& name)
 {
-    return {name, ParseFileFilter(QStringLiteral("电子表(.xlsx)|*.xlsx")), QStringLiteral("xlsx")};
+    return {name, ParseFileFilter(QStringLiteral("电子表(.xlsx)|*.xlsx")), QStringLiteral("xlsx"), QString()};
 }
 
 TEST(FileDialogPort, ProposesTheNameFilterAndExtension)
@@ -61,6 +62,18 @@ TEST(FileDialogPort, ANameTypedWithoutExtensionComesBackAsAWorkbook)
         static_cast<QDialog&>(d).accept(); // the dialog's own OK, with its checks
     });
     EXPECT_EQ(result, std::optional<QString>(dir.filePath(QStringLiteral("月报.xlsx"))));
+}
+
+TEST(FileDialogPort, OpensInTheFolderAsked)
+{
+    QTemporaryDir dir;
+    SaveDialogRequest request = workbookRequest(QStringLiteral("报表.xlsx"));
+    request.Folder = dir.path();
+    const auto result = showDialog(request, [&](QFileDialog& d) {
+        EXPECT_EQ(QDir(d.directory()).canonicalPath(), QDir(dir.path()).canonicalPath());
+        static_cast<QDialog&>(d).accept();
+    });
+    EXPECT_EQ(result, std::optional<QString>(dir.filePath(QStringLiteral("报表.xlsx"))));
 }
 
 } // namespace

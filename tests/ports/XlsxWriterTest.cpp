@@ -3,10 +3,13 @@
 #include "support/XlsxReadBack.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 namespace kestrune {
 
@@ -110,6 +113,94 @@ TEST(XlsxWriter, AFolderThatCannotBeWrittenGivesAnErrorAndNoFile)
         EXPECT_FALSE(QFile::exists(target));
     }
     EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("not-a-folder")});
+}
+
+TEST(FileFailureCause, NamesTheCauseInTheUsersWords)
+{
+    const struct {
+        int systemError;
+        const char16_t* cause;
+    } cases[] = {
+        {ENOSPC, u"磁盘空间不足"},
+#ifdef EDQUOT
+        {EDQUOT, u"磁盘空间不足"},
+#endif
+        {EACCES, u"没有写入权限"},
+        {EPERM, u"没有写入权限"},
+        {EROFS, u"没有写入权限"},
+        {ENOENT, u"文件夹不存在"},
+        {ENOTDIR, u"文件夹不存在"},
+        {EIO, u""},
+        {0, u""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FileFailureCause(c.systemError), QString::fromUtf16(c.cause)) << c.systemError;
+}
+
+TEST(XlsxWriter, AMissingFolderIsNamedAsTheCause)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("missing/book.xlsx"));
+    const auto error = WriteXlsx(smallSheet(QStringLiteral("x")), target);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->Number, ENOENT);
+    EXPECT_TRUE(error->Description.startsWith(QStringLiteral("文件夹不存在"))) << error->Description.toStdString();
+    EXPECT_TRUE(error->Description.contains(QDir::toNativeSeparators(dir.filePath(QStringLiteral("missing")))));
+}
+
+// A folder no one may write in, root included: the kernel's own /sys.
+TEST(XlsxWriter, AFolderWithoutWritePermissionIsNamedAsTheCause)
+{
+    const QString folder = QStringLiteral("/sys/kernel");
+    if (!QFileInfo(folder).isDir() || QFile(folder + QStringLiteral("/.kestrune-probe")).open(QIODevice::WriteOnly))
+        GTEST_SKIP() << "no folder here refuses every writer";
+    const auto error = WriteXlsx(smallSheet(QStringLiteral("x")), folder + QStringLiteral("/book.xlsx"));
+    ASSERT_TRUE(error.has_value());
+    EXPECT_TRUE(error->Description.startsWith(QStringLiteral("没有写入权限"))) << error->Description.toStdString();
+    EXPECT_TRUE(error->Number == EACCES || error->Number == EPERM || error->Number == EROFS) << error->Number;
+}
+
+// A full disk, played by /dev/full: while the rows are written, the temporary file the
+// workbook will be saved to is swapped for a link to it, so saving meets "no space left".
+TEST(XlsxWriter, AFullDiskIsNamedAsTheCauseAndTheOldFileStays)
+{
+    if (!QFileInfo(QStringLiteral("/dev/full")).exists())
+        GTEST_SKIP() << "no /dev/full here";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("book.xlsx"));
+    ASSERT_TRUE(writeFile(path, "the user's earlier workbook"));
+    bool swapped = false;
+    const auto error = WriteXlsx(smallSheet(QStringLiteral("x")), path, [&](int row) {
+        if (row != 0)
+            return;
+        const QStringList temporary = QDir(dir.path()).entryList({QStringLiteral(".kestrune-*")}, QDir::Files | QDir::Hidden);
+        ASSERT_EQ(temporary.size(), 1);
+        const QString name = dir.filePath(temporary.first());
+        swapped = QFile::remove(name) && QFile::link(QStringLiteral("/dev/full"), name);
+    });
+    ASSERT_TRUE(swapped);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->Number, ENOSPC);
+    EXPECT_TRUE(error->Description.startsWith(QStringLiteral("磁盘空间不足"))) << error->Description.toStdString();
+    EXPECT_FALSE(error->Description.contains(QStringLiteral("ZIP"), Qt::CaseInsensitive)) << error->Description.toStdString();
+    EXPECT_EQ(contentOf(path), QByteArray("the user's earlier workbook"));
+    EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("book.xlsx")});
+}
+
+// A read-only file is never replaced, although the folder would let a rename replace it.
+TEST(XlsxWriter, AReadOnlyFileIsNotReplaced)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("book.xlsx"));
+    ASSERT_TRUE(writeFile(path, "the user's read-only workbook"));
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    const auto error = WriteXlsx(smallSheet(QStringLiteral("new")), path);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->Number, EACCES);
+    EXPECT_TRUE(error->Description.contains(QStringLiteral("只读"))) << error->Description.toStdString();
+    EXPECT_TRUE(error->Description.contains(QDir::toNativeSeparators(path)));
+    EXPECT_EQ(contentOf(path), QByteArray("the user's read-only workbook"));
+    EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("book.xlsx")});
 }
 
 TEST(XlsxWriter, ATargetThatIsAFolderIsLeftAsItWas)

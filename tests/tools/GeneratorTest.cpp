@@ -44,7 +44,10 @@ public:
     QStringList tables()
     {
         QStringList names;
-        ResultSet rows(mConnection, {QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"), {}});
+        // The schema's tables; SQLite's own (the statistics in sqlite_stat1) are not among them.
+        ResultSet rows(mConnection, {QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                                    "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name"),
+                                     {}});
         while (rows.next())
             names << rows.value(0).toString();
         return names;
@@ -119,6 +122,18 @@ TEST_F(GeneratedContent, EveryTableOfTheSchemaHasRows)
     EXPECT_EQ(tables.size(), 20);
     for (const QString& table : tables)
         EXPECT_GT(sDb->count(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(table)), 0) << table.toStdString();
+}
+
+// The generator ends with ANALYZE, as a maintained database has statistics: the planner
+// then knows a department's bills and the bill key for what they are.
+TEST_F(GeneratedContent, HasThePlannersStatistics)
+{
+    for (const char16_t* index : {u"票据_部门_开票", u"票据_部门_收款", u"票据_编号"}) {
+        EXPECT_EQ(sDb->count(QStringLiteral("SELECT count(*) FROM sqlite_stat1 WHERE tbl = '票据' AND idx = '%1'")
+                                 .arg(QString::fromUtf16(index))),
+                  1)
+            << QString::fromUtf16(index).toStdString();
+    }
 }
 
 struct FeatureCase {

@@ -1059,6 +1059,9 @@ bool GenerateDatabase(const QString& path, const GeneratorOptions& options, QStr
             written = generator.run();
             for (const std::string& index : indexes)
                 db.exec(index);
+            // Statistics, as a maintained database has them: the planner then knows how few
+            // bills a department has in a period against all its bills.
+            db.exec("ANALYZE");
             db.exec("COMMIT");
             db.close();
         }

@@ -31,7 +31,8 @@ struct GeneratorResult {
 QString ValidateGeneratorOptions(const GeneratorOptions& options);
 
 // Writes a new SQLite charging database at `path` (replacing a file that is there): the
-// schema of data/schema.sql, then the rows. The file appears only once it is complete.
+// schema of data/schema.sql, then the rows, then the planner's statistics (ANALYZE). The
+// file appears only once it is complete.
 // On failure returns false with the reason in `error` and leaves `path` as it was.
 bool GenerateDatabase(const QString& path, const GeneratorOptions& options, QString* error,
                       GeneratorResult* result = nullptr);

@@ -3,6 +3,7 @@
 #include "db/Connection.h"
 #include "ports/Clock.h"
 #include "reports/common/Departments.h"
+#include "reports/common/windows/BusyInputGuard.h"
 #include "reports/common/windows/ReportGrid.h"
 
 #include <QCloseEvent>
@@ -92,7 +93,8 @@ void frm票据核对表::List1_Click()
 
 void frm票据核对表::SetReportTitle(const QListWidgetItem* item)
 {
-    Label1_0->setText(Combo1->currentText() + QStringLiteral("年度【") + ItemName(item->text()) + QStringLiteral("】票据核对表"));
+    Label1_0->setText(Combo1->currentText() + QStringLiteral("年度【") + ParseDepartmentItem(item).officeName
+                      + QStringLiteral("】票据核对表"));
     // Sized to its text, keeping its place until the next layout centres it.
     Label1_0->resize(Label1_0->sizeHint().width(), Label1_0->height());
 }
@@ -150,9 +152,12 @@ void frm票据核对表::Command3_Click()
     const CheckPeriod period = SelectedPeriod();
     // The title names the run: its year and its department.
     SetReportTitle(item);
-    const CheckRunInfo run{ReportTitle(), ItemLabel(item->text()), Combo1->currentText(), Combo2->currentText(),
+    const CheckRunInfo run{ReportTitle(), codes.label, Combo1->currentText(), Combo2->currentText(),
                            Combo3->currentText()};
 
+    // Ends last: the input queued during the run is dropped, also the clicks aimed at the
+    // controls the end of the run enables again.
+    const BusyInputGuard busy(this);
     SetRunning(true);
     struct EndOfRun {
         frm票据核对表& window;
@@ -188,6 +193,7 @@ void frm票据核对表::Command2_Click()
     frame.Buttons = {Command1, Command2};
     frame.Progress = ProgressBar1;
     frame.ReportShown = [this] { return mTable.rowCount() > 0; };
+    const BusyInputGuard busy(this);
     RunWorkbookExport(frame, [&] {
         ExportJob job;
         job.DefaultName = SafeFileName(mRunInfo.Title);

@@ -95,9 +95,15 @@ public:
     // it. The grid is hidden while it is written. Returns the number of rows shown.
     // A grid that already shows the table's header (a page of the same table) keeps it and
     // its scroll position; only the body rows are replaced.
+    // No text is cut: a column too narrow for its header or for a text of the rows shown
+    // is widened to fit (FittingColumnWidths); a column wide enough keeps its width.
     int showTable(const ReportTable& table, int first = 0, int count = -1);
-    // Whether the grid shows exactly the table's header: columns, captions, widths,
-    // alignments, frozen rows and columns, header spans.
+    // The same, and the table's columns grow to the widths the grid needed, so that they
+    // only ever grow from page to page and its workbook is as wide as the screen.
+    int showTable(ReportTable& table, int first = 0, int count = -1);
+    // Whether the grid shows the table's header: columns, captions, alignments, frozen
+    // rows and columns, header spans, and widths (each at least the table's, as a column
+    // may have grown to fit its texts).
     bool showsTableHeader(const ReportTable& table) const;
 
     // The rectangle of a cell (its merged area if merged) in this widget's coordinates,

@@ -2,6 +2,7 @@
 #include "reports/common/windows/ReportGrid.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace kestrune {
 
@@ -39,7 +40,9 @@ bool ReportGrid::showsTableHeader(const ReportTable& table) const
         return false;
     for (int c = 0; c < table.columnCount(); ++c) {
         const TableColumn& column = table.column(c);
-        if (colWidth(c) != (column.Hidden ? 0 : column.Width) || fixedAlignment(c) != column.HeaderAlign
+        // A column may have grown to fit what it showed, never shrunk.
+        const bool wideEnough = column.Hidden ? colWidth(c) == 0 : colWidth(c) >= column.Width;
+        if (!wideEnough || fixedAlignment(c) != column.HeaderAlign
             || colAlignment(c) != column.Align)
             return false;
         for (int h = 0; h < headerRows; ++h) {
@@ -92,16 +95,24 @@ int ReportGrid::showTable(const ReportTable& table, int first, int count)
     const int shown = count < 0 ? available : std::min(count, available);
     setRowCount(headerRows + shown);
     setWordWrap(table.wordWrap());
+
+    QList<TableRow> rows;
+    rows.reserve(shown);
+    for (int k = 0; k < shown; ++k)
+        rows.append(table.row(first + k));
+    // No text is cut: a column that is too narrow for its header or for a text of these
+    // rows is as wide as the widest of them.
+    const QList<int> widths = FittingColumnWidths(table, rows, font());
+    for (int c = 0; c < table.columnCount(); ++c) {
+        if (colWidth(c) != widths[c])
+            setColWidth(c, widths[c]);
+    }
     if (shown == 0) {
         keepSpans(table.headerSpans());
         return 0;
     }
 
     bool wrap = table.wordWrap();
-    QList<TableRow> rows;
-    rows.reserve(shown);
-    for (int k = 0; k < shown; ++k)
-        rows.append(table.row(first + k));
 
     for (int k = 0; k < shown; ++k) {
         const TableRow& row = rows[k];
@@ -152,6 +163,15 @@ int ReportGrid::showTable(const ReportTable& table, int first, int count)
         }
     }
     keepSpans(spans);
+    return shown;
+}
+
+int ReportGrid::showTable(ReportTable& table, int first, int count)
+{
+    const int shown = showTable(std::as_const(table), first, count);
+    // The table keeps the widths its texts needed, so that its workbook is as wide.
+    for (int c = 0; c < table.columnCount(); ++c)
+        table.growColumnWidth(c, colWidth(c));
     return shown;
 }
 

@@ -28,6 +28,7 @@ namespace {
 
 constexpr int kDeptCodeRole = Qt::UserRole;
 constexpr int kOfficeCodeRole = Qt::UserRole + 1;
+constexpr int kOfficeNameRole = Qt::UserRole + 2;
 
 constexpr unsigned int kDarkRed = 0x80;         // captions and title
 constexpr unsigned int kWaitTextColour = 0xFF;  // red
@@ -55,7 +56,10 @@ QFont ReportWindow::WindowFont(double pointSize, bool bold)
 QLabel* ReportWindow::AddLabel(QWidget* parent, const QString& objectName, const QString& text, double pointSize, bool bold,
                                unsigned int bgr)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new QLabel(parent);
+    // Titles and captions can carry names read from the database: never taken for markup.
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
     label->setObjectName(objectName);
     label->setFont(WindowFont(pointSize, bold));
     Paint(label, QPalette::WindowText, fromBgr(bgr));
@@ -155,6 +159,11 @@ void ReportWindow::BuildFrame()
         Place(Command1, 0, 165, mDesign.exitButtonWidth, 345);
         connect(Command1, &QPushButton::clicked, this, &ReportWindow::Command1_Click);
         connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+        // 退出 keeps as far from the bar's right end as 导出Excel from its left end; the
+        // window never gets so narrow that the two meet.
+        constexpr double kButtonGap = 120;
+        setMinimumWidth(Pixels(mDesign.filterPanelWidth + 2 * mDesign.exportButtonLeft + mDesign.exitButtonWidth + kButtonGap)
+                        + Command2->width());
     }
     ProgressBar1 = new QProgressBar(Picture4);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
@@ -220,7 +229,10 @@ void ReportWindow::BuildStatusBar()
     static const int widths[9] = {900, 1500, 700, 1500, 700, 1500, 0, 1500, 1200};
     static const char16_t* captions[9] = {u"操作员", u"", u"部门", u"", u"岗位", u"", u"", u"", u""};
     for (int i = 0; i < 9; ++i) {
-        auto* panel = new QLabel(QString::fromUtf16(captions[i]), StatusBar1);
+        auto* panel = new QLabel(StatusBar1);
+        // The operator's name, department and post are shown as they are written.
+        panel->setTextFormat(Qt::PlainText);
+        panel->setText(QString::fromUtf16(captions[i]));
         panel->setObjectName(QStringLiteral("StatusBar1_Panel%1").arg(i + 1));
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         if (i == 0 || i == 2 || i == 4 || i >= 7)
@@ -370,6 +382,7 @@ void ReportWindow::FillDepartmentList(QListWidget* list)
         auto* item = new QListWidgetItem(entry.text, list);
         item->setData(kDeptCodeRole, entry.deptCode);
         item->setData(kOfficeCodeRole, entry.officeCode);
+        item->setData(kOfficeNameRole, entry.officeName);
     }
     list->setCurrentRow(-1);
     list->clearSelection();
@@ -381,14 +394,22 @@ DepartmentCodes ReportWindow::ParseDepartmentItem(const QListWidgetItem* item)
 {
     if (!item)
         return {};
-    return {item->data(kDeptCodeRole).toString(), item->data(kOfficeCodeRole).toString()};
+    const QVariant officeName = item->data(kOfficeNameRole);
+    if (!officeName.isValid()) {
+        const QString text = item->text();
+        return {item->data(kDeptCodeRole).toString(), item->data(kOfficeCodeRole).toString(), ItemName(text),
+                ItemLabel(text)};
+    }
+    const QString deptCode = item->data(kDeptCodeRole).toString();
+    return {deptCode, item->data(kOfficeCodeRole).toString(), officeName.toString(),
+            DepartmentLabel(deptCode, officeName.toString())};
 }
 
 void ReportWindow::SetReportTitle(const QListWidgetItem* item)
 {
     if (!item)
         return;
-    Label1_0->setText(BuildReportTitle(item->text(), mParams.reportName));
+    Label1_0->setText(OfficeReportTitle(ParseDepartmentItem(item).officeName, mParams.reportName));
     // Sized to its text, keeping its place until the next layout centres it.
     Label1_0->resize(Label1_0->sizeHint().width(), Label1_0->height());
 }

@@ -50,11 +50,13 @@ struct ReportWindowParams {
     QString runCaption;            // when set: a run button `Command3` at the left of the button bar
 };
 
-// The department and office codes of a department-list item, kept with the item when the
-// list is filled.
+// The department and office of a department-list item, kept with the item when the list
+// is filled, so that a blank in a code or a "【" in a name is never misread from its text.
 struct DepartmentCodes {
     QString deptCode;
     QString officeCode;
+    QString officeName; // the office's name: the report title names it
+    QString label;      // "code name": the reports' department line
 };
 
 // One filter check of a command: when `failed`, its message is shown and the focus moves
@@ -119,7 +121,7 @@ protected:
     // The window's own layout steps, run at the end of LayoutReportWindow with its result.
     virtual void LayoutOwnControls([[maybe_unused]] const FrameLayout& layout) {}
 
-    // The window's font (微软雅黑) at a size, and a label in it with a colour (&HBBGGRR).
+    // The window's font (微软雅黑) at a size, and a plain-text label in it with a colour (&HBBGGRR).
     static QFont WindowFont(double pointSize, bool bold);
     static QLabel* AddLabel(QWidget* parent, const QString& objectName, const QString& text, double pointSize, bool bold,
                             unsigned int bgr);
@@ -133,7 +135,9 @@ protected:
     // "code name【office code】", with the codes kept as the item's data; nothing selected.
     // A database failure shows ErrorCodeMessage and keeps the items added so far.
     void FillDepartmentList(QListWidget* list);
-    // The codes of a department-list item (empty for none).
+    // The codes, office name and label of a department-list item (empty for none). An item
+    // that carries no data of its own (one not added by FillDepartmentList) is read from
+    // its text.
     static DepartmentCodes ParseDepartmentItem(const QListWidgetItem* item);
     // The title becomes "【office name】" + the report name; it keeps its place until the
     // next layout.

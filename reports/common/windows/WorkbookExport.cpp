@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProgressBar>
+#include <QStandardPaths>
 #include <QWidget>
 
 #include <algorithm>
@@ -25,6 +26,9 @@ void showInfo(QWidget* parent, const QString& text)
 {
     messages().information(parent, kDialogTitle, text);
 }
+
+// The folder of the last export of this session; empty until the first file is chosen.
+QString gLastExportFolder;
 
 void letRepaint()
 {
@@ -114,11 +118,13 @@ std::optional<QString> ChooseExportFile(QWidget* parent, const QString& defaultN
     request.DefaultName = defaultName.endsWith(workbookSuffix, Qt::CaseInsensitive) ? defaultName : defaultName + workbookSuffix;
     request.Filters = ParseFileFilter(filter);
     request.DefaultSuffix = QStringLiteral("xlsx");
+    request.Folder = ExportFolder();
     for (;;) {
         const std::optional<QString> chosen = saveDialog().getSaveFileName(parent, request);
         if (!chosen)
             return std::nullopt;
         const QString target = ExportTargetPath(*chosen);
+        SetLastExportFolder(QFileInfo(target).absolutePath());
         if (!QFileInfo::exists(target))
             return target;
         const QString question = QStringLiteral("文件“%1”已存在。\n要替换它吗？").arg(QDir::toNativeSeparators(target));
@@ -126,6 +132,19 @@ std::optional<QString> ChooseExportFile(QWidget* parent, const QString& defaultN
             return target;
         request.DefaultName = target;
     }
+}
+
+QString ExportFolder()
+{
+    if (!gLastExportFolder.isEmpty() && QFileInfo(gLastExportFolder).isDir())
+        return gLastExportFolder;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+void SetLastExportFolder(const QString& folder)
+{
+    gLastExportFolder = folder;
 }
 
 bool ExportGridToWorkbook(const WorkbookExportFrame& frame, const WorkbookLayout& layout, const QString& path)

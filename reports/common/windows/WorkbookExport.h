@@ -41,12 +41,19 @@ QString WorkbookFilter();
 // A cancel shows "您取消了导出操作！"; the writer reports its own outcome.
 void RunWorkbookExport(const WorkbookExportFrame& frame, const std::function<ExportJob()>& prepare);
 
-// The save dialog with `defaultName` and `filter`. The result is the .xlsx file to write:
-// the chosen path less its extension plus ".xlsx". When a file of that name exists, the
-// user is asked about that very name before it is replaced (No shows the dialog again);
-// the dialog itself does not ask, since it may have been shown another name. Nothing when
-// the user cancels.
+// The save dialog with `defaultName` and `filter`, opened in ExportFolder(). The result is
+// the .xlsx file to write: ExportTargetPath of the chosen path. When a file of that name
+// exists, the user is asked about that very name before it is replaced (No shows the
+// dialog again); the dialog itself does not ask, since it may have been shown another
+// name. Nothing when the user cancels. The folder of the file chosen is remembered.
 std::optional<QString> ChooseExportFile(QWidget* parent, const QString& defaultName, const QString& filter);
+
+// The folder the export's save dialog opens in: the folder of the last file chosen for an
+// export in this session while it still exists, else the user's documents folder (their
+// home folder when there is none); never the folder the program was started from.
+QString ExportFolder();
+// Remembers `folder` as the last export folder of the session; empty forgets it.
+void SetLastExportFolder(const QString& folder);
 
 // Writes the layout's workbook to ExportTargetPath(path) as its sheet is made, showing the wait
 // label meanwhile and driving the progress bar by report row; then shows the layout's

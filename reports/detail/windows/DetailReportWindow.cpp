@@ -1,6 +1,7 @@
 #include "reports/detail/windows/DetailReportWindow.h"
 
 #include "ports/Clock.h"
+#include "reports/common/windows/BusyInputGuard.h"
 #include "reports/common/windows/ReportGrid.h"
 #include "reports/detail/windows/SplitRatioGrid.h"
 #include "reports/detail/ChargeItemQueries.h"
@@ -172,9 +173,12 @@ void DetailReportWindow::BuildGridHeader()
     const HeaderPlan plan = BuildGridHeaderPlan(mDetail.kind, mItems, SplitRatioRows());
     mItemColumnCount = plan.ItemColumnCount;
     ShowHeader(plan);
-    // The body rows are gone with the old header: no report is on view.
+    // The body rows are gone with the old header: no report is on view, and the page label
+    // and the go-to box say so rather than describe the report that was dropped.
     ClearRows();
     mPaging.clear();
+    ShowPageLabel();
+    Text6->clear();
 }
 
 void DetailReportWindow::ClearGridBody()
@@ -213,6 +217,7 @@ void DetailReportWindow::Command3_Click()
 {
     if (!ValidateFilters())
         return;
+    const BusyInputGuard busy(this);
     const DepartmentCodes codes = ParseDepartmentItem(List1->selectedItems().first());
     bool succeeded = false;
     {
@@ -222,7 +227,10 @@ void DetailReportWindow::Command3_Click()
     if (succeeded)
         mExtractionCurrent = true;
     if (mItems.isEmpty()) {
-        ShowInfoBox(mDetail.noItemMessage);
+        // A failed query shows its error only: the no-data message would tell the user
+        // there is no data when the query did not run.
+        if (succeeded)
+            ShowInfoBox(mDetail.noItemMessage);
         return;
     }
     // After a failure the items of the last good extraction stay; they may be run only
@@ -239,6 +247,7 @@ void DetailReportWindow::Command6_Click()
     // that is not and opens it for editing.
     if (!MSFlexGrid2->validateForRun())
         return;
+    const BusyInputGuard busy(this);
     Command6->setEnabled(false);
     // The percentage captions show the ratios this run uses.
     BuildGridHeader();
@@ -340,7 +349,7 @@ ReportRunInfo DetailReportWindow::CurrentRunInfo() const
     run.Title = ReportTitle();
     const QList<QListWidgetItem*> selected = List1->selectedItems();
     if (!selected.isEmpty())
-        run.DepartmentLabel = ItemLabel(selected.first()->text());
+        run.DepartmentLabel = ParseDepartmentItem(selected.first()).label;
     run.StartDate = StartDate();
     run.EndDate = EndDate();
     return run;
@@ -349,6 +358,7 @@ ReportRunInfo DetailReportWindow::CurrentRunInfo() const
 void DetailReportWindow::ExportTable(const TableWorkbook& parts)
 {
     const WorkbookExportFrame frame = ExportFrame();
+    const BusyInputGuard busy(this);
     RunWorkbookExport(frame, [&] {
         ExportJob job;
         job.DefaultName = DefaultExportName(mRunInfo);

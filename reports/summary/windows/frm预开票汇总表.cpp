@@ -2,6 +2,7 @@
 
 #include "ports/Clock.h"
 #include "ports/TextWidth.h"
+#include "reports/common/windows/BusyInputGuard.h"
 #include "reports/common/windows/ReportGrid.h"
 #include "reports/summary/PreInvoiceDetail.h"
 #include "reports/summary/SummaryWorkbooks.h"
@@ -300,6 +301,7 @@ void frm预开票汇总表::RunPreInvoiceSummary()
     in.start = DTPicker3->date();
     in.end = DTPicker4->date();
 
+    const BusyInputGuard busyInput(this);
     StatusPanel[6]->setText(QStringLiteral("请稍候，正在进行统计..."));
     Status status;
     {
@@ -392,6 +394,7 @@ void frm预开票汇总表::MSFlexGrid1_DblClick()
     Frame3->show();
     Frame3->raise();
 
+    const BusyInputGuard busyInput(this);
     Busy busy(*this);
     QCoreApplication::processEvents();
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -461,6 +464,7 @@ void frm预开票汇总表::ExportSummaryToExcel()
     frame.Buttons = {Command1Buttons[0], Command1Buttons[1], Command1Buttons[2]};
     frame.Progress = ProgressBar1;
     frame.ReportShown = [this] { return mSummary.rowCount() > 0; };
+    const BusyInputGuard busy(this);
     RunWorkbookExport(frame, [&] {
         ExportJob job;
         job.DefaultName = SummaryExportName(clockPort().today());
@@ -480,6 +484,7 @@ void frm预开票汇总表::Command4_Click()
     frame.Buttons = {Command3, Command4};
     frame.Progress = ProgressBar2;
     frame.ReportShown = [this] { return mDetail.rowCount() > 0; };
+    const BusyInputGuard busy(this);
     RunWorkbookExport(frame, [&] {
         ExportJob job;
         job.DefaultName = DetailExportName(mDetailOfficeName, mDetailItemName, mDetailOfSubtotal, clockPort().today());

@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "ports/Clock.h"
+#include "reports/common/windows/BusyInputGuard.h"
 #include "reports/common/windows/ReportGrid.h"
 #include "reports/totals/TotalsWorkbook.h"
 
@@ -241,7 +242,9 @@ void frm部门开票分税率统计表::Command3_Click()
     input.Rates = mTaxRates;
 
     // Nothing of an earlier run stays on view or exportable while this one runs, and the
-    // buttons cannot start another run or an export meanwhile.
+    // buttons cannot start another run or an export meanwhile; input given during the run
+    // is dropped.
+    const BusyInputGuard busy(this);
     mRunning = true;
     RunButton->setEnabled(false);
     Command2->setEnabled(false);
@@ -283,6 +286,7 @@ WorkbookExportFrame frm部门开票分税率统计表::ExportFrame()
 void frm部门开票分税率统计表::ExportToExcel()
 {
     const WorkbookExportFrame frame = ExportFrame();
+    const BusyInputGuard busy(this);
     RunWorkbookExport(frame, [&] {
         ExportJob job;
         job.DefaultName = TotalsExportName(mRunStart, mRunEnd);

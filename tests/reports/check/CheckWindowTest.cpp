@@ -4,6 +4,7 @@
 #include "reports/check/windows/frm票据核对表.h"
 #include "reports/common/windows/ReportGrid.h"
 #include "support/FakeSaveDialog.h"
+#include "support/PostedClick.h"
 #include "support/RecordingMessages.h"
 #include "support/XlsxReadBack.h"
 
@@ -368,6 +369,38 @@ TEST_F(CheckWindowTest, WhileARunLetsRepaintsRunNothingStartsAndNothingCloses)
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(child<ReportGrid>(fresh, "MSFlexGrid1")->rowCount(), 2);
     EXPECT_EQ(child<QLabel>(fresh, "Label1_0")->text(), QStringLiteral("增值税开票票据核对表"));
+}
+
+// A click on 开始统计 queued while a run holds the window is dropped when the run ends: it
+// never starts a second run once the buttons are enabled again.
+TEST_F(CheckWindowTest, AClickQueuedDuringARunNeverActsAfterIt)
+{
+    frm票据核对表* window = open();
+    ASSERT_NE(window, nullptr);
+    auto* start = child<QPushButton>(window, "Command3");
+    auto* grid = child<ReportGrid>(window, "MSFlexGrid1");
+    bool postedDuringRun = false;
+    // The run lets events through twice (extracting, then generating): the click is queued
+    // at the second, so it is still waiting when the run ends.
+    QTimer::singleShot(0, window, [&] {
+        QTimer::singleShot(0, window, [&] {
+            postedDuringRun = !start->isEnabled();
+            PostClick(start);
+        });
+    });
+    run(window, QStringLiteral("2024"), QStringLiteral("03"), QStringLiteral("05"));
+    ASSERT_TRUE(postedDuringRun);
+    ASSERT_EQ(grid->rowCount(), 2 + 11);
+    // Another period chosen after the run: a click acting now would run it.
+    child<QComboBox>(window, "Combo3")->setCurrentText(QStringLiteral("03"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->rowCount(), 2 + 11);
+    EXPECT_TRUE(messages.boxes.isEmpty()) << messages.texts().join(u'\n').toStdString();
+
+    // A click given once the run is over runs as usual.
+    PostClick(start);
+    QCoreApplication::processEvents();
+    EXPECT_LT(grid->rowCount(), 2 + 11);
 }
 
 TEST(CheckWindowYears, AYearOutsideTheListSelectsItsNearestEnd)

@@ -44,6 +44,65 @@ TEST(ChooseExportFileProposal, ADotInTheProposedNameIsKeptWhole)
     EXPECT_TRUE(recorded.boxes.isEmpty());
 }
 
+// Sets an environment variable for its lifetime.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const QByteArray& value)
+        : mName(name), mHad(qEnvironmentVariableIsSet(name)), mOld(qgetenv(name))
+    {
+        qputenv(mName, value);
+    }
+    ~ScopedEnv()
+    {
+        if (mHad)
+            qputenv(mName, mOld);
+        else
+            qunsetenv(mName);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* mName;
+    bool mHad;
+    QByteArray mOld;
+};
+
+// The dialog opens in the documents folder, then in the folder of the last export of the
+// session, never in the folder the program was started from.
+TEST(ChooseExportFileFolder, TheLastExportFolderElseTheDocumentsFolder)
+{
+    QTemporaryDir home;
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("Documents/报表")));
+    ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("config")));
+    const QString documents = home.filePath(QStringLiteral("Documents"));
+    const QString chosenFolder = home.filePath(QStringLiteral("Documents/报表"));
+    ScopedEnv homeEnv("HOME", QFile::encodeName(home.path()));
+    ScopedEnv configEnv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
+    const QString startedIn = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
+    SetLastExportFolder(QString());
+
+    QWidget window;
+    RecordingMessages recorded;
+    FakeSaveDialog dialog;
+    dialog.answers = {chosenFolder + QStringLiteral("/月报.xlsx"), std::nullopt, std::nullopt};
+    EXPECT_TRUE(ChooseExportFile(&window, QStringLiteral("月报"), WorkbookFilter()).has_value());
+    EXPECT_FALSE(ChooseExportFile(&window, QStringLiteral("季报"), WorkbookFilter()).has_value());
+    ASSERT_TRUE(QDir(chosenFolder).removeRecursively());
+    EXPECT_FALSE(ChooseExportFile(&window, QStringLiteral("年报"), WorkbookFilter()).has_value());
+
+    ASSERT_EQ(dialog.requests.size(), 3);
+    EXPECT_EQ(dialog.requests[0].Folder, documents);
+    EXPECT_EQ(dialog.requests[1].Folder, chosenFolder);
+    EXPECT_EQ(dialog.requests[2].Folder, documents); // the last folder is gone
+    EXPECT_EQ(dialog.requests[1].DefaultName, QStringLiteral("季报.xlsx"));
+
+    QDir::setCurrent(startedIn);
+    SetLastExportFolder(QString());
+}
+
 } // namespace
 
 } // namespace kestrune

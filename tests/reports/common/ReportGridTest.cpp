@@ -1,6 +1,12 @@
 #include "reports/common/windows/ReportGrid.h"
 
+#include "ports/TextWidth.h"
+#include "reports/common/WorkbookLayout.h"
+
+#include <QFontMetrics>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -333,6 +339,82 @@ TEST(ReportGridTest, APageOfTheTableOnViewKeepsTheHeaderAndTheScrollPosition)
     EXPECT_EQ(grid.colWidth(3), 4000);
     EXPECT_EQ(grid.rowCount(), 5);
     EXPECT_TRUE(grid.showsTableHeader(wider));
+}
+
+// No number is cut: a column too narrow for a text it shows grows to fit it at the grid's
+// font, the table keeps the widths the grid needed (so its workbook is as wide), a column
+// wide enough keeps its width, and widths only grow from page to page.
+TEST(ReportGridTest, AColumnGrowsToShowEveryNumberWholeAndTheTableAndWorkbookFollow)
+{
+    ReportTable table = ParkingLikeTable(3);
+    table.setColumnWidth(2, 6000);
+    table.setColumnWidth(3, 1400);
+    TableRow total;
+    total.Kind = RowKind::Total;
+    total.set(0, QStringLiteral("100000"));
+    total.setAmount(3, Money::fromUnits(1229210282));
+    table.appendRow(total);
+
+    ReportGrid grid;
+    QFont font = grid.font();
+    font.setPointSize(24); // large enough that both texts overflow their design widths
+    grid.setFont(font);
+    const double serial = textWidth().widthTwips(QStringLiteral("100000"), grid.font());
+    const double amount = textWidth().widthTwips(QStringLiteral("12292102.82"), grid.font());
+    ASSERT_GT(serial, 500);
+    ASSERT_GT(amount, 1400);
+
+    EXPECT_EQ(grid.showTable(table, 3, 1), 1); // the last page: the total
+    EXPECT_EQ(grid.text(2, 3), QStringLiteral("12292102.82"));
+    EXPECT_GE(grid.colWidth(0), serial);
+    EXPECT_GE(grid.colWidth(3), amount);
+    // The room the style gives the cell's text, less the margin it draws inside it each
+    // side, holds it whole.
+    QStyleOptionViewItem option;
+    option.initFrom(grid.viewport());
+    option.rect = grid.visualRect(grid.model()->index(2, 3));
+    option.font = grid.font();
+    option.features = QStyleOptionViewItem::HasDisplay;
+    option.text = grid.text(2, 3);
+    const QRect textRoom = grid.style()->subElementRect(QStyle::SE_ItemViewItemText, &option, &grid);
+    const int textMargin = grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1;
+    EXPECT_GE(textRoom.width() - 2 * textMargin, QFontMetrics(grid.font()).horizontalAdvance(grid.text(2, 3)));
+    EXPECT_EQ(grid.colWidth(2), 6000); // wide enough already
+    for (int c = 0; c < table.columnCount(); ++c)
+        EXPECT_EQ(table.column(c).Width, grid.colWidth(c)) << c;
+
+    const int grown = grid.colWidth(3);
+    grid.showTable(table, 0, 3); // short numbers only
+    EXPECT_EQ(grid.colWidth(3), grown);
+    EXPECT_EQ(grid.colWidth(0), table.column(0).Width);
+    EXPECT_GE(grid.colWidth(0), serial);
+
+    const WorkbookLayout layout = TableWorkbookLayout(table, TableWorkbook{});
+    const SheetModel sheet = BuildWorkbookSheet(layout);
+    for (int c = 0; c < table.columnCount(); ++c) {
+        EXPECT_GE(layout.Header.Widths.value(c), grid.colWidth(c)) << c;
+        EXPECT_GE(sheet.columnWidth(c), grid.colWidth(c) / kTwipsPerCharacter) << c;
+    }
+}
+
+// A table shown as it is (it may not change) still shows its numbers whole.
+TEST(ReportGridTest, AConstantTableIsShownWholeToo)
+{
+    ReportTable source = ParkingLikeTable(1);
+    TableRow total;
+    total.setAmount(3, Money::fromUnits(1229210282));
+    source.appendRow(total);
+    const ReportTable& table = source;
+    ReportGrid grid;
+    QFont font = grid.font();
+    font.setPointSize(40);
+    grid.setFont(font);
+    const double amount = textWidth().widthTwips(QStringLiteral("12292102.82"), grid.font());
+    ASSERT_GT(amount, 3000);
+    grid.showTable(table);
+    EXPECT_GE(grid.colWidth(3), amount);
+    EXPECT_EQ(table.column(3).Width, 3000);
+    EXPECT_TRUE(grid.showsTableHeader(table));
 }
 
 } // namespace

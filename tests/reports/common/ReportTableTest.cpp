@@ -1,5 +1,7 @@
 #include "reports/common/ReportTable.h"
 
+#include "support/FixedTextWidths.h"
+
 #include <gtest/gtest.h>
 
 namespace kestrune {
@@ -207,6 +209,70 @@ TEST(ReportTableTest, ColumnWidthsOnlyGrowAndHiddenColumnsStayHidden)
 
     table.setColumnWidth(0, 900);
     EXPECT_EQ(table.column(0).Width, 900);
+}
+
+// 序 (500) | 金额 (1400) | 付款人 (1200, wraps by taller rows) | 代号 (hidden) | 停车费: 开发商 物业
+// (600 each) | 说明 (3000)
+ReportTable fittingTable()
+{
+    ReportTable table;
+    TableColumn payer = single(QStringLiteral("付款人"), 1200);
+    payer.TallRowHeight = 600;
+    TableColumn code = single(QStringLiteral("代号"), 0);
+    code.Hidden = true;
+    TableColumn developer = member(QStringLiteral("停车费"), QStringLiteral("开发商"), 1);
+    TableColumn company = member(QStringLiteral("停车费"), QStringLiteral("物业"), 1);
+    developer.Width = company.Width = 600;
+    table.setColumns({single(QStringLiteral("序"), 500), single(QStringLiteral("金额"), 1400), payer, code, developer,
+                      company, single(QStringLiteral("说明"), 3000)});
+    return table;
+}
+
+TEST(FittingColumnWidths, ATextThatDoesNotFitWidensItsColumnOnly)
+{
+    FixedTextWidths widths; // 100 twips a character
+    const ReportTable table = fittingTable();
+    TableRow bill;
+    bill.set(0, QStringLiteral("100000"));            // 600 + 120 > 500
+    bill.setAmount(1, Money::fromUnits(1229210282)); // "12292102.82": 1100 + 120 < 1400
+    bill.set(2, QStringLiteral("某某物业管理有限公司第一分公司")); // wraps in a taller row
+    bill.set(3, QStringLiteral("0123456789012345"));  // hidden
+    bill.set(6, QStringLiteral("现金"));
+    TableRow total;
+    total.setAmount(1, Money::fromUnits(12292102820)); // "122921028.20": 1200 + 120 < 1400
+    total.set(4, QStringLiteral("1234567.00"));        // 1000 + 120
+    // Header: 序 500 ok; 开发商 300 + 120 ok in 600; 停车费 spans 1200: ok.
+    EXPECT_EQ(FittingColumnWidths(table, {bill, total}, QFont()),
+              (QList<int>{720, 1400, 1200, 0, 1120, 600, 3000}));
+
+    TableRow wider;
+    wider.setAmount(1, Money::fromUnits(-123456789012)); // "-1234567890.12": 1400 + 120
+    EXPECT_EQ(FittingColumnWidths(table, {wider}, QFont()), (QList<int>{500, 1520, 1200, 0, 600, 600, 3000}));
+    // Rows not given do not count: the header alone fits.
+    EXPECT_EQ(FittingColumnWidths(table, {}, QFont()), (QList<int>{500, 1400, 1200, 0, 600, 600, 3000}));
+}
+
+TEST(FittingColumnWidths, AHeaderCaptionWiderThanItsCellsWidensTheLastColumnItSpans)
+{
+    FixedTextWidths widths; // 100 twips a character
+    ReportTable table = fittingTable();
+    TableColumn developer = table.column(4);
+    TableColumn company = table.column(5);
+    developer.Captions = {QStringLiteral("地下停车场车位管理费"), QStringLiteral("开发商比例列")};
+    company.Captions = {QStringLiteral("地下停车场车位管理费"), QStringLiteral("物业")};
+    QList<TableColumn> columns = table.columns();
+    columns[4] = developer;
+    columns[5] = company;
+    columns[0].Captions = {QStringLiteral("序号列"), QStringLiteral("序号列")};
+    table.setColumns(columns);
+    // 序号列 over both rows: 300 + 120 < 500, kept. 开发商比例列: 600 + 120 = 720. The title
+    // (1000 + 120) over 720 + 600 = 1320 fits.
+    EXPECT_EQ(FittingColumnWidths(table, {}, QFont()), (QList<int>{500, 1400, 1200, 0, 720, 600, 3000}));
+
+    columns[4].Captions[0] = columns[5].Captions[0] = QStringLiteral("地下停车场车位管理费及其他");
+    table.setColumns(columns);
+    // 1300 + 120 = 1420 over 720 + 600: the last column of the group gets the 100 lacking.
+    EXPECT_EQ(FittingColumnWidths(table, {}, QFont()), (QList<int>{500, 1400, 1200, 0, 720, 700, 3000}));
 }
 
 TEST(LeadingMoney, TheNumberACellTextStartsWithInCents)

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 namespace kestrune {
 
 namespace {
@@ -164,6 +166,52 @@ TEST_F(ExportWindowTest, TheFileWrittenIsTheChosenNameWithTheWorkbookExtension)
     EXPECT_EQ(writtenTo, dir.filePath(QStringLiteral("报表.2024/月报.xlsx")));
     EXPECT_TRUE(QFile::exists(writtenTo));
     EXPECT_EQ(recorded.texts(), QStringList{QStringLiteral("测试报表导出成功！")}); // no question asked
+}
+
+TEST_F(ExportWindowTest, ANameWithAnotherExtensionKeepsItAndGetsTheWorkbookExtension)
+{
+    QTemporaryDir dir;
+    dialog.answers = {dir.filePath(QStringLiteral("report.v2"))};
+    RunWorkbookExport(frame, [&] { return job(1); });
+    EXPECT_EQ(writtenTo, dir.filePath(QStringLiteral("report.v2.xlsx")));
+    EXPECT_EQ(filesIn(dir), QStringList{QStringLiteral("report.v2.xlsx")});
+    EXPECT_EQ(recorded.texts(), QStringList{QStringLiteral("测试报表导出成功！")});
+}
+
+// Even after the user said yes to replacing it, a read-only file stays as it was, and the
+// message says why in the writer's error form.
+TEST_F(ExportWindowTest, AReadOnlyFileIsNotReplacedAndTheMessageSaysSo)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("报表.xlsx"));
+    ASSERT_TRUE(writeFile(path, "read-only workbook"));
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    dialog.answers = {path};
+    recorded.answers = {true};
+    RunWorkbookExport(frame, [&] { return job(3); });
+
+    ASSERT_EQ(recorded.boxes.size(), 2);
+    EXPECT_TRUE(recorded.boxes[0].question);
+    const QString expected = QStringLiteral("错误号: %1错误描述: 文件“%2”只读，不能替换").arg(EACCES).arg(QDir::toNativeSeparators(path));
+    EXPECT_EQ(recorded.boxes[1].text, expected);
+    EXPECT_EQ(recorded.boxes[1].title, QStringLiteral("系统提示"));
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("read-only workbook"));
+    EXPECT_EQ(filesIn(dir), QStringList{QStringLiteral("报表.xlsx")});
+    expectWindowRestored();
+}
+
+TEST_F(ExportWindowTest, AMissingFolderIsNamedInTheErrorText)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("gone/报表.xlsx"));
+    EXPECT_FALSE(ExportGridToWorkbook(frame, layout(1), path));
+    ASSERT_EQ(recorded.boxes.size(), 1);
+    const QString expected = QStringLiteral("错误号: %1错误描述: 文件夹不存在：无法在文件夹“%2”中创建文件")
+                                 .arg(ENOENT)
+                                 .arg(QDir::toNativeSeparators(dir.filePath(QStringLiteral("gone"))));
+    EXPECT_EQ(recorded.boxes.first().text, expected);
 }
 
 TEST_F(ExportWindowTest, AFailureShowsItsErrorOnceLeavesNoFileAndRestoresTheWindow)

@@ -6,24 +6,37 @@ namespace kestrune {
 
 namespace {
 
-TEST(ExportBasePath, DropsOnlyTheFileNamesExtension)
+// ExportBasePath drops the file name's extension, whatever it is; the file written gets
+// ".xlsx" in place of a spreadsheet extension only, and added to any other name. Dots in
+// the folders never count.
+TEST(ExportPaths, TheBasePathAndTheFileWritten)
 {
     const struct {
         const char16_t* chosen;
         const char16_t* base;
+        const char16_t* written;
     } cases[] = {
-        {u"D:\\报表.2024\\月报.xlsx", u"D:\\报表.2024\\月报"},
-        {u"D:\\报表.2024\\月报", u"D:\\报表.2024\\月报"},
-        {u"/home/会计/报表.2024/月报.xls", u"/home/会计/报表.2024/月报"},
-        {u"/home/会计/报表.2024/月报", u"/home/会计/报表.2024/月报"},
-        {u"C:/mixed\\a.b/c.d.xlsx", u"C:/mixed\\a.b/c.d"},
-        {u"月报.", u"月报"},
-        {u"月报", u"月报"},
+        {u"D:\\报表.2024\\月报.xlsx", u"D:\\报表.2024\\月报", u"D:\\报表.2024\\月报.xlsx"},
+        {u"D:\\报表.2024\\月报", u"D:\\报表.2024\\月报", u"D:\\报表.2024\\月报.xlsx"},
+        {u"D:\\报表.xls\\月报", u"D:\\报表.xls\\月报", u"D:\\报表.xls\\月报.xlsx"},
+        {u"/home/会计/报表.2024/月报.xls", u"/home/会计/报表.2024/月报", u"/home/会计/报表.2024/月报.xlsx"},
+        {u"/home/会计/报表.2024/月报", u"/home/会计/报表.2024/月报", u"/home/会计/报表.2024/月报.xlsx"},
+        {u"/home/会计/月报.XLSX", u"/home/会计/月报", u"/home/会计/月报.xlsx"},
+        {u"/home/会计/月报.Xls", u"/home/会计/月报", u"/home/会计/月报.xlsx"},
+        {u"/home/会计/report.v2", u"/home/会计/report", u"/home/会计/report.v2.xlsx"},
+        {u"/home/会计/月报.xlsm", u"/home/会计/月报", u"/home/会计/月报.xlsm.xlsx"},
+        {u"/home/会计/月报.csv", u"/home/会计/月报", u"/home/会计/月报.csv.xlsx"},
+        {u"/home/会计/1.5期", u"/home/会计/1", u"/home/会计/1.5期.xlsx"},
+        {u"C:/mixed\\a.b/c.d.xlsx", u"C:/mixed\\a.b/c.d", u"C:/mixed\\a.b/c.d.xlsx"},
+        {u"月报.", u"月报", u"月报.xlsx"},
+        {u"月报", u"月报", u"月报.xlsx"},
     };
     for (const auto& c : cases) {
         const QString chosen = QString::fromUtf16(c.chosen);
         EXPECT_EQ(ExportBasePath(chosen), QString::fromUtf16(c.base)) << chosen.toStdString();
-        EXPECT_EQ(ExportTargetPath(chosen), QString::fromUtf16(c.base) + QStringLiteral(".xlsx")) << chosen.toStdString();
+        EXPECT_EQ(ExportTargetPath(chosen), QString::fromUtf16(c.written)) << chosen.toStdString();
+        // What is written is written again under the same name.
+        EXPECT_EQ(ExportTargetPath(ExportTargetPath(chosen)), QString::fromUtf16(c.written)) << chosen.toStdString();
     }
 }
 
@@ -159,6 +172,30 @@ TEST_F(BuildWorkbookSheetTest, HeaderRowsWidthsAndFill)
     EXPECT_DOUBLE_EQ(sheet->columnWidth(0), 5.0);
     EXPECT_DOUBLE_EQ(sheet->columnWidth(1), 10.0);
     EXPECT_DOUBLE_EQ(sheet->columnWidth(2), 20.0);
+}
+
+// A number or date the spreadsheet would show as "###" widens its column; a column wide
+// enough keeps its width.
+TEST_F(BuildWorkbookSheetTest, AColumnGrowsToShowEveryNumberWhole)
+{
+    layout.RowCount = 4;
+    const auto rows = layout.BodyRow;
+    layout.BodyRow = [rows](int i, ExportBodyRow& row) {
+        if (i < 4)
+            return rows(i, row);
+        row.add(1, ExportCellKind::Serial, QStringLiteral("100000"));    // 6 characters > 5
+        row.add(2, ExportCellKind::Text, QStringLiteral("-1234567.5")); // 10 characters, not more than 10
+        row.addAmount(3, Money::fromUnits(-123456789012345));            // "-1234567890123.45": 17 < 20
+    };
+    const SheetModel wide = BuildWorkbookSheet(layout);
+    EXPECT_DOUBLE_EQ(wide.columnWidth(0), 6.0);
+    EXPECT_DOUBLE_EQ(wide.columnWidth(1), 10.0);
+    EXPECT_DOUBLE_EQ(wide.columnWidth(2), 20.0);
+
+    layout.Header.Widths = {550, 1100, 1100};
+    const SheetModel narrow = BuildWorkbookSheet(layout);
+    EXPECT_DOUBLE_EQ(narrow.columnWidth(2), 17.0);
+    EXPECT_DOUBLE_EQ(narrow.number(9 - 1, 2), -1234567890123.45);
 }
 
 TEST_F(BuildWorkbookSheetTest, BodyCellsByKind)

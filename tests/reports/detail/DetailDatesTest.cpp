@@ -60,15 +60,25 @@ TEST(DATECOND, KeepsBillsIssuedInThePeriodOrCollectedInItAfterAnEarlierIssue)
     EXPECT_EQ(found, expected);
 }
 
-TEST(DATECOND, BindsTheTwoDaysAsTextInBothDialects)
+TEST(DATECOND, BindsTheStartsOfTheFirstDayAndOfTheDayAfterTheLast)
 {
-    for (SqlDialect dialect : {SqlDialect::sqlServer(), SqlDialect::sqlite()}) {
-        QueryBuilder q(dialect);
+    // Issue range, collection range, then "issued before the first day".
+    const struct {
+        SqlDialect dialect;
+        QVariant first;
+        QVariant after;
+    } dialects[] = {
+        {SqlDialect::sqlServer(), QDateTime(QDate(2024, 3, 1), QTime(0, 0)), QDateTime(QDate(2024, 4, 1), QTime(0, 0))},
+        {SqlDialect::sqlite(), QStringLiteral("2024-03-01"), QStringLiteral("2024-04-01")},
+    };
+    for (const auto& d : dialects) {
+        QueryBuilder q(d.dialect);
         DATECOND(q, QDate(2024, 3, 1), QDate(2024, 3, 31));
         const Query query = q.build();
         EXPECT_EQ(countParameterMarkers(query.text), query.values.size());
-        for (int i = 0; i < query.values.size(); ++i)
-            EXPECT_EQ(query.values[i].toString(), i % 2 == 0 ? QStringLiteral("20240301") : QStringLiteral("20240331"));
+        EXPECT_EQ(query.values, (QVariantList{d.first, d.after, d.first, d.after, d.first}));
+        EXPECT_FALSE(query.text.contains(QStringLiteral("strftime")));
+        EXPECT_FALSE(query.text.contains(QStringLiteral("Convert(")));
     }
     QueryBuilder q(SqlDialect::sqlServer());
     q << QStringLiteral("Select 1 From 票据 Where ");

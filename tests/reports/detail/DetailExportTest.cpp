@@ -2,6 +2,7 @@
 // the run the workbook describes, and the cancel, failure and overwrite paths. What each
 // workbook holds is checked cell by cell on small databases in the windows' own tests.
 #include "reports/common/Departments.h"
+#include "reports/common/windows/ReportGrid.h"
 #include "reports/detail/windows/frm停车费明细表New.h"
 #include "reports/detail/windows/frm票据开票明细表New.h"
 #include "reports/detail/windows/frm票据预开明细表New.h"
@@ -18,6 +19,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -127,6 +129,37 @@ TEST_F(DetailExportTest, TheWorkbookDescribesTheRunItHolds)
     EXPECT_EQ(book.text(QStringLiteral("A1")), title);
     EXPECT_EQ(book.text(QStringLiteral("A2")), QStringLiteral(" 统计部门 : ") + ItemLabel(department));
     EXPECT_EQ(book.text(QStringLiteral("A3")), QStringLiteral(" 开票日期 : 2025-01-01 至 2025-03-31"));
+}
+
+// A column the grid widened to show a number whole is as wide in the workbook.
+TEST_F(DetailExportTest, TheWorkbookIsAsWideAsTheGridThatShowedEveryNumberWhole)
+{
+    RecordingMessages messages;
+    frm票据开票明细表New window;
+    ASSERT_TRUE(runFirstReport(window, messages));
+    auto* grid = window.findChild<ReportGrid*>(QStringLiteral("MSFlexGrid1"));
+    QFont large = grid->font();
+    large.setPointSize(30); // the totals no longer fit their design widths
+    grid->setFont(large);
+    window.findChild<QToolButton*>(QStringLiteral("Image2_3"))->click(); // the last page: the totals
+    int totalColumn = -1;
+    for (int c = 0; c < grid->columnCount(); ++c) {
+        if (grid->text(0, c) == QStringLiteral("合计"))
+            totalColumn = c;
+    }
+    ASSERT_GE(totalColumn, 0);
+    ASSERT_GT(grid->colWidth(totalColumn), 1400); // it grew
+
+    QTemporaryDir dir;
+    FakeSaveDialog dialog;
+    dialog.answers = {dir.filePath(QStringLiteral("wide.xlsx"))};
+    clickExport(window);
+    const XlsxReadBack book = ReadBackXlsx(dir.filePath(QStringLiteral("wide.xlsx")));
+    ASSERT_TRUE(book.ok()) << book.error.toStdString();
+    for (int c = 0; c < grid->columnCount(); ++c) {
+        const QString letter = QString(QChar(u'A' + c % 26)).prepend(c >= 26 ? QString(QChar(u'A' + c / 26 - 1)) : QString());
+        EXPECT_GE(book.widths.value(letter).toDouble() + 0.01, grid->colWidth(c) / 110.0) << c;
+    }
 }
 
 TEST_F(DetailExportTest, CancelAndFailureLeaveTheWindowUsableAndNoFile)

@@ -5,23 +5,13 @@
 #include "reports/detail/GridHeaders.h"
 #include "reports/common/windows/ReportGrid.h"
 #include "support/ChargeItems.h"
+#include "support/FixedTextWidths.h"
 
 #include <gtest/gtest.h>
 
 namespace kestrune {
 
 namespace {
-
-// Every character is 100 twips wide; installed for the test's lifetime.
-class FixedWidths final : public TextWidthPort {
-public:
-    FixedWidths() { mPrevious = setTextWidthPort(this); }
-    ~FixedWidths() override { setTextWidthPort(mPrevious); }
-    double widthTwips(const QString& text, const QFont&) const override { return 100.0 * text.size(); }
-
-private:
-    TextWidthPort* mPrevious = nullptr;
-};
 
 template <class Row>
 std::shared_ptr<const QList<Row>> shared(const QList<Row>& rows)
@@ -67,7 +57,7 @@ TEST(DetailTableTest, ThirdPageOfFortyFiveRowsShowsRowsFortyOneToFortyFive)
 {
     ReportGrid grid;
     grid.show();
-    FixedWidths widths;
+    FixedTextWidths widths;
     const QList<DetailRow> rows = BillRows(45);
     EXPECT_EQ(showPage(grid, vatTable(rows), 3, 20), 5);
     ASSERT_EQ(grid.rowCount(), 7);
@@ -97,7 +87,7 @@ TEST(DetailTableTest, ThirdPageOfFortyFiveRowsShowsRowsFortyOneToFortyFive)
 TEST(DetailTableTest, TotalsAndPaymentMethodRows)
 {
     ReportGrid grid;
-    FixedWidths widths;
+    FixedTextWidths widths;
     QList<DetailRow> rows = BillRows(1);
     rows[0].IsVoid = true;
     DetailRow totals;
@@ -133,7 +123,7 @@ TEST(DetailTableTest, TotalsAndPaymentMethodRows)
 TEST(DetailTableTest, WidePayerRaisesItsRow)
 {
     ReportGrid grid;
-    FixedWidths widths; // 付款人 is 3800 twips wide
+    FixedTextWidths widths; // 付款人 is 3800 twips wide
     QList<DetailRow> rows = BillRows(3);
     rows[0].Payer = QString(38, u'王'); // exactly as wide as the column
     rows[1].Payer = QString(39, u'王'); // wider
@@ -151,7 +141,7 @@ TEST(DetailTableTest, WidePayerRaisesItsRow)
 TEST(DetailTableTest, PreIssuedRowsAreAllWrittenAlike)
 {
     ReportGrid grid;
-    FixedWidths widths;
+    FixedTextWidths widths;
     const HeaderPlan plan = BuildGridHeaderPlan(DetailWindowKind::PreIssued,
         {MakeChargeItem(QStringLiteral("07"), QStringLiteral("车位费"), QStringLiteral("停车"))}, {});
     PreIssuedRow bill;
@@ -212,13 +202,47 @@ TEST(DetailTableTest, ParkingRowsByMediumAndSummaryRows)
 TEST(DetailTableTest, ShortAmountListsLeaveCellsEmpty)
 {
     ReportGrid grid;
-    FixedWidths widths;
+    FixedTextWidths widths;
     QList<DetailRow> rows = BillRows(1);
     rows[0].Amounts = {M(u"1.00")};
     showPage(grid, vatTable(rows), 1, 20);
     EXPECT_EQ(grid.text(2, 6), QStringLiteral("1.00"));
     EXPECT_EQ(grid.text(2, 7), QString());
     EXPECT_EQ(grid.text(2, 8), QStringLiteral("1.06"));
+}
+
+// The last page of a long VAT report: a six-digit serial and the total "12292102.82" show
+// whole at the grid's font, and the workbook's columns are at least as wide as the grid's.
+TEST(DetailTableTest, TheLastPageShowsLongSerialsAndTheTotalWhole)
+{
+    QList<DetailRow> rows = BillRows(100000);
+    DetailRow total;
+    total.DateText = QStringLiteral("合  计");
+    total.Amounts = {M(u"12000000.00"), M(u"292102.82")};
+    total.Total = M(u"12292102.82");
+    rows.append(total);
+    ReportTable table = vatTable(rows);
+    ASSERT_EQ(table.rowCount(), 100001);
+
+    ReportGrid grid;
+    QFont font = grid.font();
+    font.setPointSize(20);
+    grid.setFont(font);
+    const int totalColumn = 8; // 合计, after the item's two columns
+    ASSERT_EQ(table.caption(0, totalColumn), QStringLiteral("合计"));
+    EXPECT_EQ(grid.showTable(table, 99990, 20), 11);
+    EXPECT_EQ(grid.text(12, 0), QStringLiteral("100001"));
+    EXPECT_EQ(grid.text(12, totalColumn), QStringLiteral("12292102.82"));
+    EXPECT_GE(grid.colWidth(0), textWidth().widthTwips(QStringLiteral("100001"), grid.font()));
+    EXPECT_GE(grid.colWidth(totalColumn), textWidth().widthTwips(QStringLiteral("12292102.82"), grid.font()));
+    EXPECT_GT(grid.colWidth(totalColumn), 1400); // it did grow
+
+    ReportRunInfo run;
+    run.Title = QStringLiteral("【一处】增值税开票明细表");
+    const WorkbookLayout layout = TableWorkbookLayout(table, VatDetailWorkbook(run));
+    ASSERT_EQ(layout.Header.Widths.size(), grid.columnCount());
+    for (int c = 0; c < grid.columnCount(); ++c)
+        EXPECT_GE(layout.Header.Widths[c], grid.colWidth(c)) << c;
 }
 
 } // namespace

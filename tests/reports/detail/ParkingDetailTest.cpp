@@ -182,6 +182,23 @@ TEST(ParkingDetail, MethodRowsCountBillRowsOnly)
                             });
 }
 
+TEST(ParkingDetail, AMethodListedTwiceGivesOneRow)
+{
+    QList<ParkingRow> rows(2);
+    rows[0].NumberRange = QStringLiteral("A1");
+    rows[0].PayMethod = QStringLiteral("现金");
+    rows[0].Total = Money::fromUnits(1200);
+    rows[1].NumberRange = QStringLiteral("A2");
+    rows[1].PayMethod = QStringLiteral("微信支付");
+    rows[1].Total = Money::fromUnits(300);
+    AppendParkingSummaryRows(rows, {QStringLiteral("微信支付"), QStringLiteral("现金"), QStringLiteral("微信支付")});
+    expectRows(rows.mid(2), {
+                                {"合计", "", {}, "15.00", ""},
+                                {"其中", "微信支付", {}, "3.00", ""},
+                                {"", "现金", {}, "12.00", ""},
+                            });
+}
+
 TEST(ParkingDetail, NoBillGivesNoRowsAtAll)
 {
     SqliteFixture db;

@@ -205,14 +205,46 @@ TEST(PreIssuedDetail, ReplacedBillIsLookedUpByNumberAndSlip)
         const char* slip;
         bool ordinary;
     };
-    for (const Case& c : {Case{"R2", "S1", false}, Case{"R2", "S2", true}, Case{"R3", "S1", true},
-                          Case{"R4", "S1", true} /* another department's bill */, Case{"R5", "S1", true}}) {
-        SCOPED_TRACE(std::string(c.number) + "/" + c.slip);
-        const Result<bool> ordinary = IsOrdinaryInvoiceCode(db.connection(), QStringLiteral("D1"),
-                                                            QString::fromUtf8(c.number), QString::fromUtf8(c.slip));
-        ASSERT_TRUE(ordinary.ok()) << ordinary.error().description.toStdString();
-        EXPECT_EQ(*ordinary, c.ordinary);
+    const Case cases[] = {{"R2", "S1", false}, {"R2", "S2", true}, {"R3", "S1", true},
+                          {"R4", "S1", true} /* another department's bill */, {"R5", "S1", true} /* none */,
+                          {"R2", "S1", false} /* the same bill twice */};
+    QList<BillKey> keys;
+    for (const Case& c : cases)
+        keys.append({QString::fromUtf8(c.number), QString::fromUtf8(c.slip)});
+    const Result<QList<bool>> ordinary = AreOrdinaryInvoiceCodes(db.connection(), QStringLiteral("D1"), keys);
+    ASSERT_TRUE(ordinary.ok()) << ordinary.error().description.toStdString();
+    ASSERT_EQ(ordinary->size(), keys.size());
+    for (qsizetype k = 0; k < keys.size(); ++k)
+        EXPECT_EQ((*ordinary)[k], cases[k].ordinary) << cases[k].number << "/" << cases[k].slip;
+
+    const Result<QList<bool>> none = AreOrdinaryInvoiceCodes(db.connection(), QStringLiteral("D1"), {});
+    ASSERT_TRUE(none.ok());
+    EXPECT_TRUE(none->isEmpty());
+}
+
+TEST(PreIssuedDetail, ManyReplacedBillsAreLookedUpInFewQueriesEachAnswerInItsPlace)
+{
+    // Two full queries and a short third one of replaced bills R0, R1, … of slip S1, every
+    // third one a special invoice ("01").
+    const int count = 2 * kReplacedBillsPerQuery + 201;
+    SqliteFixture db;
+    db.exec(QStringLiteral("With Recursive n(i) As (Select 0 Union All Select i + 1 From n Where i < %1) "
+                           "Insert Into 票据 (票据编号, 入库单编号, 开票部门编号, 发票代码) "
+                           "Select 'R' || i, 'S1', 'D1', Case When i % 3 = 0 Then '01' Else '04' End From n")
+                .arg(count - 1));
+    QList<BillKey> keys;
+    for (int k = count - 1; k >= 0; --k) // asked in the reverse order of the table
+        keys.append({QStringLiteral("R%1").arg(k), QStringLiteral("S1")});
+    const Result<QList<bool>> ordinary = AreOrdinaryInvoiceCodes(db.connection(), QStringLiteral("D1"), keys);
+    ASSERT_TRUE(ordinary.ok()) << ordinary.error().description.toStdString();
+    ASSERT_EQ(ordinary->size(), count);
+    for (int k = 0; k < count; ++k) {
+        const int number = count - 1 - k;
+        ASSERT_EQ((*ordinary)[k], number % 3 != 0) << "R" << number;
     }
+    const Query one = ComposeReplacedInvoiceCodesQuery(QStringLiteral("D1"), keys.mid(0, kReplacedBillsPerQuery));
+    EXPECT_EQ(countParameterMarkers(one.text), one.values.size());
+    EXPECT_LT(one.values.size(), 2000);
 }
 
 TEST(PreIssuedDetail, EmptyTypeListFindsNothingWithoutError)
@@ -274,8 +306,9 @@ TEST(PreIssuedDetail, LargeQueryStaysUnderTheParameterLimitAndParses)
         EXPECT_LT(q.values.size(), 2000);
     }
     EXPECT_EQ(tsqlParseError(ComposePreIssuedQuery(SqlDialect::sqlServer(), in).text), QString());
-    EXPECT_EQ(tsqlParseError(ComposeReplacedInvoiceCodeQuery(QStringLiteral("D1"), QStringLiteral("R1"), QStringLiteral("S1")).text),
-              QString());
+    const QList<BillKey> replaced = {{QStringLiteral("R1"), QStringLiteral("S1")}, {QStringLiteral("R2"), QStringLiteral("S2")}};
+    EXPECT_EQ(tsqlParseError(ComposeReplacedInvoiceCodesQuery(QStringLiteral("D1"), replaced).text), QString());
+    EXPECT_EQ(tsqlParseError(ComposeReplacedInvoiceCodesQuery(QStringLiteral("D1"), {}).text), QString());
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "support/SqliteFixture.h"
 #include "support/TsqlCheck.h"
 
+#include <QDateTime>
+
 #include <gtest/gtest.h>
 
 namespace kestrune {
@@ -106,14 +108,19 @@ TEST(VatDetailQuery, ParametersFollowTheirPlacesInTheText)
     in.Items = {parking};
     in.PropertyShares.insert(QStringLiteral("02"), Rate::fromUnits(400000));
 
-    const QString s = QStringLiteral("20240310");
-    const QString e = QStringLiteral("20240331");
-    const QVariantList lines = {QStringLiteral("02"), QStringLiteral("02"), // the item's two conditional sums
-                                s, e, s, e, QStringLiteral("02"), QStringLiteral("D1"), QStringLiteral("T1")};
-    const QVariantList bills = {0.4, // the property fraction, in the select list
-                                QStringLiteral("D1"), QStringLiteral("T1"), s, e, s, e};
-    EXPECT_EQ(ComposeDetailQuery(SqlDialect::sqlServer(), in).values, lines + bills);
-    EXPECT_EQ(ComposeDetailQueryByBatch(SqlDialect::sqlite(), in).values, lines + bills);
+    // The period: starts of the first day and of the day after the last (issue range,
+    // collection range, "issued before the first day").
+    const auto values = [](const QVariant& s, const QVariant& e) {
+        const QVariantList lines = {QStringLiteral("02"), QStringLiteral("02"), // the item's two conditional sums
+                                    s, e, s, e, s, QStringLiteral("02"), QStringLiteral("D1"), QStringLiteral("T1")};
+        const QVariantList bills = {0.4, // the property fraction, in the select list
+                                    QStringLiteral("T1"), s, e, s, e, s};
+        return lines + bills;
+    };
+    EXPECT_EQ(ComposeDetailQuery(SqlDialect::sqlServer(), in).values,
+              values(QDateTime(QDate(2024, 3, 10), QTime(0, 0)), QDateTime(QDate(2024, 4, 1), QTime(0, 0))));
+    EXPECT_EQ(ComposeDetailQueryByBatch(SqlDialect::sqlite(), in).values,
+              values(QStringLiteral("2024-03-10"), QStringLiteral("2024-04-01")));
 }
 
 } // namespace

@@ -424,6 +424,13 @@ TEST(VatDetailRows, PaymentMethodRowsKeepTableOrderAndDropExactZeros)
     EXPECT_TRUE(rows[0].isPaymentMethodRow());
     EXPECT_TRUE(rows[1].isPaymentMethodRow());
 
+    // Methods listed twice give the same rows: each method once, at its first place, so
+    // the method rows never add up to more than the bills.
+    const QList<DetailRow> twice =
+        PaymentMethodRows(bills, {QStringLiteral("现金"), QStringLiteral("转账"), QStringLiteral("现金"),
+                                  QStringLiteral("微信支付"), QStringLiteral("微信支付"), QStringLiteral("支票")});
+    EXPECT_EQ(rowTexts(twice), rowTexts(rows));
+
     const QList<DetailRow> cancelled = {billRow("现金", 1010), billRow("现金", 2020), billRow("现金", -3030)};
     EXPECT_TRUE(PaymentMethodRows(cancelled, {QStringLiteral("现金")}).isEmpty());
 }

@@ -5,6 +5,7 @@
 #include "reports/detail/windows/frm停车费明细表New.h"
 #include "reports/detail/windows/frm票据开票明细表New.h"
 #include "reports/detail/windows/frm票据预开明细表New.h"
+#include "support/PostedClick.h"
 #include "support/RecordingMessages.h"
 #include "support/SqliteFixture.h"
 
@@ -53,6 +54,7 @@ public:
     QString waitTextDuringRun;
     QString deptDuringRun;
 
+    using DetailReportWindow::CurrentRunInfo;
     using DetailReportWindow::MSFlexGrid1;
     SplitRatioGrid* ratioGrid() const { return findChild<SplitRatioGrid*>(QStringLiteral("MSFlexGrid2")); }
 
@@ -305,8 +307,9 @@ TEST_F(WindowCommandsTest, AFirstExtractionThatFailsLeavesTheRunDisabled)
 {
     db.exec(QStringLiteral("Drop Table setupsfxm"));
     extractMarch();
-    ASSERT_EQ(messages.boxes.size(), 2);
-    EXPECT_EQ(messages.boxes[1].text, QStringLiteral("没有满足条件的开票数据,请重新设置条件!"));
+    // The error alone: the query failed, it did not find "no data".
+    ASSERT_EQ(messages.boxes.size(), 1);
+    EXPECT_TRUE(messages.boxes[0].text.contains(QStringLiteral("setupsfxm"))) << messages.boxes[0].text.toStdString();
     EXPECT_FALSE(runButton()->isEnabled());
     EXPECT_TRUE(window->DeptCode().isEmpty());
 }
@@ -405,10 +408,17 @@ TEST_F(WindowCommandsTest, ArrowsAndTheGoToBoxPageThroughTheRows)
     EXPECT_EQ(firstSerialShown(), QString::number(pageSize + 1));
 
     // A new extraction rebuilds the header: the report is gone and paging does nothing.
+    goTo->setText(QStringLiteral("2"));
+    QTest::keyClick(goTo, Qt::Key_Return);
+    ASSERT_EQ(pageLabel()->text(), QStringLiteral("第 02 页 共 %1 页").arg(pages, 2, 10, QLatin1Char('0')));
     window->Command3_Click();
     EXPECT_FALSE(window->HasReport());
+    // The label and the go-to box describe the empty grid, not the report that was dropped.
+    EXPECT_EQ(pageLabel()->text(), QStringLiteral("第 00 页 共 00 页"));
+    EXPECT_EQ(goTo->text(), QString());
     child<QToolButton>(u"Image2_0")->click();
     EXPECT_EQ(grid()->rowCount(), 2);
+    EXPECT_EQ(pageLabel()->text(), QStringLiteral("第 00 页 共 00 页"));
 }
 
 TEST_F(WindowCommandsTest, ThePageCountFollowsThePageSizeWhenTheWindowIsResized)
@@ -471,6 +481,67 @@ TEST_F(WindowCommandsTest, TheMaintenanceFundItemChoosesTheRunByBatch)
     EXPECT_TRUE(window->HasMaintenanceFund());
     extractMarch(1); // department 20 has no item in March
     EXPECT_FALSE(window->HasMaintenanceFund());
+}
+
+// A click on 提取收费项目 given while a run holds the window is dropped: the finished report
+// stays, whether the click arrived before the run let events through or during the run.
+TEST_F(WindowCommandsTest, AClickGivenDuringARunNeverActsAfterIt)
+{
+    QPushButton* extract = child<QPushButton>(u"Command3");
+    for (const bool beforeRepaint : {true, false}) {
+        extractMarch();
+        messages.boxes.clear();
+        window->script = [&](ScriptedVatWindow& w) {
+            if (!beforeRepaint)
+                PostClick(extract);
+            return FillRows(w, 10);
+        };
+        if (beforeRepaint)
+            PostClick(extract);
+        window->Command6_Click();
+        QCoreApplication::processEvents();
+
+        EXPECT_TRUE(window->HasReport()) << beforeRepaint;
+        EXPECT_EQ(window->Rows().size(), 10) << beforeRepaint;
+        EXPECT_EQ(grid()->text(2, 0), QStringLiteral("1")) << beforeRepaint;
+        // No extraction ran: it would have enabled 开始统计 again.
+        EXPECT_FALSE(runButton()->isEnabled()) << beforeRepaint;
+        EXPECT_TRUE(messages.boxes.isEmpty()) << beforeRepaint;
+    }
+    // Once the run is over the button answers as usual.
+    PostClick(extract);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->HasReport());
+    EXPECT_TRUE(runButton()->isEnabled());
+}
+
+// Titles and department lines come from the department's own codes and names, whatever
+// blanks or markup they hold.
+TEST_F(WindowCommandsTest, TitleAndDepartmentLineTakeTheNamesAsStored)
+{
+    department(QStringLiteral("D 5"), QStringLiteral("G5"), QStringLiteral("西区.A"));
+    department(QStringLiteral("30"), QStringLiteral("G3"), QStringLiteral("<b>HTML</b> &amp; 管理处"));
+    bill(QStringLiteral("B5"), QStringLiteral("D 5"), QStringLiteral("2024-03-12 10:00:00"), {QStringLiteral("003")});
+    ScriptedVatWindow other;
+    auto* departments = other.findChild<QListWidget*>(QStringLiteral("List1"));
+    auto* title = other.findChild<QLabel*>(QStringLiteral("Label1_0"));
+    ASSERT_EQ(departments->count(), 4);
+    // Codes by length first: 30 before "D 5".
+    EXPECT_EQ(departments->item(3)->text(), QStringLiteral("D 5 西区.A【G5】"));
+
+    departments->setCurrentRow(2);
+    EXPECT_EQ(title->text(), QStringLiteral("【<b>HTML</b> &amp; 管理处】增值税开票明细表"));
+    EXPECT_EQ(title->textFormat(), Qt::PlainText);
+    EXPECT_EQ(other.CurrentRunInfo().DepartmentLabel, QStringLiteral("30 <b>HTML</b> &amp; 管理处"));
+
+    departments->setCurrentRow(3);
+    EXPECT_EQ(title->text(), QStringLiteral("【西区.A】增值税开票明细表"));
+    other.findChild<QDateEdit*>(QStringLiteral("DTPicker1_0"))->setDate(QDate(2024, 3, 1));
+    other.findChild<QDateEdit*>(QStringLiteral("DTPicker1_1"))->setDate(QDate(2024, 3, 31));
+    other.Command3_Click();
+    EXPECT_EQ(other.DeptCode(), QStringLiteral("D 5"));
+    ASSERT_EQ(other.Items().size(), 1); // the water fee of bill B5
+    EXPECT_EQ(other.CurrentRunInfo().DepartmentLabel, QStringLiteral("D 5 西区.A"));
 }
 
 TEST_F(WindowCommandsTest, ExitClosesTheWindow)

@@ -65,7 +65,9 @@ TEST_F(WindowFrameTest, AWindowNarrowerThanItsFilterPanelKeepsTheMainPanelsWidth
     ASSERT_EQ(child("List1")->height(), 410);
 
     // 3000 x 9450 twips (200 x 630 px): the main panel's width would be 3000 - 4440 < 0, so
-    // that step is skipped; every other step still runs with the new height.
+    // that step is skipped; every other step still runs with the new height. (The window's
+    // own minimum width keeps a user from making it this narrow; the rule still copes.)
+    window->setMinimumWidth(0);
     window->resize(200, 630);
     window->LayoutReportWindow();
     EXPECT_EQ(child("Picture3")->width(), 912);
@@ -74,6 +76,24 @@ TEST_F(WindowFrameTest, AWindowNarrowerThanItsFilterPanelKeepsTheMainPanelsWidth
     EXPECT_EQ(child("List1")->height(), 310);     // 9450 - 465 - 4020 - 315 = 4650 twips
     EXPECT_EQ(child("MSFlexGrid1")->height(), 507); // 8085 - 420 - 60 = 7605 twips
     EXPECT_TRUE(messages.boxes.isEmpty());
+}
+
+TEST_F(WindowFrameTest, TheWindowIsNeverSoNarrowThatExitCoversExport)
+{
+    QWidget* exportButton = child("Command2");
+    QWidget* exitButton = child("Command1");
+    // 导出Excel ends at 2250 + 1305 = 3555 twips (237 px) in the button bar; at the narrowest
+    // width 退出 starts 120 twips (8 px) after it: 4440 + 2250 + 1305 + 120 + 1305 + 2250
+    // = 11670 twips (778 px).
+    EXPECT_EQ(window->minimumWidth(), 778);
+    for (const int width : {200, 700, 778}) {
+        window->resize(width, 630);
+        window->LayoutReportWindow();
+        EXPECT_EQ(window->width(), 778) << width;
+        EXPECT_EQ(exportButton->geometry().right() + 1, 237);
+        EXPECT_EQ(exitButton->x(), 245) << width;
+        EXPECT_FALSE(exitButton->geometry().intersects(exportButton->geometry())) << width;
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "reports/common/windows/ReportGrid.h"
 #include "reports/summary/SummaryData.h"
 #include "reports/summary/windows/frm预开票汇总表.h"
+#include "support/PostedClick.h"
 #include "support/FakeSaveDialog.h"
 #include "support/RecordingMessages.h"
 #include "support/XlsxReadBack.h"
@@ -377,6 +378,29 @@ TEST_F(SummaryWindowTest, NothingToExportAndFailedQueriesLeaveNothingPartial)
     EXPECT_TRUE(child<QListWidget>("List2")->isEnabled());
     button("Command1_1")->click();
     EXPECT_EQ(messages.texts().last(), QStringLiteral("无汇总数据导出！"));
+}
+
+// A click on 统计 queued while a run holds the window is dropped when the run ends.
+TEST_F(SummaryWindowTest, AClickQueuedDuringARunNeverActsAfterIt)
+{
+    setDates(QDate(2024, 3, 1), QDate(2024, 3, 31));
+    tick(0);
+    bool postedDuringRun = false;
+    QMetaObject::invokeMethod(
+        window,
+        [&] {
+            postedDuringRun = !button("Command1_0")->isEnabled();
+            PostClick(button("Command1_0"));
+        },
+        Qt::QueuedConnection);
+    button("Command1_0")->click();
+    ASSERT_TRUE(postedDuringRun);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("统计结束！")});
+
+    PostClick(button("Command1_0"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(messages.texts(), (QStringList{QStringLiteral("统计结束！"), QStringLiteral("统计结束！")}));
 }
 
 TEST_F(SummaryWindowTest, ARunRefusesInputAndCloseUntilItEnds)

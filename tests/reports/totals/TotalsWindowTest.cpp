@@ -6,6 +6,7 @@
 #include "reports/detail/windows/frm票据开票明细表New.h"
 #include "reports/totals/windows/frm部门开票分税率统计表.h"
 #include "support/FakeSaveDialog.h"
+#include "support/PostedClick.h"
 #include "support/RecordingMessages.h"
 #include "support/XlsxReadBack.h"
 
@@ -18,6 +19,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -195,6 +197,34 @@ const QStringList kMarch[] = {
     texts({u"6", u"合计中心", u"", u"", u"", u"0.00", u"0.00", u"", u"", u"", u"", u""}),
     texts({u"", u"合计", u"101.50", u"1.50", u"100.00", u"126.00", u"6.00", u"120.00", u"339.00", u"39.00", u"300.00", u""}),
 };
+
+// A click on 统计 queued while a run holds the window is dropped when the run ends.
+TEST_F(TotalsWindowTest, AClickQueuedDuringARunNeverActsAfterIt)
+{
+    auto* window = open();
+    ASSERT_NE(window, nullptr);
+    auto* start = child<QPushButton>(window, u"Command3");
+    bool postedDuringRun = false;
+    QTimer::singleShot(0, window, [&] {
+        postedDuringRun = !start->isEnabled();
+        PostClick(start);
+    });
+    check(window, QStringLiteral("1"), true);
+    setDates(window, QDate(2025, 3, 1), QDate(2025, 3, 31));
+    run(window);
+    ASSERT_TRUE(postedDuringRun);
+    const int rows = grid(window)->rowCount();
+    ASSERT_GT(rows, 2);
+    // Nothing checked now: a click acting after the run would say so.
+    check(window, QStringLiteral("1"), false);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(messages.boxes.isEmpty()) << messages.texts().join(u'\n').toStdString();
+    EXPECT_EQ(grid(window)->rowCount(), rows);
+
+    PostClick(start);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("请至少勾选一个统计部门！")});
+}
 
 TEST_F(TotalsWindowTest, FromTheMenuTheWindowShowsItsTreeAndRateHeader)
 {
