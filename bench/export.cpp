@@ -1,11 +1,18 @@
-// Export of a large VAT invoicing detail report: 100,000 report rows and 20 charge-item
-// columns (10 items of two columns, 29 sheet columns) laid out, built as a sheet and
-// written to .xlsx, against a bare libxlsxwriter loop that writes the same cells with the
-// same formats in the same streaming mode: the library's own limit.
+// Export of a large VAT invoicing detail report: 1,000,000 report rows and 20 charge-item
+// columns (10 items of two columns, 29 sheet columns) laid out and written to .xlsx as the
+// program does it (the layout hands the rows to the writer as they are made from the
+// report's records), against a bare libxlsxwriter loop that writes the same cells with
+// the same formats in the same streaming mode: the library's own limit. The whole sheet
+// built first and then written is shown too, for comparison.
 //
 // Each side runs in a child process of its own, so that its peak memory (ru_maxrss) is
-// its own. Usage: bench_export [rows]   (default 100000)
+// its own; all sides hold the report's records, built before the clock starts. Goals: peak
+// memory at most 1.5 times the bare loop's, time at most twice. Memory grows with the
+// records alone (the rows in hand are a few hundred); time linearly with the rows.
+//
+// Usage: bench_export [rows]   (default 1000000)
 
+#include "bench/support/Interleaved.h"
 #include "ports/XlsxWriter.h"
 #include "reports/detail/DetailTables.h"
 
@@ -19,6 +26,8 @@
 #include <xlsxwriter.h>
 
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 #ifdef Q_OS_UNIX
 #include <sys/resource.h>
@@ -105,10 +114,19 @@ QList<DetailRow> benchRows(int n)
     return rows;
 }
 
-// The export as the program runs it: table, layout, sheet, writer.
-void runModel(const QList<DetailRow>& rows, const ReportRunInfo& run, const QString& path)
+// The export as the program runs it: the table over the records, its layout, the
+// workbook written as the rows are made.
+void runStreamed(const std::shared_ptr<const QList<DetailRow>>& rows, const ReportRunInfo& run, const QString& path)
 {
-    const ReportTable table = VatDetailTable(benchPlan(), std::make_shared<const QList<DetailRow>>(rows));
+    const ReportTable table = VatDetailTable(benchPlan(), rows);
+    if (auto error = WriteWorkbook(TableWorkbookLayout(table, VatDetailWorkbook(run)), path))
+        std::fprintf(stderr, "write failed: %s\n", qPrintable(error->Description));
+}
+
+// The whole sheet built first, then written.
+void runWholeSheet(const std::shared_ptr<const QList<DetailRow>>& rows, const ReportRunInfo& run, const QString& path)
+{
+    const ReportTable table = VatDetailTable(benchPlan(), rows);
     const SheetModel sheet = BuildWorkbookSheet(TableWorkbookLayout(table, VatDetailWorkbook(run)));
     if (auto error = WriteXlsx(sheet, path))
         std::fprintf(stderr, "write failed: %s\n", qPrintable(error->Description));
@@ -221,16 +239,18 @@ void runBare(const QList<DetailRow>& rows, const ReportRunInfo& run, const QStri
 int runChild(const QString& side, int n)
 {
     const ReportRunInfo run = benchRun();
-    const QList<DetailRow> rows = benchRows(n);
+    const auto rows = std::make_shared<const QList<DetailRow>>(benchRows(n));
     const long before = peakKilobytes();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bench.xlsx"));
     QElapsedTimer timer;
     timer.start();
-    if (side == QStringLiteral("model"))
-        runModel(rows, run, path);
+    if (side == QStringLiteral("streamed"))
+        runStreamed(rows, run, path);
+    else if (side == QStringLiteral("sheet"))
+        runWholeSheet(rows, run, path);
     else
-        runBare(rows, run, path);
+        runBare(*rows, run, path);
     const qint64 ms = timer.elapsed();
     std::printf("%lld %ld %ld %lld\n", static_cast<long long>(ms), before, peakKilobytes(),
                 static_cast<long long>(QFileInfo(path).size()));
@@ -266,28 +286,43 @@ int main(int argc, char** argv)
     if (args.size() >= 4 && args[1] == QStringLiteral("--child"))
         return runChild(args[2], args[3].toInt());
 
-    const int n = args.size() >= 2 ? args[1].toInt() : 100000;
+    const int n = args.size() >= 2 ? args[1].toInt() : 1000000;
     std::printf("VAT detail export: %d bill rows + 3 summary rows, %d item columns, %d sheet columns\n", n,
                 kItemColumns, kCols);
-    Measure model, bare;
-    const int rounds = 3; // best of three for each side, alternating
+    // Three rounds, the sides in turn; the median of each side's figures and of the
+    // per-round ratios to the bare loop.
+    const QStringList sides = {QStringLiteral("streamed"), QStringLiteral("sheet"), QStringLiteral("bare")};
+    std::vector<std::vector<Measure>> measured(sides.size());
+    std::vector<std::vector<double>> timeRatios(sides.size()), memoryRatios(sides.size());
+    const int rounds = 3;
     for (int round = 0; round < rounds; ++round) {
-        const Measure m = measure(QStringLiteral("model"), n);
-        const Measure b = measure(QStringLiteral("bare"), n);
-        if (round == 0 || m.ms < model.ms)
-            model = m;
-        if (round == 0 || b.ms < bare.ms)
-            bare = b;
+        std::vector<Measure> m(std::size_t(sides.size()));
+        for (qsizetype k = 0; k < sides.size(); ++k) {
+            const qsizetype side = (k + round) % sides.size(); // each round starts with the next side
+            m[std::size_t(side)] = measure(sides[side], n);
+        }
+        for (qsizetype k = 0; k < sides.size(); ++k) {
+            measured[k].push_back(m[k]);
+            timeRatios[k].push_back(m.back().ms > 0 ? m[k].ms / m.back().ms : 0);
+            memoryRatios[k].push_back(m.back().peak > 0 ? double(m[k].peak) / double(m.back().peak) : 0);
+        }
     }
-    std::printf("%-34s %10s %14s %14s %12s\n", "", "time ms", "peak MB", "rows MB", "file MB");
-    const auto line = [](const char* name, const Measure& m) {
-        std::printf("%-34s %10.0f %14.1f %14.1f %12.1f\n", name, m.ms, m.peak / 1024.0, m.rowsPeak / 1024.0,
-                    m.bytes / 1048576.0);
-    };
-    line("layout + sheet model + writer", model);
-    line("bare libxlsxwriter loop", bare);
-    std::printf("ratio (model / bare): %.2f  (goal <= 2.00)\n", bare.ms > 0 ? model.ms / bare.ms : 0.0);
-    std::printf("peak memory over the rows alone: model %.1f MB, bare %.1f MB\n", (model.peak - model.rowsPeak) / 1024.0,
-                (bare.peak - bare.rowsPeak) / 1024.0);
+    std::printf("%-34s %10s %10s %10s %10s %12s %12s\n", "", "time ms", "peak MB", "rows MB", "file MB", "time/bare",
+                "peak/bare");
+    const char* names[] = {"layout streamed to the writer", "whole sheet, then the writer", "bare libxlsxwriter loop"};
+    for (qsizetype k = 0; k < sides.size(); ++k) {
+        const auto pick = [&](auto field) {
+            std::vector<double> values;
+            for (const Measure& m : measured[k])
+                values.push_back(double(field(m)));
+            return Median(values);
+        };
+        std::printf("%-34s %10.0f %10.1f %10.1f %10.1f %12.2f %12.2f\n", names[k], pick([](const Measure& m) { return m.ms; }),
+                    pick([](const Measure& m) { return m.peak; }) / 1024.0,
+                    pick([](const Measure& m) { return m.rowsPeak; }) / 1024.0,
+                    pick([](const Measure& m) { return m.bytes; }) / 1048576.0, Median(timeRatios[k]),
+                    Median(memoryRatios[k]));
+    }
+    std::printf("goals for the streamed export: peak/bare <= 1.50, time/bare <= 2.00 (medians of %d rounds)\n", rounds);
     return 0;
 }

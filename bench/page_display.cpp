@@ -14,18 +14,18 @@
 // Usage: bench_page_display [pages|scroll]  (both by default; runs offscreen unless
 // QT_QPA_PLATFORM says otherwise)
 
+#include "bench/support/Interleaved.h"
 #include "reports/detail/GridHeaders.h"
 #include "reports/common/windows/ReportGrid.h"
 #include "reports/detail/DetailTables.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QScrollBar>
 #include <QTableWidget>
 
 #include <algorithm>
+#include <functional>
 #include <cstdio>
-#include <vector>
 
 using namespace kestrune;
 
@@ -37,39 +37,12 @@ constexpr int kReportRows = 100000;
 constexpr int kRepetitions = 15;
 constexpr int kScrollSteps = 200;
 
-template <typename Run>
-double elapsedMs(Run run)
+// Times `grid` and `plain` back to back `kRepetitions` times, alternating which goes first
+// (after one warm-up each); prints the median times and the median of the ratios.
+void compare(const char* what, const std::function<void()>& grid, const std::function<void()>& plain)
 {
-    QElapsedTimer clock;
-    clock.start();
-    run();
-    return double(clock.nsecsElapsed()) / 1e6;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-// Times `grid` and `plain` back to back `kRepetitions` times (after one warm-up each);
-// prints the median times and the median of the ratios.
-template <typename Grid, typename Plain>
-void compare(const char* what, Grid grid, Plain plain)
-{
-    grid();
-    plain();
-    std::vector<double> gridMs, plainMs, ratios;
-    for (int i = 0; i < kRepetitions; ++i) {
-        const double g = elapsedMs(grid);
-        const double p = elapsedMs(plain);
-        gridMs.push_back(g);
-        plainMs.push_back(p);
-        ratios.push_back(g / p);
-    }
-    std::printf("%-42s report grid %8.2f ms, plain table %8.2f ms, median ratio %.2f\n", what, median(gridMs),
-        median(plainMs), median(ratios));
+    const Interleaved c = CompareInterleavedSteps(grid, plain, kRepetitions);
+    PrintRatio(what, "plain table", c);
 }
 
 ChargeItemList Items()

@@ -9,14 +9,20 @@
 // per office over the bills of the office's department in the period (the index on issuing
 // department and issue day) plus one row per office and item; the detail one query and one
 // row per line.
-// Each repetition times the report and its anchor back to back; the median of the
-// per-repetition ratios is printed with the median times.
+// Against the summary as first laid out (the same query per office, the days compared as
+// yyyymmdd text, so that every bill of the office's department is read whatever the
+// period) the goal is a speed-up of 10; a one-month summary against a one-quarter one
+// (goal: at most half its time).
+// Each repetition times the report and its anchor back to back, alternating which goes
+// first; the median of the per-repetition ratios is printed with the median times.
 //
 // Usage: bench_preissued_summary [database path]
 // Without a file at the path the database is generated there first and reused afterwards
 // (the same file as bench_vat_detail's). Its statistics are gathered once (ANALYZE).
 
 #include "bench/support/BenchDatabase.h"
+#include "bench/support/Interleaved.h"
+#include "bench/support/ReportBench.h"
 #include "db/Connection.h"
 #include "db/Query.h"
 #include "db/Schema.h"
@@ -25,67 +31,50 @@
 #include "tools/gendb/Generator.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QFileInfo>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 
-#include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <vector>
 
 using namespace kestrune;
 
 namespace {
 
 namespace 票 = schema::票据;
-namespace 行 = schema::票据开票数据;
-namespace 处 = schema::设置管理处;
 
 const QString kDatabase = QStringLiteral("/tmp/kestrune-bench-vat-1m-lines-40-items.sqlite");
 const QDate kFirstDay(2025, 1, 1);
 const QDate kLastDay(2025, 12, 31);
 constexpr int kRepetitions = 7;
 
-double median(std::vector<double> values)
+// Times `report` against `anchor` (see Interleaved.h) and prints the ratio, or the speed-up
+// over the anchor; false when a run failed.
+bool compare(const char* what, const std::function<void()>& report, const std::function<void()>& anchor,
+             const char* anchorName, const char* goal = nullptr, bool speedUp = false)
 {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    const Interleaved c = CompareInterleavedSteps(report, anchor, kRepetitions);
+    (speedUp ? PrintSpeedUp : PrintRatio)(what, anchorName, c, goal);
+    return !c.failed;
 }
 
-double timeMs(const std::function<void()>& step)
+// The summary query of one office as first laid out: the days compared as yyyymmdd text.
+Query firstSummaryQuery(SqlDialect dialect, const QString& officeCode, const QDate& start, const QDate& end)
 {
-    QElapsedTimer clock;
-    clock.start();
-    step();
-    return double(clock.nsecsElapsed()) / 1e6;
-}
-
-// Times `report` and `anchor` back to back in each repetition (after one warm-up of each)
-// and prints the median times and the median of the ratios.
-void compare(const char* what, const std::function<void()>& report, const std::function<void()>& anchor)
-{
-    report();
-    anchor();
-    std::vector<double> reportMs, anchorMs, ratios;
-    for (int i = 0; i < kRepetitions; ++i) {
-        reportMs.push_back(timeMs(report));
-        anchorMs.push_back(timeMs(anchor));
-        ratios.push_back(reportMs.back() / anchorMs.back());
-    }
-    std::printf("%-34s %9.1f ms   anchor %9.1f ms   median ratio %.2f\n", what, median(reportMs), median(anchorMs),
-                median(ratios));
-}
-
-// The open lines of the year of the given offices.
-void appendOpenLines(QueryBuilder& q, const QStringList& officeCodes)
-{
-    AppendOfficeLines(q);
-    q << QStringLiteral(" Where ");
-    q.inList(处::GYD_DH, officeCodes);
+    QueryBuilder q(dialect);
+    q << QStringLiteral("Select 设置管理处.GYD_DH,设置管理处.GYD_Name,SetupSFXM.DH,SetupSFXM.XM,Sum(票据开票数据.金额) As JE,"
+                        "Sum(Case When 票据开票数据.税额 Is Null Then 票据开票数据.金额 Else 票据开票数据.金额-票据开票数据.税额 End) As SR"
+                        " From 票据 Inner Join 票据开票数据 On 票据.ID=票据开票数据.票据id Inner Join 设置管理处 On"
+                        " 票据.开票部门编号=设置管理处.对应部门代号 Inner Join SetupSFXM On 票据开票数据.收费项目代号=SetupSFXM.DH"
+                        " Where 设置管理处.GYD_DH=");
+    q.value(officeCode);
     q << QStringLiteral(" And ");
-    AppendOpenAtEnd(q, kFirstDay, kLastDay);
+    q.dayOf(票::开票日期) << QStringLiteral(" Between ");
+    q.day(start) << QStringLiteral(" And ");
+    q.day(end) << QStringLiteral(" And (");
+    q.dayOf(票::收款日期) << QStringLiteral(">");
+    q.day(end) << QStringLiteral(" Or (票据.收款日期 Is Null And 票据.预开=1)) And 票据.退票日期 Is Null And 票据.作废日期 Is Null"
+                                 " And 票据.内换日期 Is Null Group By 设置管理处.GYD_DH,设置管理处.GYD_Name,SetupSFXM.DH,SetupSFXM.XM"
+                                 " Order By SetupSFXM.DH");
+    return q.build();
 }
 
 } // namespace
@@ -96,27 +85,18 @@ int main(int argc, char* argv[])
     Connection db;
     if (!OpenBenchDatabase(db, {BenchDatabasePath(argc, argv, kDatabase), {.lines = 1000000, .chargeItems = 40}}))
         return 1;
-    const Result<QList<OfficeEntry>> offices = ReadOfficeList(db);
-    if (!offices || offices->isEmpty()) {
+    SummaryInput in;
+    if (!GatherSummaryInput(db, QString(), kFirstDay, kLastDay, in)) {
         std::fprintf(stderr, "no offices\n");
         return 1;
     }
-    SummaryInput in{{}, kFirstDay, kLastDay};
-    QStringList officeCodes;
-    for (const OfficeEntry& office : *offices) {
-        in.offices.append({office.code, office.name});
-        officeCodes << office.code;
-    }
-    const TextMeasure measure = [](const QString& text) { return 100.0 * double(text.size()); };
+    const TextMeasure measure = BenchTextWidth;
 
     bool failed = false;
     ReportTable summary = SummaryTableHeader(measure);
-    QueryBuilder scan(db.dialect());
-    scan << QStringLiteral("Select Count(*),Sum(") << 行::金额 << QStringLiteral(")");
-    appendOpenLines(scan, officeCodes);
-    const Query scanQuery = scan.build();
+    const Query scanQuery = SummaryPlainScan(db.dialect(), in);
     qint64 scannedLines = 0;
-    compare(
+    failed = !compare(
         "summary, every office, one year",
         [&] { failed = !RunPreInvoiceSummary(db, in, measure, summary).ok() || failed; },
         [&] {
@@ -124,7 +104,7 @@ int main(int argc, char* argv[])
             while (sum.next())
                 scannedLines = sum.value(0).toLongLong();
             failed = !sum.ok() || failed;
-        });
+        }, "plain scan") || failed;
     std::printf("  %d offices, %d summary rows over %lld lines\n", int(in.offices.size()), summary.rowCount(),
                 static_cast<long long>(scannedLines));
 
@@ -147,7 +127,7 @@ int main(int argc, char* argv[])
     // The detail's own query, every value read, no row built.
     const Query readQuery = DetailQuery(db.dialect(), detailIn);
     qint64 readLines = 0;
-    compare(
+    failed = !compare(
         "detail of the largest office 小计",
         [&] { failed = !FillPreInvoiceDetail(db, detailIn, measure, detail).ok() || failed; },
         [&] {
@@ -159,9 +139,33 @@ int main(int argc, char* argv[])
                 ++readLines;
             }
             failed = !lines.ok() || failed;
-        });
+        }, "its query read") || failed;
     std::printf("  office %s: %d detail rows, %lld lines read\n", qPrintable(officeCode), detail.rowCount(),
                 static_cast<long long>(readLines));
+
+    // Against the first layout, and a month against a quarter.
+    ReportTable other = SummaryTableHeader(measure);
+    SummaryInput quarter{in.offices, QDate(2025, 4, 1), QDate(2025, 6, 30)};
+    SummaryInput month{in.offices, QDate(2025, 4, 1), QDate(2025, 4, 30)};
+    for (const SummaryInput* period : {&in, &quarter}) {
+        failed = !compare(
+            period == &in ? "summary, every office, one year" : "summary, every office, quarter",
+            [&] { failed = !RunPreInvoiceSummary(db, *period, measure, other).ok() || failed; },
+            [&] {
+                for (const SummaryOffice& office : period->offices) {
+                    ResultSet rows(db, firstSummaryQuery(db.dialect(), office.code, period->start, period->end));
+                    while (rows.next())
+                        (void)rows.value(4);
+                    failed = !rows.ok() || failed;
+                }
+            },
+            "first layout", ">= 10", true) || failed;
+    }
+    failed = !compare(
+        "summary, every office, one month",
+        [&] { failed = !RunPreInvoiceSummary(db, month, measure, other).ok() || failed; },
+        [&] { failed = !RunPreInvoiceSummary(db, quarter, measure, other).ok() || failed; }, "quarter", "<= 0.5")
+        || failed;
     if (failed)
         std::printf("FAILED\n");
     return failed ? 1 : 0;

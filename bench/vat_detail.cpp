@@ -1,8 +1,21 @@
 // The VAT invoicing detail on a generated charging database of 1,000,000 invoice lines and
-// 40 charge items: the run for one department over a quarter (internal-exchange list,
-// detail query, rows, totals and payment-method rows) against the plain scan of the same
-// lines (one Sum over the same joins and filters). Prints both times (best of several runs)
-// and their ratio, for the ordinary run and for the maintenance-fund run.
+// 40 charge items, for the department with the most bills:
+//  - the run over a quarter (internal-exchange list, detail query, rows, totals and
+//    payment-method rows), and its maintenance-fund variant, against the plain scan of the
+//    same lines: one Sum over the same joins and filters, with the same range tests on the
+//    issue and collection days, so that it reads only the lines of the period;
+//  - the run against the query as the report was first laid out: the internal-exchange
+//    query and the detail query with one grouped derived table per charge item, every day
+//    compared as yyyymmdd text, run on the same database (goal: the run 10 times faster);
+//  - a one-month run against a one-quarter run (it reads a third of the lines).
+// Each repetition times the two back to back (alternating which goes first); the ratios
+// printed are the medians of the per-repetition ratios.
+//
+// Growth: the run reads the department's bills of the period through the index on
+// (department, issue day) and those collected in it through the one on (department,
+// collection day), one row per bill: linear in the lines of the period, whatever the
+// database's size. The first layout costs one pass over the department's lines per charge
+// item, whatever the period.
 //
 // Usage: bench_vat_detail [database path]
 // Without a file at the path the database is generated there first and reused afterwards.
@@ -10,115 +23,120 @@
 // them: without them SQLite guesses that one department has a handful of bills.
 
 #include "bench/support/BenchDatabase.h"
+#include "bench/support/Interleaved.h"
+#include "bench/support/ReportBench.h"
 #include "db/Connection.h"
 #include "db/Query.h"
 #include "db/Schema.h"
 #include "reports/common/InvoiceTypes.h"
-#include "reports/detail/DetailDates.h"
 #include "reports/detail/VatDetail.h"
 #include "tools/gendb/Generator.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QFileInfo>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 
 #include <cstdio>
-#include <limits>
 
 using namespace kestrune;
 
 namespace {
 
-namespace 行 = schema::票据开票数据;
+namespace 票 = schema::票据;
 
 const QString kDatabase = QStringLiteral("/tmp/kestrune-bench-vat-1m-lines-40-items.sqlite");
 const QString kDeptCode = QStringLiteral("8"); // the department with the most bills
 const QDate kFirstDay(2025, 4, 1);
 const QDate kLastDay(2025, 6, 30);
-constexpr int kTimedRuns = 5;
+constexpr int kRepetitions = 7;
+constexpr int kShapeRepetitions = 3;
 
-struct Timing {
-    double bestMs = std::numeric_limits<double>::max();
-    qsizetype rows = 0;
-    bool failed = false;
-};
-
-template <typename Run>
-Timing timeBest(Run run)
+// The period test as first laid out: days compared as yyyymmdd text.
+void appendTextPeriod(QueryBuilder& q, const QDate& start, const QDate& end)
 {
-    Timing timing;
-    run(timing); // warms the page cache
-    for (int i = 0; i < kTimedRuns; ++i) {
-        QElapsedTimer clock;
-        clock.start();
-        run(timing);
-        timing.bestMs = std::min(timing.bestMs, double(clock.nsecsElapsed()) / 1e6);
-    }
-    return timing;
+    q << QStringLiteral("((");
+    q.dayOf(票::开票日期) << QStringLiteral(" Between ");
+    q.day(start) << QStringLiteral(" And ");
+    q.day(end) << QStringLiteral(") Or (");
+    q.dayOf(票::收款日期) << QStringLiteral(" Between ");
+    q.day(start) << QStringLiteral(" And ");
+    q.day(end) << QStringLiteral(" And ");
+    q.dayOf(票::开票日期) << QStringLiteral(" < ");
+    q.dayOf(票::收款日期) << QStringLiteral("))");
 }
 
-// The department's lines of the quarter as the detail query reads them, summed once.
-Query plainScan(SqlDialect dialect, const VatDetailInput& in)
+// The internal-exchange query as first laid out.
+Query firstExchangeQuery(SqlDialect dialect, const VatDetailInput& in)
 {
-    QStringList codes;
-    for (const ChargeItem& item : in.Items)
-        codes << item.Code;
     QueryBuilder q(dialect);
-    q << QStringLiteral("Select Sum(") << 行::金额 << QStringLiteral(") From ") << 行::表;
-    q << QStringLiteral(" Inner Join 票据 On 票据开票数据.入库单编号=票据.入库单编号 And 票据开票数据.票据编号=票据.票据编号");
-    q << QStringLiteral(" Inner Join 票据入库单 On 票据开票数据.入库单编号=票据入库单.入库单编号");
-    q << QStringLiteral(" Inner Join 票据类型 On 票据入库单.票据类型编号=票据类型.票据类型代号 Where ");
-    DATECOND(q, in.StartDate, in.EndDate);
-    q << QStringLiteral(" And ");
-    q.inList(行::收费项目代号, codes);
-    q << QStringLiteral(" And ") << schema::票据::开票部门编号 << QStringLiteral("=");
-    q.value(in.DeptCode);
-    q << QStringLiteral(" And ");
-    q.inList(schema::票据类型::票据类型代号, in.InvoiceTypes);
+    q << QStringLiteral("Select 票据.内换票据编号 From 票据 Where 票据.内换日期 Is Not Null And 票据.内换票据编号 Is Not Null And ");
+    appendTextPeriod(q, in.StartDate, in.EndDate);
     return q.build();
 }
 
-// The report's inputs: the items the department's bills of the quarter carry (as the
-// extraction finds them), the accepted bill types, 30 % for the property company.
-bool gatherInput(Connection& db, VatDetailInput& in)
+// The detail query as first laid out: per charge item a derived table of the item's lines,
+// grouped by bill number, left-joined to the bills; ordinary bills and replacement bills
+// (whose item values are zero) joined by Union All.
+Query firstDetailQuery(SqlDialect dialect, const VatDetailInput& in)
 {
-    in.DeptCode = kDeptCode;
-    in.StartDate = kFirstDay;
-    in.EndDate = kLastDay;
-    {
-        ResultSet types(db, Query{QStringLiteral("Select 票据类型.票据类型代号 From 票据类型 Where 票据类型.定额=0 "
-                                                 "Order By 票据类型.票据类型代号"),
-                                  {}});
-        while (types.next())
-            in.InvoiceTypes << types.value(0).toString();
-        if (!types.ok())
-            return false;
+    QueryBuilder q(dialect);
+    const QString net = QStringLiteral("Sum(票据开票数据.金额-(Case When 票据开票数据.税额 Is Null Then 0 Else 票据开票数据.税额 End))");
+    for (const bool replacing : {false, true}) {
+        if (replacing)
+            q << QStringLiteral(" Union All ");
+        q << QStringLiteral("Select 票据.票据编号,票据类型.票据类型,票据.开票日期,票据.收款日期,票据.作废日期,票据.金额,"
+                            "票据.收款方式,票据.付款人,票据.地址,票据.被换票票据编号");
+        for (int i = 0; i < in.Items.size(); ++i) {
+            const QString b = QStringLiteral("B%1.").arg(i + 1);
+            if (IsParkingItem(in.Items[i]))
+                q << QStringLiteral(",") << b << QStringLiteral("KFS,") << b << QStringLiteral("WY,") << b << QStringLiteral("税额");
+            else
+                q << QStringLiteral(",") << b << QStringLiteral("SR,") << b << QStringLiteral("税额");
+        }
+        q << QStringLiteral(" From 票据 Inner Join 票据入库单 On 票据.入库单编号=票据入库单.入库单编号 Inner Join 票据类型 On "
+                            "票据入库单.票据类型编号=票据类型.票据类型代号");
+        for (int i = 0; i < in.Items.size(); ++i) {
+            const ChargeItem& item = in.Items[i];
+            q << QStringLiteral(" Left Join (Select ");
+            if (IsParkingItem(item)) {
+                if (replacing) {
+                    q << QStringLiteral("Sum(票据开票数据.金额-票据开票数据.金额) As WY,Sum(票据开票数据.金额-票据开票数据.金额) As KFS,"
+                                        "Sum(票据开票数据.金额-票据开票数据.金额) As 税额");
+                } else {
+                    q << net << QStringLiteral("*");
+                    q.value(in.PropertyShares.value(item.Code).toDouble());
+                    q << QStringLiteral(" As WY,") << net << QStringLiteral(" As KFS,Sum(票据开票数据.税额) As 税额");
+                }
+            } else if (replacing) {
+                q << QStringLiteral("Sum(票据开票数据.金额-票据开票数据.金额) As SR,Sum(票据开票数据.金额-票据开票数据.金额) As 税额");
+            } else {
+                q << net << QStringLiteral(" As SR,Sum(票据开票数据.税额) As 税额");
+            }
+            q << QStringLiteral(",票据开票数据.票据编号 From 票据开票数据 Inner Join 票据 On 票据开票数据.入库单编号=票据.入库单编号 "
+                                "And 票据开票数据.票据编号=票据.票据编号 Inner Join 票据入库单 On 票据开票数据.入库单编号=票据入库单.入库单编号 "
+                                "Inner Join 票据类型 On 票据入库单.票据类型编号=票据类型.票据类型代号 Where ");
+            appendTextPeriod(q, in.StartDate, in.EndDate);
+            q << QStringLiteral(" And 票据开票数据.收费项目代号=");
+            q.value(item.Code);
+            q << QStringLiteral(" And 票据.开票部门编号=");
+            q.value(in.DeptCode);
+            q << QStringLiteral(" And ");
+            q.inList(QStringLiteral("票据类型.票据类型代号"), in.InvoiceTypes);
+            q << QStringLiteral(" Group By 票据开票数据.票据编号) B%1 On 票据.票据编号=B%1.票据编号").arg(i + 1);
+        }
+        q << QStringLiteral(" Where 票据.开票部门编号=");
+        q.value(in.DeptCode);
+        q << QStringLiteral(" And ");
+        q.inList(QStringLiteral("票据类型.票据类型代号"), in.InvoiceTypes);
+        q << QStringLiteral(" And (");
+        for (int i = 0; i < in.Items.size(); ++i) {
+            q << (i ? QStringLiteral(" Or ") : QString())
+              << QStringLiteral("B%1.%2 Is Not Null").arg(i + 1).arg(IsParkingItem(in.Items[i]) ? QStringLiteral("KFS") : QStringLiteral("SR"));
+        }
+        q << QStringLiteral(") And ");
+        appendTextPeriod(q, in.StartDate, in.EndDate);
+        q << QStringLiteral(" And 票据.被换票票据编号 Is ") << (replacing ? QStringLiteral("Not Null") : QStringLiteral("Null"));
     }
-    ResultSet items(db, Query{QStringLiteral("Select setupsfxm.dh,setupsfxm.XM,setupsfxm.收费类别 From setupsfxm "
-                                             "Where setupsfxm.dh In (Select Distinct 票据开票数据.收费项目代号 From "
-                                             "票据开票数据 Inner Join 票据 On 票据开票数据.入库单编号=票据.入库单编号 And "
-                                             "票据开票数据.票据编号=票据.票据编号 Where 票据.开票部门编号=?) "
-                                             "Order By setupsfxm.dh"),
-                              {kDeptCode}});
-    while (items.next()) {
-        ChargeItem item;
-        item.Code = items.value(0).toString();
-        item.Name = CleanItemName(items.value(1).toString());
-        item.Category = items.value(2).toString();
-        if (IsParkingItem(item))
-            in.PropertyShares.insert(item.Code, Rate::fromUnits(Rate::scale() * 3 / 10));
-        in.Items << item;
-    }
-    return items.ok() && !in.Items.isEmpty();
-}
-
-void print(const char* what, const Timing& run, const Timing& scan)
-{
-    std::printf("%-26s %9.1f ms  (%lld rows)   plain scan %9.1f ms   ratio %.2f%s\n", what, run.bestMs,
-                static_cast<long long>(run.rows), scan.bestMs, run.bestMs / scan.bestMs,
-                run.failed || scan.failed ? "   FAILED" : "");
+    q << QStringLiteral(" Order By 3,1");
+    return q.build();
 }
 
 } // namespace
@@ -130,7 +148,7 @@ int main(int argc, char* argv[])
     if (!OpenBenchDatabase(db, {BenchDatabasePath(argc, argv, kDatabase), {.lines = 1000000, .chargeItems = 40}}))
         return 1;
     VatDetailInput in;
-    if (!gatherInput(db, in)) {
+    if (!GatherVatInput(db, kDeptCode, kFirstDay, kLastDay, in)) {
         std::fprintf(stderr, "no charge items for department %s\n", qPrintable(kDeptCode));
         return 1;
     }
@@ -139,34 +157,44 @@ int main(int argc, char* argv[])
                 qPrintable(in.EndDate.toString(Qt::ISODate)), static_cast<long long>(in.Items.size()),
                 static_cast<long long>(in.PropertyShares.size()), static_cast<long long>(in.InvoiceTypes.size()));
 
-    const Query scanQuery = plainScan(db.dialect(), in);
-    const Timing scan = timeBest([&](Timing& t) {
-        ResultSet sum(db, scanQuery);
-        while (sum.next())
-            (void)sum.value(0);
-        t.failed = !sum.ok();
-    });
-    const Timing detail = timeBest([&](Timing& t) {
-        const Result<VatDetailResult> result = QueryDetailRows(db, in);
-        t.rows = result ? result->Rows.size() : 0;
-        t.failed = !result.ok();
-    });
-    const Timing byBatch = timeBest([&](Timing& t) {
-        const Result<VatDetailResult> result = QueryDetailRowsByBatch(db, in);
-        t.rows = result ? result->Rows.size() : 0;
-        t.failed = !result.ok();
-    });
-    // The detail query alone, its rows read but not built.
+    bool failed = false;
+    qsizetype rows = 0;
+    const auto run = [&](const VatDetailInput& input) {
+        const Result<VatDetailResult> result = QueryDetailRows(db, input);
+        rows = result ? result->Rows.size() : 0;
+        return result.ok();
+    };
+    const Query scanQuery = VatPlainScan(db.dialect(), in);
+    const auto scan = [&] { return ReadAll(db, scanQuery); };
+
+    Interleaved c = CompareInterleaved([&] { return run(in); }, scan, kRepetitions);
+    PrintRatio("VAT detail, quarter", "plain scan", c, "<= 3");
+    std::printf("  %lld report rows\n", static_cast<long long>(rows));
+    failed = failed || c.failed;
+
     const Query detailQuery = ComposeDetailQuery(db.dialect(), in);
-    const Timing queryOnly = timeBest([&](Timing& t) {
-        ResultSet rows(db, detailQuery);
-        t.rows = 0;
-        while (rows.next())
-            ++t.rows;
-        t.failed = !rows.ok();
-    });
-    print("VAT detail", detail, scan);
-    print("  its detail query alone", queryOnly, scan);
-    print("VAT detail (maintenance)", byBatch, scan);
-    return detail.failed || byBatch.failed || scan.failed ? 1 : 0;
+    c = CompareInterleaved([&] { return ReadAll(db, detailQuery); }, scan, kRepetitions);
+    PrintRatio("  its detail query alone", "plain scan", c);
+    failed = failed || c.failed;
+
+    c = CompareInterleaved([&] { return QueryDetailRowsByBatch(db, in).ok(); }, scan, kRepetitions);
+    PrintRatio("VAT detail (maintenance), quarter", "plain scan", c);
+    failed = failed || c.failed;
+
+    const Query exchanges = firstExchangeQuery(db.dialect(), in);
+    const Query firstDetail = firstDetailQuery(db.dialect(), in);
+    qsizetype firstRows = 0;
+    c = CompareInterleaved([&] { return run(in); },
+                           [&] { return ReadAll(db, exchanges) && ReadAll(db, firstDetail, &firstRows); },
+                           kShapeRepetitions);
+    PrintSpeedUp("VAT detail, quarter", "first layout", c, ">= 10");
+    std::printf("  first layout: %lld bill rows from one derived table per item\n", static_cast<long long>(firstRows));
+    failed = failed || c.failed;
+
+    VatDetailInput month = in;
+    month.EndDate = in.StartDate.addMonths(1).addDays(-1);
+    c = CompareInterleaved([&] { return run(month); }, [&] { return run(in); }, kRepetitions);
+    PrintRatio("VAT detail, one month", "quarter", c, "<= 0.5");
+    failed = failed || c.failed;
+    return failed ? 1 : 0;
 }

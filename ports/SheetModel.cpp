@@ -2,6 +2,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -53,20 +54,40 @@ SheetModel::StyleId SheetModel::addStyle(const CellStyle& style)
 
 SheetModel::Cell* SheetModel::cellFor(int row, int col)
 {
-    if (row < 0 || col < 0 || col >= mColumns)
+    if (row < mFirstRow || col < 0 || col >= mColumns)
         return nullptr;
     if (row >= mRows) {
         mRows = row + 1;
-        mCells.resize(std::size_t(mRows) * std::size_t(mColumns), Cell{{0.0}, 0, CellType::Empty});
+        mCells.resize(std::size_t(mRows - mFirstRow) * std::size_t(mColumns), Cell{{0.0}, 0, CellType::Empty});
     }
-    return &mCells[std::size_t(row) * std::size_t(mColumns) + std::size_t(col)];
+    return &mCells[std::size_t(row - mFirstRow) * std::size_t(mColumns) + std::size_t(col)];
 }
 
 const SheetModel::Cell* SheetModel::cellAt(int row, int col) const
 {
-    if (row < 0 || row >= mRows || col < 0 || col >= mColumns)
+    if (row < mFirstRow || row >= mRows || col < 0 || col >= mColumns)
         return nullptr;
-    return &mCells[std::size_t(row) * std::size_t(mColumns) + std::size_t(col)];
+    return &mCells[std::size_t(row - mFirstRow) * std::size_t(mColumns) + std::size_t(col)];
+}
+
+void SheetModel::dropRowsBefore(int row)
+{
+    row = std::min(row, mRows);
+    if (row <= mFirstRow)
+        return;
+    const std::size_t dropped = std::size_t(row - mFirstRow) * std::size_t(mColumns);
+    mCells.erase(mCells.begin(), mCells.begin() + std::ptrdiff_t(dropped));
+    mFirstRow = row;
+    // The texts of the rows kept move to a new buffer; usually no row is kept.
+    std::string kept;
+    for (Cell& cell : mCells) {
+        if (cell.type != CellType::Text)
+            continue;
+        const auto offset = std::uint32_t(kept.size());
+        kept.append(mText.data() + cell.value.text.offset, std::size_t(cell.value.text.length) + 1);
+        cell.value.text.offset = offset;
+    }
+    mText.swap(kept);
 }
 
 void SheetModel::setText(int row, int col, QStringView text, StyleId style)

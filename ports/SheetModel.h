@@ -54,7 +54,9 @@ struct SheetRange {
 // sheet's row 1, column 0 is column A).
 //
 // Memory: a cell is 16 bytes; texts live in one UTF-8 buffer (each followed by a NUL so a
-// writer can hand them on without copying); styles are shared by index.
+// writer can hand them on without copying); styles are shared by index. A sheet written
+// while it is made drops the rows already written (dropRowsBefore), so that it holds only
+// the rows still to be written; rows keep their numbers.
 class SheetModel {
 public:
     using StyleId = std::uint32_t;
@@ -67,6 +69,12 @@ public:
     // Rows up to the last one holding a value or a style.
     int rowCount() const { return mRows; }
     void reserveRows(int rows);
+
+    // Drops the rows before `row`: their cells read as empty cells of the default style and
+    // writing to them does nothing. Styles, merges and widths are kept.
+    void dropRowsBefore(int row);
+    // The first row the sheet still holds (0 unless rows were dropped).
+    int firstHeldRow() const { return mFirstRow; }
 
     // The index of a style, adding it when the sheet does not have it yet.
     StyleId addStyle(const CellStyle& style);
@@ -124,6 +132,7 @@ private:
 
     int mColumns = 0;
     int mRows = 0;
+    int mFirstRow = 0; // rows before it were dropped
     std::vector<Cell> mCells;
     std::string mText;
     std::vector<CellStyle> mStyles;

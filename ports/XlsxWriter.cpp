@@ -8,8 +8,11 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -158,59 +161,73 @@ private:
 // (which closes the rows above), then the merges ending on it are registered, and then the
 // cells of this row inside those merges are written again, since registering a merge
 // overwrites them with its padding.
+//
+// The sheet may be handed over in parts, each time with more rows complete: every call
+// writes the rows not yet written up to the row given. Formats are made as styles appear.
 class SheetStreamer {
 public:
-    SheetStreamer(lxw_workbook* workbook, const SheetModel& sheet)
+    explicit SheetStreamer(lxw_workbook* workbook)
         : mWorkbook(workbook)
-        , mSheet(sheet)
     {
     }
 
-    std::optional<XlsxWriteError> write(const std::function<void(int)>& onRow)
+    int nextRow() const { return mNextRow; }
+
+    std::optional<XlsxWriteError> write(const SheetModel& sheet, int endRow, const std::function<void(int)>& onRow)
     {
-        mWorksheet = workbook_add_worksheet(mWorkbook, nullptr);
-        if (!mWorksheet)
-            return libraryError(LXW_ERROR_CREATING_TMPFILE, QStringLiteral("无法创建工作表"));
-        mFormats.assign(std::size_t(mSheet.styleCount()), nullptr);
-        for (int i = 0; i < mSheet.styleCount(); ++i) {
+        if (!mWorksheet) {
+            mWorksheet = workbook_add_worksheet(mWorkbook, nullptr);
+            if (!mWorksheet)
+                return libraryError(LXW_ERROR_CREATING_TMPFILE, QStringLiteral("无法创建工作表"));
+        }
+        for (int i = int(mFormats.size()); i < sheet.styleCount(); ++i) {
             // Style 0 is the workbook's default look; its format only serves to write a
             // blank cell that must exist.
-            mFormats[std::size_t(i)] = makeFormat(mWorkbook, mSheet.style(SheetModel::StyleId(i)));
-            if (!mFormats[std::size_t(i)])
+            lxw_format* format = makeFormat(mWorkbook, sheet.style(SheetModel::StyleId(i)));
+            if (!format)
                 return libraryError(LXW_ERROR_MEMORY_MALLOC_FAILED, QStringLiteral("无法创建单元格格式"));
+            mFormats.push_back(format);
         }
-        for (int col = 0; col < mSheet.columnCount(); ++col) {
-            const double width = mSheet.columnWidth(col);
-            if (width >= 0)
+        mWidths.resize(std::size_t(sheet.columnCount()), -1.0);
+        for (int col = 0; col < sheet.columnCount(); ++col) {
+            const double width = sheet.columnWidth(col);
+            if (width >= 0 && width != mWidths[std::size_t(col)]) {
                 worksheet_set_column(mWorksheet, lxw_col_t(col), lxw_col_t(col), width, nullptr);
+                mWidths[std::size_t(col)] = width;
+            }
         }
 
-        std::vector<std::vector<SheetRange>> mergesEndingAt(std::size_t(mSheet.rowCount()));
-        for (const SheetRange& m : mSheet.merges()) {
-            if (m.LastRow < mSheet.rowCount())
-                mergesEndingAt[std::size_t(m.LastRow)].push_back(m);
+        endRow = std::min(endRow, sheet.rowCount());
+        const int firstRow = mNextRow;
+        if (endRow <= firstRow)
+            return std::nullopt;
+        std::vector<std::vector<SheetRange>> mergesEndingAt(std::size_t(endRow - firstRow));
+        for (const SheetRange& m : sheet.merges()) {
+            if (m.LastRow >= firstRow && m.LastRow < endRow)
+                mergesEndingAt[std::size_t(m.LastRow - firstRow)].push_back(m);
         }
 
-        for (int row = 0; row < mSheet.rowCount(); ++row) {
+        for (int row = firstRow; row < endRow; ++row) {
+            mNextRow = row + 1;
             if (onRow)
                 onRow(row);
-            const std::vector<SheetRange>& merges = mergesEndingAt[std::size_t(row)];
+            const std::vector<SheetRange>& merges = mergesEndingAt[std::size_t(row - firstRow)];
             // A row with merges ending on it must be started before they are registered.
-            for (int col = 0; col < mSheet.columnCount(); ++col) {
-                if (auto error = writeCell(row, col, !merges.empty() && col == merges.front().FirstCol))
+            for (int col = 0; col < sheet.columnCount(); ++col) {
+                if (auto error = writeCell(sheet, row, col, !merges.empty() && col == merges.front().FirstCol))
                     return error;
             }
             for (const SheetRange& m : merges) {
                 const lxw_error error = worksheet_merge_range(
                     mWorksheet, lxw_row_t(m.FirstRow), lxw_col_t(m.FirstCol), lxw_row_t(m.LastRow),
-                    lxw_col_t(m.LastCol), "", mFormats[mSheet.styleOf(m.FirstRow, m.FirstCol)]);
+                    lxw_col_t(m.LastCol), "", mFormats[sheet.styleOf(m.FirstRow, m.FirstCol)]);
                 if (error != LXW_NO_ERROR)
                     return libraryError(error, QStringLiteral("无法合并单元格 %1:%2")
                                                    .arg(cellName(m.FirstRow, m.FirstCol), cellName(m.LastRow, m.LastCol)));
             }
             for (const SheetRange& m : merges) {
                 for (int col = m.FirstCol; col <= m.LastCol; ++col) {
-                    if (auto error = writeCell(row, col, true))
+                    if (auto error = writeCell(sheet, row, col, true))
                         return error;
                 }
             }
@@ -221,24 +238,24 @@ public:
 private:
     // Writes one cell of the row being written; an empty cell of the default style is
     // skipped unless `always`.
-    std::optional<XlsxWriteError> writeCell(int row, int col, bool always)
+    std::optional<XlsxWriteError> writeCell(const SheetModel& sheet, int row, int col, bool always)
     {
-        const SheetModel::StyleId style = mSheet.styleOf(row, col);
+        const SheetModel::StyleId style = sheet.styleOf(row, col);
         lxw_format* format = style == 0 ? nullptr : mFormats[style];
         const auto r = lxw_row_t(row);
         const auto c = lxw_col_t(col);
         lxw_error error = LXW_NO_ERROR;
-        switch (mSheet.type(row, col)) {
+        switch (sheet.type(row, col)) {
         case SheetModel::CellType::Empty:
             if (format || always)
                 error = worksheet_write_blank(mWorksheet, r, c, mFormats[style]);
             break;
         case SheetModel::CellType::Text:
-            error = worksheet_write_string(mWorksheet, r, c, mSheet.utf8(row, col), format);
+            error = worksheet_write_string(mWorksheet, r, c, sheet.utf8(row, col), format);
             break;
         case SheetModel::CellType::Number:
         case SheetModel::CellType::Date:
-            error = worksheet_write_number(mWorksheet, r, c, mSheet.number(row, col), format);
+            error = worksheet_write_number(mWorksheet, r, c, sheet.number(row, col), format);
             break;
         }
         if (error != LXW_NO_ERROR)
@@ -247,9 +264,10 @@ private:
     }
 
     lxw_workbook* mWorkbook;
-    const SheetModel& mSheet;
     lxw_worksheet* mWorksheet = nullptr;
     std::vector<lxw_format*> mFormats;
+    std::vector<double> mWidths; // as last given to the worksheet
+    int mNextRow = 0;
 };
 
 } // namespace
@@ -276,63 +294,126 @@ QString FileFailureCause(int systemError)
     return QString();
 }
 
-std::optional<XlsxWriteError> WriteXlsx(const SheetModel& sheet, const QString& path,
-                                        const std::function<void(int row)>& onRow)
-{
-    const QFileInfo target(path);
-    const QString folder = target.absolutePath();
-    const QString nativeFolder = QDir::toNativeSeparators(folder);
-    const QString nativeTarget = QDir::toNativeSeparators(path);
+// The target's temporary file, the workbook written into it and the sheet streamer: a
+// workbook under way. Whatever way it ends without being put in place, the temporary file
+// is removed and the target is untouched: the workbook, declared after the file, is
+// closed before the file removes itself.
+struct XlsxSheetWriter::State {
+    QString path;
+    std::function<void(int row)> onRow;
+    QTemporaryFile temporary;
+    std::optional<Workbook> workbook;
+    std::optional<SheetStreamer> streamer;
+    std::optional<XlsxWriteError> error; // the first failure; every later call returns it
+    bool finished = false;
 
-    // The rename below would replace a read-only file as well: refuse before writing.
-    if (isReadOnlyFile(target))
-        return XlsxWriteError{int(std::errc::permission_denied),
-                              QStringLiteral("文件“%1”只读，不能替换").arg(nativeTarget)};
+    QString folder() const { return QFileInfo(path).absolutePath(); }
+    QString nativeTarget() const { return QDir::toNativeSeparators(path); }
 
-    // The temporary file reserves a unique name next to the target; it removes itself on
-    // every way out unless it has been renamed into place.
-    QTemporaryFile temporary(QDir(folder).filePath(QStringLiteral(".kestrune-XXXXXX.tmp")));
-    errno = 0;
-    if (!temporary.open())
-        return fileError(int(temporary.error()), errno, folder,
-                         QStringLiteral("无法在文件夹“%1”中创建文件").arg(nativeFolder), temporary.errorString());
-    const QString temporaryName = temporary.fileName();
-    temporary.close();
-
+    std::optional<XlsxWriteError> open()
     {
+        // The rename at the end would replace a read-only file as well: refuse before writing.
+        if (isReadOnlyFile(QFileInfo(path)))
+            return XlsxWriteError{int(std::errc::permission_denied),
+                                  QStringLiteral("文件“%1”只读，不能替换").arg(nativeTarget())};
+
+        // The temporary file reserves a unique name next to the target; it removes itself
+        // on every way out unless it has been renamed into place.
+        temporary.setFileTemplate(QDir(folder()).filePath(QStringLiteral(".kestrune-XXXXXX.tmp")));
         errno = 0;
-        Workbook workbook(nativePath(temporaryName));
-        if (!workbook.get())
-            return fileError(LXW_ERROR_CREATING_XLSX_FILE, errno, folder,
-                             QStringLiteral("无法创建工作簿“%1”").arg(nativeTarget), QString());
-        if (auto error = SheetStreamer(workbook.get(), sheet).write(onRow))
-            return error;
+        if (!temporary.open())
+            return fileError(int(temporary.error()), errno, folder(),
+                             QStringLiteral("无法在文件夹“%1”中创建文件").arg(QDir::toNativeSeparators(folder())),
+                             temporary.errorString());
+        temporary.close();
+
+        errno = 0;
+        workbook.emplace(nativePath(temporary.fileName()));
+        if (!workbook->get())
+            return fileError(LXW_ERROR_CREATING_XLSX_FILE, errno, folder(),
+                             QStringLiteral("无法创建工作簿“%1”").arg(nativeTarget()), QString());
+        streamer.emplace(workbook->get());
+        return std::nullopt;
+    }
+
+    std::optional<XlsxWriteError> close()
+    {
         // Saving writes the file: a failure here is the disk's or the folder's, and the
         // library leaves the system's error number behind.
         errno = 0;
-        const lxw_error closed = workbook.close();
+        const lxw_error closed = workbook->close();
         const int savedErrno = errno;
         if (closed != LXW_NO_ERROR)
-            return fileError(int(closed), savedErrno, folder, QStringLiteral("无法保存工作簿“%1”").arg(nativeTarget),
+            return fileError(int(closed), savedErrno, folder(), QStringLiteral("无法保存工作簿“%1”").arg(nativeTarget()),
                              QString::fromUtf8(lxw_strerror(closed)));
+
+        // The temporary file was created private to the user; the workbook gets the
+        // permissions of the file it replaces, or the usual ones for a new document.
+        const QString temporaryName = temporary.fileName();
+        const QFileDevice::Permissions permissions = QFileInfo::exists(path)
+            ? QFile::permissions(path)
+            : (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser
+               | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        QFile::setPermissions(temporaryName, permissions);
+
+        std::error_code error;
+        std::filesystem::rename(fsPath(temporaryName), fsPath(path), error);
+        if (error)
+            return fileError(error.value(), error.default_error_condition().category() == std::generic_category()
+                                                ? error.default_error_condition().value() : 0,
+                             folder(), QStringLiteral("无法保存文件“%1”").arg(nativeTarget()),
+                             QString::fromLocal8Bit(error.message()));
+        temporary.setAutoRemove(false);
+        return std::nullopt;
     }
+};
 
-    // The temporary file was created private to the user; the workbook gets the
-    // permissions of the file it replaces, or the usual ones for a new document.
-    const QFileDevice::Permissions permissions = target.exists()
-        ? QFile::permissions(path)
-        : (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser
-           | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    QFile::setPermissions(temporaryName, permissions);
+XlsxSheetWriter::XlsxSheetWriter(const QString& path, std::function<void(int row)> onRow)
+    : d(std::make_unique<State>())
+{
+    d->path = path;
+    d->onRow = std::move(onRow);
+    d->error = d->open();
+}
 
-    std::error_code error;
-    std::filesystem::rename(fsPath(temporaryName), fsPath(path), error);
-    if (error)
-        return fileError(error.value(), error.default_error_condition().category() == std::generic_category()
-                                            ? error.default_error_condition().value() : 0,
-                         folder, QStringLiteral("无法保存文件“%1”").arg(nativeTarget), QString::fromLocal8Bit(error.message()));
-    temporary.setAutoRemove(false);
+XlsxSheetWriter::~XlsxSheetWriter() = default;
+
+std::optional<XlsxWriteError> XlsxSheetWriter::writeRows(const SheetModel& sheet, int endRow)
+{
+    if (!d->error && d->finished)
+        d->error = XlsxWriteError{-1, QStringLiteral("工作簿已经保存")};
+    if (!d->error)
+        d->error = d->streamer->write(sheet, endRow, d->onRow);
+    return d->error;
+}
+
+std::optional<XlsxWriteError> XlsxSheetWriter::writeRowsAndDrop(SheetModel& sheet, int endRow)
+{
+    if (auto error = writeRows(sheet, endRow))
+        return error;
+    // A merge still to be registered takes its look from its first row: that row stays.
+    int keepFrom = d->streamer->nextRow();
+    for (const SheetRange& m : sheet.merges()) {
+        if (m.LastRow >= keepFrom)
+            keepFrom = std::min(keepFrom, m.FirstRow);
+    }
+    sheet.dropRowsBefore(keepFrom);
     return std::nullopt;
+}
+
+std::optional<XlsxWriteError> XlsxSheetWriter::finish(const SheetModel& sheet)
+{
+    if (auto error = writeRows(sheet, sheet.rowCount()))
+        return error;
+    d->finished = true;
+    d->error = d->close();
+    return d->error;
+}
+
+std::optional<XlsxWriteError> WriteXlsx(const SheetModel& sheet, const QString& path,
+                                        const std::function<void(int row)>& onRow)
+{
+    return XlsxSheetWriter(path, onRow).finish(sheet);
 }
 
 } // namespace kestrune

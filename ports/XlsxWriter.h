@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace kestrune {
@@ -37,5 +38,36 @@ QString FileFailureCause(int systemError);
 // Returns nothing on success, the error otherwise.
 std::optional<XlsxWriteError> WriteXlsx(const SheetModel& sheet, const QString& path,
                                         const std::function<void(int row)>& onRow = {});
+
+// A workbook written while its only sheet is being made, so that a sheet of a million rows
+// is never held whole: the maker hands the sheet over each time more rows are complete,
+// the rows not yet written up to there are written at once, and the maker may then drop
+// them from the sheet. Rows are written in order; a row is final once it is written, and
+// a merge must be in the sheet before its last row is written. Styles and column widths
+// may be added at any time.
+//
+// As with WriteXlsx, the workbook goes to a temporary file in the target folder that is
+// renamed over `path` only by finish(); a writer destroyed before, or a failure, leaves no
+// file behind and the target untouched. After a failure every call returns that failure.
+class XlsxSheetWriter {
+public:
+    // `onRow`, when given, is called with each sheet row (0-based) as it is written.
+    explicit XlsxSheetWriter(const QString& path, std::function<void(int row)> onRow = {});
+    ~XlsxSheetWriter();
+    XlsxSheetWriter(const XlsxSheetWriter&) = delete;
+    XlsxSheetWriter& operator=(const XlsxSheetWriter&) = delete;
+
+    // Writes the rows of `sheet` not yet written, up to `endRow` (excluded).
+    std::optional<XlsxWriteError> writeRows(const SheetModel& sheet, int endRow);
+    // The same, then drops the rows written from `sheet` (but the first row of a merge whose
+    // last row is still to be written).
+    std::optional<XlsxWriteError> writeRowsAndDrop(SheetModel& sheet, int endRow);
+    // Writes the remaining rows of `sheet`, saves the workbook and puts it in place.
+    std::optional<XlsxWriteError> finish(const SheetModel& sheet);
+
+private:
+    struct State;
+    std::unique_ptr<State> d;
+};
 
 } // namespace kestrune

@@ -13,20 +13,29 @@ namespace {
 // Gathers the statistics of the database once; true when they are there.
 bool ensureStatistics(const QString& path)
 {
-    const QString name = QStringLiteral("bench-statistics");
+    return OnSqliteFile(path, [](QSqlQuery& query) {
+        if (query.exec(QStringLiteral("Select Count(*) From sqlite_master Where name='sqlite_stat1'")) && query.next()
+            && query.value(0).toInt() > 0)
+            return true;
+        std::printf("gathering statistics ...\n");
+        std::fflush(stdout);
+        return query.exec(QStringLiteral("ANALYZE"));
+    });
+}
+
+} // namespace
+
+bool OnSqliteFile(const QString& path, const std::function<bool(QSqlQuery& query)>& work)
+{
+    const QString name = QStringLiteral("bench-sqlite-file");
     bool ok = false;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(path);
         if (db.open()) {
             QSqlQuery query(db);
-            ok = query.exec(QStringLiteral("Select Count(*) From sqlite_master Where name='sqlite_stat1'")) && query.next()
-                 && query.value(0).toInt() > 0;
-            if (!ok) {
-                std::printf("gathering statistics ...\n");
-                std::fflush(stdout);
-                ok = query.exec(QStringLiteral("ANALYZE"));
-            }
+            ok = work(query);
+            query.finish();
             db.close();
         }
     }
@@ -34,21 +43,36 @@ bool ensureStatistics(const QString& path)
     return ok;
 }
 
-} // namespace
+bool WriteBenchDatabaseIfStale(const BenchDatabase& database)
+{
+    const QString& path = database.path;
+    const QFileInfo file(path);
+    bool stale = !file.exists();
+    for (const QString& source : database.sources) {
+        const QFileInfo from(source);
+        if (from.exists() && file.exists() && from.lastModified() > file.lastModified()) {
+            std::printf("%s is newer than %s\n", qPrintable(source), qPrintable(path));
+            stale = true;
+        }
+    }
+    if (!stale)
+        return true;
+    std::printf("writing %s (%lld lines, %d charge items) ...\n", qPrintable(path),
+                static_cast<long long>(database.options.lines), database.options.chargeItems);
+    std::fflush(stdout);
+    QString error;
+    if (!GenerateDatabase(path, database.options, &error)) {
+        std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(path), qPrintable(error));
+        return false;
+    }
+    return true;
+}
 
 bool OpenBenchDatabase(Connection& connection, const BenchDatabase& database)
 {
     const QString& path = database.path;
-    if (!QFileInfo::exists(path)) {
-        std::printf("writing %s (%lld lines, %d charge items) ...\n", qPrintable(path),
-                    static_cast<long long>(database.options.lines), database.options.chargeItems);
-        std::fflush(stdout);
-        QString error;
-        if (!GenerateDatabase(path, database.options, &error)) {
-            std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(path), qPrintable(error));
-            return false;
-        }
-    }
+    if (!WriteBenchDatabaseIfStale(database))
+        return false;
     if (database.statistics && !ensureStatistics(path)) {
         std::fprintf(stderr, "cannot gather the statistics of %s\n", qPrintable(path));
         return false;

@@ -207,7 +207,13 @@ qsizetype writeCell(SheetModel& sheet, int row, int col, const ExportCell& cell,
     return 0;
 }
 
-void writeBody(SheetModel& sheet, const WorkbookLayout& layout, int cols)
+// Rows of the body made between two hand-overs to a streaming writer.
+constexpr int kRowsPerPart = 256;
+
+// `rowsDone(sheet, n)`: the sheet's rows before n are complete; false stops the body.
+using RowsDone = std::function<bool(SheetModel& sheet, int completeRows)>;
+
+void writeBody(SheetModel& sheet, const WorkbookLayout& layout, int cols, const RowsDone& rowsDone)
 {
     BodyStyles styles(sheet, layout.BodyFont);
     const auto inAmountBlock = [&](int column) {
@@ -242,6 +248,8 @@ void writeBody(SheetModel& sheet, const WorkbookLayout& layout, int cols)
             if (inGrid && cell.Column >= 1)
                 numberChars[std::size_t(cell.Column - 1)] = std::max(numberChars[std::size_t(cell.Column - 1)], shown);
         }
+        if (rowsDone && i % kRowsPerPart == 0 && !rowsDone(sheet, r + 1))
+            return;
     }
     for (int c = 0; c < cols && c < layout.columnCount(); ++c) {
         // A column n characters wide shows n digits of the default font and the cell's
@@ -262,18 +270,41 @@ void writeFooter(SheetModel& sheet, const WorkbookLayout& layout)
     }
 }
 
+// Makes the layout's sheet in row order; `rowsDone`, when given, is told each time a part
+// of the body is complete (the title, information and header rows are complete with the
+// first part).
+void makeSheet(SheetModel& sheet, const WorkbookLayout& layout, const RowsDone& rowsDone)
+{
+    const int cols = std::max(layout.columnCount(), 1);
+    writeTitleAndInfo(sheet, layout, cols);
+    writeHeader(sheet, layout, layout.columnCount());
+    writeBody(sheet, layout, cols, rowsDone);
+    writeFooter(sheet, layout);
+}
+
 } // namespace
 
 SheetModel BuildWorkbookSheet(const WorkbookLayout& layout)
 {
-    const int cols = std::max(layout.columnCount(), 1);
     SheetModel sheet(sheetColumnCount(layout));
     sheet.reserveRows(layout.firstBodyRow() + layout.RowCount);
-    writeTitleAndInfo(sheet, layout, cols);
-    writeHeader(sheet, layout, layout.columnCount());
-    writeBody(sheet, layout, cols);
-    writeFooter(sheet, layout);
+    makeSheet(sheet, layout, {});
     return sheet;
+}
+
+std::optional<XlsxWriteError> WriteWorkbook(const WorkbookLayout& layout, const QString& path,
+                                            const std::function<void(int row)>& onRow)
+{
+    XlsxSheetWriter writer(path, onRow);
+    SheetModel sheet(sheetColumnCount(layout));
+    std::optional<XlsxWriteError> error;
+    makeSheet(sheet, layout, [&](SheetModel& made, int completeRows) {
+        error = writer.writeRowsAndDrop(made, completeRows);
+        return !error;
+    });
+    if (error)
+        return error;
+    return writer.finish(sheet);
 }
 
 std::optional<double> PlainDecimalNumber(QStringView text)

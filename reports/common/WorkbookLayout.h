@@ -2,6 +2,7 @@
 
 #include "db/Decimal.h"
 #include "ports/SheetModel.h"
+#include "ports/XlsxWriter.h"
 #include "reports/common/ReportTable.h"
 
 #include <QDate>
@@ -129,6 +130,13 @@ struct WorkbookLayout {
 // body would not show whole, fill), the body rows cell by cell, the
 // amount block, fonts, thin borders from the header to the last report row, the footer.
 SheetModel BuildWorkbookSheet(const WorkbookLayout& layout);
+
+// Writes the workbook of a layout to `path`: the sheet BuildWorkbookSheet builds, written
+// as it is made, so that only the rows not yet written are held (a few hundred), never the
+// whole sheet. `onRow` is called with each sheet row (0-based) as it is written. On a
+// failure no file is left behind and an existing file is unchanged.
+std::optional<XlsxWriteError> WriteWorkbook(const WorkbookLayout& layout, const QString& path,
+                                            const std::function<void(int row)>& onRow = {});
 
 // A text a spreadsheet takes as a number when it is typed in: optional sign, digits, an
 // optional decimal point with digits. Texts with more than 15 significant digits stay text,

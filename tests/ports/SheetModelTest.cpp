@@ -123,6 +123,42 @@ TEST(SheetModel, DatesMapToTheSpreadsheetsDayNumbers)
     EXPECT_EQ(SheetModel::serialDate(45352), QDate(2024, 3, 1));
 }
 
+TEST(SheetModel, DroppedRowsReadEmptyAndLaterRowsKeepTheirNumbersAndTexts)
+{
+    SheetModel sheet(2);
+    const auto style = sheet.addStyle(bordered(SheetAlign::Left));
+    for (int r = 0; r < 4; ++r) {
+        sheet.setText(r, 0, QStringLiteral("第%1行").arg(r), style);
+        sheet.setNumber(r, 1, r, style);
+    }
+    ASSERT_TRUE(sheet.merge({0, 0, 1, 0}));
+    sheet.dropRowsBefore(2);
+    EXPECT_EQ(sheet.firstHeldRow(), 2);
+    EXPECT_EQ(sheet.rowCount(), 4);
+    EXPECT_EQ(sheet.type(1, 0), SheetModel::CellType::Empty);
+    EXPECT_EQ(sheet.styleOf(1, 0), 0u);
+    EXPECT_STREQ(sheet.utf8(0, 0), "");
+    // The rows kept keep their texts (moved to the sheet's new text buffer) and numbers.
+    EXPECT_EQ(sheet.text(2, 0), QStringLiteral("第2行"));
+    EXPECT_STREQ(sheet.utf8(3, 0), "第3行");
+    EXPECT_EQ(sheet.number(3, 1), 3);
+    EXPECT_EQ(sheet.styleOf(3, 1), style);
+    EXPECT_EQ(sheet.merges().size(), 1u);
+
+    sheet.setText(1, 1, u"写到已丢弃的行", style); // ignored
+    EXPECT_EQ(sheet.type(1, 1), SheetModel::CellType::Empty);
+    sheet.setText(5, 1, u"新行", style);
+    EXPECT_EQ(sheet.rowCount(), 6);
+    EXPECT_EQ(sheet.text(5, 1), QStringLiteral("新行"));
+    EXPECT_EQ(sheet.text(3, 0), QStringLiteral("第3行"));
+
+    sheet.dropRowsBefore(99); // everything: the sheet goes on from its last row
+    EXPECT_EQ(sheet.firstHeldRow(), 6);
+    EXPECT_EQ(sheet.type(5, 1), SheetModel::CellType::Empty);
+    sheet.setNumber(6, 0, 7, style);
+    EXPECT_EQ(sheet.number(6, 0), 7);
+}
+
 TEST(SheetModel, ColumnWidthsAreUnsetUntilGiven)
 {
     SheetModel sheet(2);

@@ -225,6 +225,53 @@ TEST(XlsxWriter, ReportsEachRowAsItIsWritten)
     EXPECT_EQ(rows, (QList<int>{0, 1, 2, 3}));
 }
 
+TEST(XlsxSheetWriter, WritesASheetHandedOverInPartsAndKeepsTheFirstRowOfAnOpenMerge)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("parts.xlsx"));
+    SheetModel sheet(2);
+    CellStyle filled;
+    filled.Fill = 0xC0C0FF;
+    const auto style = sheet.addStyle(filled);
+    XlsxSheetWriter writer(path);
+    // Column A of rows 2 to 4 is one merge, handed over before its last row is made.
+    sheet.setText(0, 0, u"表头", 0);
+    sheet.setText(1, 0, u"合并", style);
+    sheet.setNumber(1, 1, 1, 0);
+    sheet.setEmpty(2, 0, style);
+    ASSERT_TRUE(sheet.merge({1, 0, 3, 0}));
+    ASSERT_FALSE(writer.writeRowsAndDrop(sheet, 3).has_value());
+    EXPECT_EQ(sheet.firstHeldRow(), 1); // row 2 stays until the merge is written
+    sheet.setEmpty(3, 0, style);
+    sheet.setNumber(3, 1, 3, 0);
+    ASSERT_FALSE(writer.writeRowsAndDrop(sheet, 4).has_value());
+    EXPECT_EQ(sheet.firstHeldRow(), 4);
+    sheet.setText(5, 1, u"页脚", 0);
+    ASSERT_FALSE(writer.finish(sheet).has_value());
+
+    const XlsxReadBack book = ReadBackXlsx(path);
+    ASSERT_TRUE(book.ok()) << book.error.toStdString();
+    EXPECT_EQ(book.text(QStringLiteral("A1")), QStringLiteral("表头"));
+    EXPECT_EQ(book.merges, QStringList{QStringLiteral("A2:A4")});
+    EXPECT_EQ(book.text(QStringLiteral("A2")), QStringLiteral("合并"));
+    EXPECT_EQ(book.fill(QStringLiteral("A2")), QStringLiteral("FFC0C0FF"));
+    EXPECT_EQ(book.number(QStringLiteral("B2")), 1);
+    EXPECT_EQ(book.number(QStringLiteral("B4")), 3);
+    EXPECT_EQ(book.text(QStringLiteral("B6")), QStringLiteral("页脚"));
+    EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("parts.xlsx")});
+}
+
+TEST(XlsxSheetWriter, AWriterLeftUnfinishedLeavesNoFile)
+{
+    QTemporaryDir dir;
+    {
+        XlsxSheetWriter writer(dir.filePath(QStringLiteral("never.xlsx")));
+        const SheetModel sheet = smallSheet(QStringLiteral("x"));
+        ASSERT_FALSE(writer.writeRows(sheet, 1).has_value());
+    }
+    EXPECT_TRUE(entries(dir.path()).isEmpty());
+}
+
 } // namespace
 
 } // namespace kestrune

@@ -2,7 +2,6 @@
 
 #include "ports/windows/Messages.h"
 #include "ports/windows/SaveDialog.h"
-#include "ports/XlsxWriter.h"
 #include "reports/common/ReportWindowLogic.h"
 
 #include <QCoreApplication>
@@ -159,8 +158,7 @@ bool ExportGridToWorkbook(const WorkbookExportFrame& frame, const WorkbookLayout
                 frame.Progress->setValue(row - firstBodyRow + 1);
         };
         try {
-            const SheetModel sheet = BuildWorkbookSheet(layout);
-            error = WriteXlsx(sheet, ExportTargetPath(path), onRow);
+            error = WriteWorkbook(layout, ExportTargetPath(path), onRow);
         } catch (const std::bad_alloc&) {
             error = XlsxWriteError{int(std::errc::not_enough_memory), QStringLiteral("内存不足，无法导出这么多行")};
         } catch (const std::exception& e) {

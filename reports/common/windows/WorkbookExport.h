@@ -55,7 +55,7 @@ QString ExportFolder();
 // Remembers `folder` as the last export folder of the session; empty forgets it.
 void SetLastExportFolder(const QString& folder);
 
-// Builds the layout's sheet and writes it to ExportTargetPath(path), showing the wait
+// Writes the layout's workbook to ExportTargetPath(path) as its sheet is made, showing the wait
 // label meanwhile and driving the progress bar by report row; then shows the layout's
 // success text, or the failure's error number and description. On failure no file is
 // left behind and an existing file is unchanged. Returns whether the workbook was saved.
