@@ -154,11 +154,26 @@ ParkingAmounts ReadParkingAmounts(const QVariant& net, const QVariant& property,
 
 QList<Money> ReadItemAmounts(const ResultSet& rows, int first, const ItemColumnPlan& plan)
 {
-    QList<Money> amounts;
-    amounts.reserve(plan.columnCount());
-    int column = first;
+    return ItemAmountReader(plan).read(rows, first);
+}
+
+ItemAmountReader::ItemAmountReader(const ItemColumnPlan& plan)
+{
+    mParking.reserve(plan.items.size());
     for (const ChargeItem& item : plan.items) {
-        if (plan.isParking(item)) {
+        const bool parking = plan.isParking(item);
+        mParking << parking;
+        mColumnCount += parking ? 3 : 2;
+    }
+}
+
+QList<Money> ItemAmountReader::read(const ResultSet& rows, int first) const
+{
+    QList<Money> amounts;
+    amounts.reserve(mColumnCount);
+    int column = first;
+    for (const bool parking : mParking) {
+        if (parking) {
             const ParkingAmounts split = ReadParkingAmounts(rows.value(column), rows.value(column + 1), rows.value(column + 2));
             amounts << split.Developer << split.Property << split.Tax;
             column += 3;

@@ -106,4 +106,18 @@ ParkingAmounts ReadParkingAmounts(const QVariant& net, const QVariant& property,
 // net, tax per other item.
 QList<Money> ReadItemAmounts(const ResultSet& rows, int first, const ItemColumnPlan& plan);
 
+// ReadItemAmounts for the rows of one run: which items are parking items, and so how many
+// columns each takes, is settled once instead of on every row.
+class ItemAmountReader {
+public:
+    explicit ItemAmountReader(const ItemColumnPlan& plan);
+
+    int columnCount() const { return mColumnCount; }
+    QList<Money> read(const ResultSet& rows, int first) const;
+
+private:
+    QList<bool> mParking; // per item, in list order
+    int mColumnCount = 0;
+};
+
 } // namespace kestrune
