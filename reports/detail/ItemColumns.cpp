@@ -24,6 +24,21 @@ QString ItemColumnName(QChar kind, int position)
 
 void AppendConditionalSum(QueryBuilder& q, const QString& code, const QString& value, const QVariant& factor)
 {
+    if (!q.dialect().isSqlServer()) {
+        // SQLite calls an aggregate for every row it reads unless a filter turns the row
+        // away: with some forty items and two sums each, the calls that only add NULL cost
+        // more than the rest of the query. The filter gives the same sum, NULL without a
+        // line of the item.
+        q << QStringLiteral(",Sum(") << value;
+        if (factor.isValid()) {
+            q << QStringLiteral("*");
+            q.value(factor);
+        }
+        q << QStringLiteral(") Filter (Where ") << 行::收费项目代号 << QStringLiteral("=");
+        q.value(code);
+        q << QStringLiteral(")");
+        return;
+    }
     q << QStringLiteral(",Sum(Case When ") << 行::收费项目代号 << QStringLiteral("=");
     q.value(code);
     q << QStringLiteral(" Then ") << value;

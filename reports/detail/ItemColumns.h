@@ -57,7 +57,8 @@ struct ItemColumnPlan {
 QString ItemColumnName(QChar kind, int position);
 
 // ",Sum(Case When 票据开票数据.收费项目代号=? Then <value>[*?] End)": the code, and the factor
-// when there is one, are bound.
+// when there is one, are bound. On SQLite ",Sum(<value>[*?]) Filter (Where 票据开票数据.收费项目代号=?)",
+// the same sum, which SQLite computes without a call per line of other items.
 void AppendConditionalSum(QueryBuilder& q, const QString& code, const QString& value, const QVariant& factor = {});
 
 // "(B.N1 Is Not Null Or … Or B.N<count> Is Not Null)": the bill has a line of some item;
