@@ -22,6 +22,35 @@ void DATECOND(QueryBuilder& q, const QDate& start, const QDate& end)
     q << QStringLiteral("))");
 }
 
+namespace {
+
+// The day of a text that starts "yyyy-MM-dd" in plain digits, read directly: QDate::fromString
+// builds a format parser on every call, and the reports read two days per bill. Any other
+// text gives an invalid date, for the general parse to decide.
+QDate isoDayPrefix(QStringView text)
+{
+    if (text.size() < 10 || text[4] != u'-' || text[7] != u'-')
+        return {};
+    const auto digits = [&](qsizetype from, qsizetype count) {
+        int number = 0;
+        for (qsizetype i = from; i < from + count; ++i) {
+            const char16_t c = text[i].unicode();
+            if (c < u'0' || c > u'9')
+                return -1;
+            number = number * 10 + (c - u'0');
+        }
+        return number;
+    };
+    const int year = digits(0, 4);
+    const int month = digits(5, 2);
+    const int day = digits(8, 2);
+    if (year < 0 || month < 0 || day < 0)
+        return {};
+    return QDate(year, month, day);
+}
+
+} // namespace
+
 std::optional<QDate> ReadDay(const QVariant& value)
 {
     if (value.isNull())
@@ -32,7 +61,10 @@ std::optional<QDate> ReadDay(const QVariant& value)
     case QMetaType::QDate:
         return value.toDate();
     default: {
-        const QDate day = QDate::fromString(value.toString().trimmed().left(10), QStringLiteral("yyyy-MM-dd"));
+        const QString text = value.toString().trimmed();
+        if (const QDate day = isoDayPrefix(text); day.isValid())
+            return day;
+        const QDate day = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
         if (day.isValid())
             return day;
         return std::nullopt;

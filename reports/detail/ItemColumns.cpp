@@ -24,6 +24,21 @@ QString ItemColumnName(QChar kind, int position)
 
 void AppendConditionalSum(QueryBuilder& q, const QString& code, const QString& value, const QVariant& factor)
 {
+    if (!q.dialect().isSqlServer()) {
+        // SQLite calls an aggregate for every row it reads unless a filter turns the row
+        // away: with some forty items and two sums each, the calls that only add NULL cost
+        // more than the rest of the query. The filter gives the same sum, NULL without a
+        // line of the item.
+        q << QStringLiteral(",Sum(") << value;
+        if (factor.isValid()) {
+            q << QStringLiteral("*");
+            q.value(factor);
+        }
+        q << QStringLiteral(") Filter (Where ") << 行::收费项目代号 << QStringLiteral("=");
+        q.value(code);
+        q << QStringLiteral(")");
+        return;
+    }
     q << QStringLiteral(",Sum(Case When ") << 行::收费项目代号 << QStringLiteral("=");
     q.value(code);
     q << QStringLiteral(" Then ") << value;
@@ -154,11 +169,26 @@ ParkingAmounts ReadParkingAmounts(const QVariant& net, const QVariant& property,
 
 QList<Money> ReadItemAmounts(const ResultSet& rows, int first, const ItemColumnPlan& plan)
 {
-    QList<Money> amounts;
-    amounts.reserve(plan.columnCount());
-    int column = first;
+    return ItemAmountReader(plan).read(rows, first);
+}
+
+ItemAmountReader::ItemAmountReader(const ItemColumnPlan& plan)
+{
+    mParking.reserve(plan.items.size());
     for (const ChargeItem& item : plan.items) {
-        if (plan.isParking(item)) {
+        const bool parking = plan.isParking(item);
+        mParking << parking;
+        mColumnCount += parking ? 3 : 2;
+    }
+}
+
+QList<Money> ItemAmountReader::read(const ResultSet& rows, int first) const
+{
+    QList<Money> amounts;
+    amounts.reserve(mColumnCount);
+    int column = first;
+    for (const bool parking : mParking) {
+        if (parking) {
             const ParkingAmounts split = ReadParkingAmounts(rows.value(column), rows.value(column + 1), rows.value(column + 2));
             amounts << split.Developer << split.Property << split.Tax;
             column += 3;

@@ -57,7 +57,8 @@ struct ItemColumnPlan {
 QString ItemColumnName(QChar kind, int position);
 
 // ",Sum(Case When 票据开票数据.收费项目代号=? Then <value>[*?] End)": the code, and the factor
-// when there is one, are bound.
+// when there is one, are bound. On SQLite ",Sum(<value>[*?]) Filter (Where 票据开票数据.收费项目代号=?)",
+// the same sum, which SQLite computes without a call per line of other items.
 void AppendConditionalSum(QueryBuilder& q, const QString& code, const QString& value, const QVariant& factor = {});
 
 // "(B.N1 Is Not Null Or … Or B.N<count> Is Not Null)": the bill has a line of some item;
@@ -105,5 +106,19 @@ ParkingAmounts ReadParkingAmounts(const QVariant& net, const QVariant& property,
 // order (ItemColumnPlan::columnCount() values): developer, property, tax per parking item;
 // net, tax per other item.
 QList<Money> ReadItemAmounts(const ResultSet& rows, int first, const ItemColumnPlan& plan);
+
+// ReadItemAmounts for the rows of one run: which items are parking items, and so how many
+// columns each takes, is settled once instead of on every row.
+class ItemAmountReader {
+public:
+    explicit ItemAmountReader(const ItemColumnPlan& plan);
+
+    int columnCount() const { return mColumnCount; }
+    QList<Money> read(const ResultSet& rows, int first) const;
+
+private:
+    QList<bool> mParking; // per item, in list order
+    int mColumnCount = 0;
+};
 
 } // namespace kestrune

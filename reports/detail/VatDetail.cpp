@@ -5,6 +5,7 @@
 #include "reports/detail/SummaryRows.h"
 #include "reports/detail/ItemColumns.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <utility>
@@ -174,10 +175,32 @@ QString textOf(const QVariant& value)
 }
 
 struct RowContext {
+    RowContext(VatDetailVariant variant, const VatDetailInput& input)
+        : variant(variant)
+        , input(input)
+        , amounts(ItemColumnPlan{input.Items, input.PropertyShares, ShareForm::OnSum})
+        , itemColumnCount(amounts.columnCount())
+        , slipColumn(VatDetailColumn::FirstItem + itemColumnCount)
+    {
+    }
+
     VatDetailVariant variant;
     const VatDetailInput& input;
     QSet<std::pair<QString, QString>> exchanged; // (bill number, slip) of the exchange list
+    ItemAmountReader amounts;
     int itemColumnCount;
+    int slipColumn;
+    int firstMonth = monthNumber(input.StartDate);
+    // The invoice kind of each type name met so far: a run shows a handful of types.
+    mutable QHash<QString, InvoiceKind> kinds;
+
+    InvoiceKind kindOf(const QString& typeName) const
+    {
+        auto found = kinds.constFind(typeName);
+        if (found == kinds.cend())
+            found = kinds.insert(typeName, DetailInvoiceKind(typeName, variant));
+        return *found;
+    }
 };
 
 void placeNumber(DetailRow& row, InvoiceKind kind)
@@ -210,12 +233,12 @@ std::optional<QString> statusOf(const RowContext& ctx, const ResultSet& rs, cons
     if (row.IsExchanged)
         return notNegative ? k换票 : k换负;
     if (ctx.variant == VatDetailVariant::Detail) {
-        const auto key = std::pair(row.BillNo, textOf(rs.value(VatDetailColumn::slipColumn(ctx.input.Items))));
+        const auto key = std::pair(row.BillNo, textOf(rs.value(ctx.slipColumn)));
         if (ctx.exchanged.contains(key))
             return notNegative ? k换票 : k换负;
     }
     const bool openAtEnd = !collected.isValid() || collected > ctx.input.EndDate;
-    if (monthNumber(issued) >= monthNumber(ctx.input.StartDate) && openAtEnd)
+    if (monthNumber(issued) >= ctx.firstMonth && openAtEnd)
         return k预开;
     return std::nullopt;
 }
@@ -236,7 +259,7 @@ Status readBillRow(const RowContext& ctx, const ResultSet& rs, DetailRow& row)
     row.IsVoid = !rs.value(VatDetailColumn::VoidDate).isNull();
     row.BillNo = textOf(rs.value(VatDetailColumn::BillNo));
     row.IsExchanged = !rs.value(VatDetailColumn::ReplacedBillNo).isNull();
-    placeNumber(row, DetailInvoiceKind(rs.value(VatDetailColumn::TypeName).toString(), ctx.variant));
+    placeNumber(row, ctx.kindOf(rs.value(VatDetailColumn::TypeName).toString()));
 
     const QVariant payer = rs.value(VatDetailColumn::Payer);
     const QVariant address = rs.value(VatDetailColumn::Address);
@@ -248,8 +271,7 @@ Status readBillRow(const RowContext& ctx, const ResultSet& rs, DetailRow& row)
         return {};
     }
 
-    const ItemColumnPlan plan{ctx.input.Items, ctx.input.PropertyShares, ShareForm::OnSum};
-    row.Amounts = ReadItemAmounts(rs, VatDetailColumn::FirstItem, plan);
+    row.Amounts = ctx.amounts.read(rs, VatDetailColumn::FirstItem);
     row.Total = Money();
     for (const Money& amount : std::as_const(row.Amounts))
         row.Total += amount;
@@ -332,7 +354,7 @@ Result<VatDetailResult> QueryDetailRows(Connection& connection, const VatDetailI
         return loaded.error();
     InternalExchangeList exchanges = std::move(*loaded);
 
-    RowContext ctx{VatDetailVariant::Detail, input, {}, ItemColumnCount(input.Items)};
+    RowContext ctx(VatDetailVariant::Detail, input);
     for (const InternalExchangeBill& bill : std::as_const(exchanges))
         ctx.exchanged.insert(std::pair(bill.BillNo, bill.SlipNo));
 
@@ -344,7 +366,7 @@ Result<VatDetailResult> QueryDetailRows(Connection& connection, const VatDetailI
 
 Result<VatDetailResult> QueryDetailRowsByBatch(Connection& connection, const VatDetailInput& input)
 {
-    RowContext ctx{VatDetailVariant::ByBatch, input, {}, ItemColumnCount(input.Items)};
+    RowContext ctx(VatDetailVariant::ByBatch, input);
     return buildRows(connection, ComposeDetailQueryByBatch(connection.dialect(), input), ctx);
 }
 
