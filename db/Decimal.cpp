@@ -1,7 +1,11 @@
 #include "db/Decimal.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
+#include <charconv>
 #include <limits>
+#include <system_error>
 
 namespace kestrune {
 
@@ -20,7 +24,9 @@ std::optional<std::int64_t> parseUnits(QStringView text, int places)
         negative = text[i] == u'-';
         ++i;
     }
-    QString digits;
+    // Digits without leading zeros; a database value has a few dozen at most, so they stay
+    // on the stack.
+    QVarLengthArray<char16_t, 48> digits;
     int fractionDigits = 0;
     bool seenPoint = false;
     bool anyDigit = false;
@@ -29,7 +35,7 @@ std::optional<std::int64_t> parseUnits(QStringView text, int places)
         if (c >= u'0' && c <= u'9') {
             anyDigit = true;
             if (!(digits.isEmpty() && c == u'0'))
-                digits.append(c);
+                digits.append(c.unicode());
             if (seenPoint)
                 ++fractionDigits;
         } else if (c == u'.' && !seenPoint) {
@@ -79,7 +85,7 @@ std::optional<std::int64_t> parseUnits(QStringView text, int places)
     // starts with a non-zero digit, so a large shift overflows within 19 steps).
     const qsizetype keep = std::min<qsizetype>(digits.size(), digits.size() + shift);
     for (qsizetype k = 0; k < keep; ++k) {
-        if (!append(digits[k].unicode() - u'0'))
+        if (!append(digits[k] - u'0'))
             return std::nullopt;
     }
     for (int k = 0; k < shift; ++k) {
@@ -87,7 +93,7 @@ std::optional<std::int64_t> parseUnits(QStringView text, int places)
             return std::nullopt;
     }
     // The first dropped digit decides: 5 or more rounds away from zero.
-    if (keep >= 0 && keep < digits.size() && digits[keep].unicode() - u'0' >= 5) {
+    if (keep >= 0 && keep < digits.size() && digits[keep] - u'0' >= 5) {
         if (magnitude == limit)
             return std::nullopt;
         ++magnitude;
@@ -110,7 +116,17 @@ FixedDecimal<Places> FixedDecimal<Places>::fromDouble(double value)
 {
     if (value != value || value == std::numeric_limits<double>::infinity() || value == -std::numeric_limits<double>::infinity())
         return {};
-    return parse(QString::number(value, 'g', 15)).value_or(FixedDecimal{});
+    // The shortest text with 15 significant digits, correctly rounded, as QString::number
+    // writes it; reports read a value or two per line, so it is written on the stack.
+    char text[32];
+    const std::to_chars_result written = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 15);
+    if (written.ec != std::errc())
+        return parse(QString::number(value, 'g', 15)).value_or(FixedDecimal{});
+    char16_t wide[sizeof text];
+    const qsizetype length = written.ptr - text;
+    for (qsizetype i = 0; i < length; ++i)
+        wide[i] = char16_t(text[i]);
+    return parse(QStringView(wide, length)).value_or(FixedDecimal{});
 }
 
 template <int Places>

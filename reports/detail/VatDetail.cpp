@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 
 namespace kestrune {
@@ -42,34 +44,23 @@ QString billTypeJoins(const QString& slipColumn)
         .arg(单::表, slipColumn, 单::入库单编号, 类型::表, 单::票据类型编号, 类型::票据类型代号);
 }
 
-// What the query shows in its item columns.
-enum class ItemValues {
-    Real,            // net, property share, tax
-    ZeroOnReplacing, // as Real, but 0 on a replacement bill where it has a line of the item
-};
-
-QString itemAlias(QChar kind, qsizetype index)
+// One row per line of the report's items on a bill of the department and period of an
+// accepted type: the bill's identity and columns (repeated on each of its lines), then the
+// line's item, amount and tax. Ordered by 开票日期, 票据编号, 入库单编号, then the identity,
+// so that a bill's lines come together even where the database compares numbers without
+// case. The rows are summed per bill and item here rather than in the database, where a
+// sum per item column would test every line against every item.
+Query composeDetail(SqlDialect dialect, const VatDetailInput& in)
 {
-    return ItemColumnName(kind, int(index) + 1);
-}
-
-// "With B As (…)": the period's lines of the department's bills of accepted types, one row
-// per bill (票据编号, 入库单编号) with two conditional sums per item k: N<k> the net amount of
-// its lines (金额 less 税额, a NULL 税额 counting as 0), T<k> their tax. A bill without a line
-// of item k gets NULL in both.
-void appendLineSums(QueryBuilder& q, const VatDetailInput& in)
-{
-    const QString net = NetAmountExpression();
-    q << QStringLiteral("With B As (Select ") << 行::票据编号 << QStringLiteral(",") << 行::入库单编号;
-    for (qsizetype i = 0; i < in.Items.size(); ++i) {
-        AppendConditionalSum(q, in.Items[i].Code, net);
-        q << QStringLiteral(" As ") << itemAlias(u'N', i);
-        AppendConditionalSum(q, in.Items[i].Code, 行::税额);
-        q << QStringLiteral(" As ") << itemAlias(u'T', i);
-    }
+    QueryBuilder q(dialect);
+    q << QStringLiteral("Select ") << 票::票据编号 << QStringLiteral(",") << 类型::票据类型 << QStringLiteral(",")
+      << 票::开票日期 << QStringLiteral(",") << 票::收款日期 << QStringLiteral(",") << 票::作废日期 << QStringLiteral(",")
+      << 票::金额 << QStringLiteral(",") << 票::收款方式 << QStringLiteral(",") << 票::付款人 << QStringLiteral(",")
+      << 票::地址 << QStringLiteral(",") << 票::被换票票据编号 << QStringLiteral(",") << 票::入库单编号
+      << QStringLiteral(",") << 票::ID << QStringLiteral(",") << 行::收费项目代号 << QStringLiteral(",") << 行::金额 << QStringLiteral(",") << 行::税额;
     q << QStringLiteral(" From ") << 行::表 << QStringLiteral(" Inner Join ") << 票::表 << QStringLiteral(" On ")
       << 行::入库单编号 << QStringLiteral("=") << 票::入库单编号 << QStringLiteral(" And ") << 行::票据编号
-      << QStringLiteral("=") << 票::票据编号 << billTypeJoins(行::入库单编号) << QStringLiteral(" Where ");
+      << QStringLiteral("=") << 票::票据编号 << billTypeJoins(票::入库单编号) << QStringLiteral(" Where ");
     DATECOND(q, in.StartDate, in.EndDate);
     q << QStringLiteral(" And ");
     q.inList(行::收费项目代号, itemCodes(in.Items));
@@ -77,87 +68,19 @@ void appendLineSums(QueryBuilder& q, const VatDetailInput& in)
     q.value(in.DeptCode);
     q << QStringLiteral(" And ");
     q.inList(类型::票据类型代号, in.InvoiceTypes);
-    q << QStringLiteral(" Group By ") << 行::票据编号 << QStringLiteral(",") << 行::入库单编号 << QStringLiteral(") ");
-}
-
-// The item columns, in grid order: for a parking item the whole net amount, the property
-// company's share of it (the net times its bound fraction) and the tax; for any other item
-// the net amount and the tax. With ZeroOnReplacing, a replacement bill (被换票票据编号 set)
-// shows 0 in each of them where it has an amount or a tax of the item, else NULL: its
-// amounts are never shown.
-void appendItemResultColumns(QueryBuilder& q, const VatDetailInput& in, ItemValues values)
-{
-    for (qsizetype i = 0; i < in.Items.size(); ++i) {
-        const ChargeItem& item = in.Items[i];
-        const QString n = QStringLiteral("B.") + itemAlias(u'N', i);
-        const QString t = QStringLiteral("B.") + itemAlias(u'T', i);
-        const QString open = values == ItemValues::ZeroOnReplacing
-            ? QStringLiteral(",Case When %1 Is Null Then ").arg(票::被换票票据编号)
-            : QStringLiteral(",");
-        const QString close = values == ItemValues::ZeroOnReplacing
-            ? QStringLiteral(" When %1 Is Not Null Or %2 Is Not Null Then 0 End").arg(n, t)
-            : QString();
-        q << open << n << close;
-        if (IsParkingItem(item)) {
-            q << open << n << QStringLiteral("*");
-            q.value(PropertyShareOf(in.PropertyShares, item.Code).toString()); // exact decimal text
-            q << close;
-        }
-        q << open << t << close;
-    }
-}
-
-// A column the rows are ordered by, named explicitly: 票据编号 alone would be ambiguous
-// beside the line table's.
-QString sortColumn(const QString& column)
-{
-    return column + QStringLiteral(" As ") + schema::bare(column);
-}
-
-// One select over the department's bills of the period that carry an amount of some item:
-// the bill columns, the item columns from B (joined on the bill's number and slip) and the
-// bill's slip. B holds only bills with lines of the items, so the join is an inner one:
-// the item condition would drop every bill without a row in B anyway. B holds only the
-// department's bills, so each bill is read by its key from B: a department test here would
-// let a planner without statistics read all of the department's bills in date order instead.
-void appendBillSelect(QueryBuilder& q, const VatDetailInput& in, ItemValues values)
-{
-    q << QStringLiteral("Select ") << sortColumn(票::票据编号) << QStringLiteral(",") << 类型::票据类型
-      << QStringLiteral(",") << sortColumn(票::开票日期) << QStringLiteral(",") << 票::收款日期 << QStringLiteral(",")
-      << 票::作废日期 << QStringLiteral(",") << 票::金额 << QStringLiteral(",") << 票::收款方式 << QStringLiteral(",")
-      << 票::付款人 << QStringLiteral(",") << 票::地址 << QStringLiteral(",") << 票::被换票票据编号;
-    appendItemResultColumns(q, in, values);
-    q << QStringLiteral(",") << sortColumn(票::入库单编号);
-
-    q << QStringLiteral(" From ") << 票::表 << billTypeJoins(票::入库单编号) << QStringLiteral(" Inner Join B On ")
-      << 票::票据编号 << QStringLiteral("=B.") << schema::bare(行::票据编号) << QStringLiteral(" And ") << 票::入库单编号
-      << QStringLiteral("=B.") << schema::bare(行::入库单编号);
-
-    q << QStringLiteral(" Where ");
-    q.inList(类型::票据类型代号, in.InvoiceTypes);
-    q << QStringLiteral(" And ");
-    AppendAnyItemMatched(q, int(in.Items.size()));
-    q << QStringLiteral(" And ");
-    DATECOND(q, in.StartDate, in.EndDate);
-}
-
-void appendOrder(QueryBuilder& q)
-{
-    q << QStringLiteral(" Order By ") << schema::bare(票::开票日期) << QStringLiteral(",") << schema::bare(票::票据编号)
-      << QStringLiteral(",") << schema::bare(票::入库单编号);
-}
-
-// The line table B, the bills joined to it, in report order.
-Query composeDetail(SqlDialect dialect, const VatDetailInput& input, ItemValues values)
-{
-    QueryBuilder q(dialect);
-    appendLineSums(q, input);
-    appendBillSelect(q, input, values);
-    appendOrder(q);
+    // On SQLite the first sort term is written "+column", the same value: without
+    // statistics its planner would rather walk all of the department's bills, of every
+    // year, in issue order through the (department, issue day) index than sort the period's.
+    q << QStringLiteral(" Order By ") << (dialect.isSqlServer() ? QString() : QStringLiteral("+")) << 票::开票日期
+      << QStringLiteral(",") << 票::票据编号 << QStringLiteral(",") << 票::入库单编号 << QStringLiteral(",") << 票::ID;
     return q.build();
 }
 
 // ---- Reading the rows ----
+
+// Exact to a millionth: line amounts are summed per bill and item at this unit and
+// rounded to cents once, as a sum in the database would be.
+using Exact = FixedDecimal<6>;
 
 DbError conversionError(const QString& column, const QVariant& value)
 {
@@ -174,22 +97,83 @@ QString textOf(const QVariant& value)
     return value.isNull() ? QString() : value.toString();
 }
 
+// A code as the database compares it: SQL Server pads CHAR columns with blanks, ignores
+// trailing blanks in comparisons and usually compares without case.
+QString comparableCode(const QString& code)
+{
+    qsizetype end = code.size();
+    while (end > 0 && code[end - 1] == u' ')
+        --end;
+    return code.left(end).toCaseFolded();
+}
+
+Money roundedToCents(std::int64_t exactUnits)
+{
+    return Money::fromUnits(Exact::roundedDivision(exactUnits, Exact::scale() / Money::scale()));
+}
+
+// The property company's share of a net amount, rounded to cents (halves away from zero).
+// The product is formed in 128 bits: a net amount of ten million yuan at six decimals
+// times a fraction at six decimals passes the range of 64.
+Money propertyShareOf(Exact net, Rate fraction)
+{
+    const __int128 product = static_cast<__int128>(net.units()) * fraction.units();
+    const __int128 divisor = static_cast<__int128>(Exact::scale()) * Rate::scale() / Money::scale();
+    __int128 quotient = product / divisor;
+    const __int128 remainder = product % divisor;
+    if (2 * (remainder < 0 ? -remainder : remainder) >= divisor)
+        quotient += product < 0 ? -1 : 1;
+    return Money::fromUnits(static_cast<std::int64_t>(quotient));
+}
+
+// One item's lines on one bill. A line's net amount is 金额 less 税额 (a NULL 税额
+// counting as 0); a line whose 金额 is NULL has no net amount.
+struct ItemSum {
+    int item = -1;
+    Exact net;
+    Exact tax;
+    bool hasNet = false;
+};
+
 struct RowContext {
     RowContext(VatDetailVariant variant, const VatDetailInput& input)
         : variant(variant)
         , input(input)
-        , amounts(ItemColumnPlan{input.Items, input.PropertyShares, ShareForm::OnSum})
-        , itemColumnCount(amounts.columnCount())
-        , slipColumn(VatDetailColumn::FirstItem + itemColumnCount)
     {
+        firstColumn.reserve(input.Items.size());
+        parking.reserve(input.Items.size());
+        for (qsizetype i = 0; i < input.Items.size(); ++i) {
+            const ChargeItem& item = input.Items[i];
+            const bool isParking = IsParkingItem(item);
+            firstColumn << itemColumnCount;
+            parking << isParking;
+            fraction << (isParking ? PropertyShareOf(input.PropertyShares, item.Code) : Rate());
+            itemColumnCount += isParking ? 3 : 2;
+            positions[item.Code] << int(i);
+            comparablePositions[comparableCode(item.Code)] << int(i);
+        }
+    }
+
+    // The positions in the item list of a line's item code: the same code as listed, or
+    // failing that the same code as the database compares it.
+    const QList<int>* positionsOf(const QString& code) const
+    {
+        auto found = positions.constFind(code);
+        if (found != positions.cend())
+            return &*found;
+        auto comparable = comparablePositions.constFind(comparableCode(code));
+        return comparable != comparablePositions.cend() ? &*comparable : nullptr;
     }
 
     VatDetailVariant variant;
     const VatDetailInput& input;
     QSet<std::pair<QString, QString>> exchanged; // (bill number, slip) of the exchange list
-    ItemAmountReader amounts;
-    int itemColumnCount;
-    int slipColumn;
+    QList<int> firstColumn; // per item: its first column among the item columns
+    QList<bool> parking;    // per item
+    QList<Rate> fraction;   // per parking item: the property company's share
+    QHash<QString, QList<int>> positions;
+    QHash<QString, QList<int>> comparablePositions;
+    int itemColumnCount = 0;
     int firstMonth = monthNumber(input.StartDate);
     // The invoice kind of each type name met so far: a run shows a handful of types.
     mutable QHash<QString, InvoiceKind> kinds;
@@ -222,8 +206,8 @@ void placeNumber(DetailRow& row, InvoiceKind kind)
 }
 
 // The status word of a classified bill, or nothing for a normal one.
-std::optional<QString> statusOf(const RowContext& ctx, const ResultSet& rs, const DetailRow& row, const QDate& issued,
-                                const QDate& collected)
+std::optional<QString> statusOf(const RowContext& ctx, const ResultSet& rs, const DetailRow& row, const QString& slip,
+                                const QDate& issued, const QDate& collected)
 {
     // A NULL amount does not count as 0 or more.
     const QVariant amount = rs.value(VatDetailColumn::Amount);
@@ -232,19 +216,25 @@ std::optional<QString> statusOf(const RowContext& ctx, const ResultSet& rs, cons
         return notNegative ? k作废 : k负票;
     if (row.IsExchanged)
         return notNegative ? k换票 : k换负;
-    if (ctx.variant == VatDetailVariant::Detail) {
-        const auto key = std::pair(row.BillNo, textOf(rs.value(ctx.slipColumn)));
-        if (ctx.exchanged.contains(key))
-            return notNegative ? k换票 : k换负;
-    }
+    if (ctx.variant == VatDetailVariant::Detail && ctx.exchanged.contains(std::pair(row.BillNo, slip)))
+        return notNegative ? k换票 : k换负;
     const bool openAtEnd = !collected.isValid() || collected > ctx.input.EndDate;
     if (monthNumber(issued) >= ctx.firstMonth && openAtEnd)
         return k预开;
     return std::nullopt;
 }
 
-// One bill row from the current result row, or the conversion failure.
-Status readBillRow(const RowContext& ctx, const ResultSet& rs, DetailRow& row)
+// The bill one report row shows, while its lines are read.
+struct OpenBill {
+    qint64 id = 0; // 票据.ID
+    DetailRow row;
+    QString slip;
+    bool classified = false; // shows a status word and no amounts
+    QList<ItemSum> sums;     // per item met on the bill, in the order met
+};
+
+// The bill of the current result row, from its bill columns, or the conversion failure.
+Status readBill(const RowContext& ctx, const ResultSet& rs, OpenBill& bill)
 {
     const QVariant issueValue = rs.value(VatDetailColumn::IssueDate);
     const std::optional<QDate> issued = ReadDay(issueValue);
@@ -255,33 +245,89 @@ Status readBillRow(const RowContext& ctx, const ResultSet& rs, DetailRow& row)
     if (!collected)
         return conversionError(schema::bare(票::收款日期), collectionValue);
 
-    row.DateText = issued->toString(QStringLiteral("yyyy-MM-dd"));
+    DetailRow& row = bill.row;
+    row = DetailRow();
+    bill.sums.clear();
+    row.DateText = issued->toString(Qt::ISODate); // yyyy-MM-dd
     row.IsVoid = !rs.value(VatDetailColumn::VoidDate).isNull();
     row.BillNo = textOf(rs.value(VatDetailColumn::BillNo));
+    bill.slip = textOf(rs.value(VatDetailColumn::SlipNo));
     row.IsExchanged = !rs.value(VatDetailColumn::ReplacedBillNo).isNull();
     placeNumber(row, ctx.kindOf(rs.value(VatDetailColumn::TypeName).toString()));
+    row.Amounts = QList<Money>(ctx.itemColumnCount);
 
     const QVariant payer = rs.value(VatDetailColumn::Payer);
     const QVariant address = rs.value(VatDetailColumn::Address);
-    if (const std::optional<QString> status = statusOf(ctx, rs, row, *issued, *collected)) {
+    const std::optional<QString> status = statusOf(ctx, rs, row, bill.slip, *issued, *collected);
+    bill.classified = status.has_value();
+    if (bill.classified) {
         row.PayMethod = *status;
         row.Payer = DetailPayerText(payer, address, PayerForm::Classified);
-        row.Amounts = QList<Money>(ctx.itemColumnCount);
-        row.Total = Money();
-        return {};
+    } else {
+        row.PayMethod = textOf(rs.value(VatDetailColumn::PayMethod));
+        row.Payer = DetailPayerText(payer, address,
+                                    ctx.variant == VatDetailVariant::ByBatch ? PayerForm::Classified : PayerForm::Normal);
     }
-
-    row.Amounts = ctx.amounts.read(rs, VatDetailColumn::FirstItem);
-    row.Total = Money();
-    for (const Money& amount : std::as_const(row.Amounts))
-        row.Total += amount;
-    row.PayMethod = textOf(rs.value(VatDetailColumn::PayMethod));
-    row.Payer = DetailPayerText(payer, address,
-                                ctx.variant == VatDetailVariant::ByBatch ? PayerForm::Classified : PayerForm::Normal);
     return {};
 }
 
+// Adds the current result row's line to the sums of its item (of each, should the list
+// hold its code twice).
+void addLine(const RowContext& ctx, const ResultSet& rs, OpenBill& bill)
+{
+    const QList<int>* items = ctx.positionsOf(textOf(rs.value(VatDetailColumn::ItemCode)));
+    if (!items)
+        return;
+    const QVariant amount = rs.value(VatDetailColumn::LineAmount);
+    const Exact tax = Exact::fromVariant(rs.value(VatDetailColumn::LineTax));
+    for (const int item : *items) {
+        auto sum = std::find_if(bill.sums.begin(), bill.sums.end(), [&](const ItemSum& s) { return s.item == item; });
+        if (sum == bill.sums.end()) {
+            bill.sums.append(ItemSum{item, {}, {}, false});
+            sum = bill.sums.end() - 1;
+        }
+        sum->tax += tax;
+        if (!amount.isNull()) {
+            sum->net += Exact::fromVariant(amount) - tax;
+            sum->hasNet = true;
+        }
+    }
+}
+
+// The bill's row, once its lines are read: nothing when none of its lines of the items has
+// an amount. Per parking item the developer's share, the property company's share and the
+// tax; per other item the net amount and the tax. A classified bill shows none of them.
+std::optional<DetailRow> closeBill(const RowContext& ctx, OpenBill& bill)
+{
+    if (std::none_of(bill.sums.cbegin(), bill.sums.cend(), [](const ItemSum& s) { return s.hasNet; }))
+        return std::nullopt;
+    DetailRow row = std::move(bill.row);
+    if (bill.classified)
+        return row;
+    for (const ItemSum& sum : std::as_const(bill.sums)) {
+        const int column = ctx.firstColumn[sum.item];
+        const Money tax = roundedToCents(sum.tax.units());
+        if (ctx.parking[sum.item]) {
+            // The developer's share is what the rounded property share leaves of the net
+            // amount, itself rounded.
+            const Money property = sum.hasNet ? propertyShareOf(sum.net, ctx.fraction[sum.item]) : Money();
+            const std::int64_t perCent = Exact::scale() / Money::scale();
+            const Money developer = sum.hasNet ? roundedToCents(sum.net.units() - property.units() * perCent) : Money();
+            row.Amounts[column] = developer;
+            row.Amounts[column + 1] = property;
+            row.Amounts[column + 2] = tax;
+        } else {
+            row.Amounts[column] = roundedToCents(sum.net.units());
+            row.Amounts[column + 1] = tax;
+        }
+    }
+    for (const Money& amount : std::as_const(row.Amounts))
+        row.Total += amount;
+    return row;
+}
+
 // Runs the detail query and builds the report: bill rows, totals row, payment-method rows.
+// A bill's lines come together in the query's order.
 Result<VatDetailResult> buildRows(Connection& connection, const Query& query, const RowContext& ctx)
 {
     VatDetailResult result;
@@ -289,14 +335,28 @@ Result<VatDetailResult> buildRows(Connection& connection, const Query& query, co
     {
         connection.setCommandTimeout(0);
         ResultSet rs(connection, query);
+        OpenBill bill;
+        bool open = false;
         while (rs.next()) {
-            DetailRow row;
-            if (const Status read = readBillRow(ctx, rs, row); !read)
-                return read.error();
-            bills << std::move(row);
+            const qint64 id = rs.value(VatDetailColumn::BillId).toLongLong();
+            if (!open || id != bill.id) {
+                if (open) {
+                    if (std::optional<DetailRow> row = closeBill(ctx, bill))
+                        bills << std::move(*row);
+                }
+                if (const Status read = readBill(ctx, rs, bill); !read)
+                    return read.error();
+                bill.id = id;
+                open = true;
+            }
+            addLine(ctx, rs, bill);
         }
         if (!rs.ok())
             return rs.error();
+        if (open) {
+            if (std::optional<DetailRow> row = closeBill(ctx, bill))
+                bills << std::move(*row);
+        }
     }
     if (bills.isEmpty())
         return result;
@@ -339,12 +399,7 @@ Result<InternalExchangeList> LoadInternalExchangeList(Connection& connection, co
 
 Query ComposeDetailQuery(SqlDialect dialect, const VatDetailInput& input)
 {
-    return composeDetail(dialect, input, ItemValues::ZeroOnReplacing);
-}
-
-Query ComposeDetailQueryByBatch(SqlDialect dialect, const VatDetailInput& input)
-{
-    return composeDetail(dialect, input, ItemValues::Real);
+    return composeDetail(dialect, input);
 }
 
 Result<VatDetailResult> QueryDetailRows(Connection& connection, const VatDetailInput& input)
@@ -367,7 +422,7 @@ Result<VatDetailResult> QueryDetailRows(Connection& connection, const VatDetailI
 Result<VatDetailResult> QueryDetailRowsByBatch(Connection& connection, const VatDetailInput& input)
 {
     RowContext ctx(VatDetailVariant::ByBatch, input);
-    return buildRows(connection, ComposeDetailQueryByBatch(connection.dialect(), input), ctx);
+    return buildRows(connection, ComposeDetailQuery(connection.dialect(), input), ctx);
 }
 
 InvoiceKind DetailInvoiceKind(const QString& typeName, VatDetailVariant variant)

@@ -57,9 +57,8 @@ struct VatDetailResult {
     InternalExchangeList InternalExchanges;
 };
 
-// Result columns of the detail queries. The item columns follow from FirstItem on, read by
-// position, ItemColumnCount(items) of them in grid order (developer, property, tax per
-// parking item; net, tax per other item); the bill's stock-in slip comes last.
+// Result columns of the detail query: one row per line of the report's items, the bill's
+// columns first.
 namespace VatDetailColumn {
 enum : int {
     BillNo = 0,     // 票据.票据编号
@@ -72,10 +71,12 @@ enum : int {
     Payer,          // 票据.付款人
     Address,        // 票据.地址
     ReplacedBillNo, // 票据.被换票票据编号
-    FirstItem,
+    SlipNo,         // 票据.入库单编号
+    BillId,         // 票据.ID
+    ItemCode,       // 票据开票数据.收费项目代号
+    LineAmount,     // 票据开票数据.金额
+    LineTax,        // 票据开票数据.税额
 };
-// Position of 票据.入库单编号, after the item columns.
-inline int slipColumn(const ChargeItemList& items) { return FirstItem + ItemColumnCount(items); }
 } // namespace VatDetailColumn
 
 // The internal-exchange query: 内换票据编号 and 对应调换票据入库单 of every bill exchanged
@@ -85,15 +86,12 @@ Query ComposeInternalExchangeQuery(SqlDialect dialect, const QDate& start, const
 // Runs it on `connection` (command time-out set to 0): the list, or the failure's error.
 Result<InternalExchangeList> LoadInternalExchangeList(Connection& connection, const QDate& start, const QDate& end);
 
-// The detail query. One table B reads the period's lines of the department once, grouped by
-// bill, with one conditional sum per item column, and is joined to the bills: ordinary
-// bills (被换票票据编号 NULL) with their values, replacement bills with 0 where they have a
-// value (they are never shown). Ordered by 开票日期, then 票据编号 (then 入库单编号).
+// The detail query of both runs: every line of the report's items on a bill of the
+// department and period of an accepted type, with its bill's columns, ordered by 开票日期,
+// then 票据编号, then 入库单编号, then 票据.ID. The runs sum the lines per bill and item: a bill shows when
+// one of its lines has an amount; a replacement bill (被换票票据编号 set) is always
+// classified and shows no amounts.
 Query ComposeDetailQuery(SqlDialect dialect, const VatDetailInput& input);
-
-// The single-part query of the maintenance-fund run: every bill of the department and
-// period with a line of some item, replacement bills included, with their real values.
-Query ComposeDetailQueryByBatch(SqlDialect dialect, const VatDetailInput& input);
 
 // The rows of a run: internal-exchange list, detail query, classification, totals and
 // payment-method rows. The command time-out of `connection` is set to 0.

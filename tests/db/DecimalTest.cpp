@@ -50,6 +50,30 @@ TEST(Money, DatabaseValues)
     EXPECT_EQ(Money::fromVariant(QStringLiteral("n/a")).units(), 0);
 }
 
+TEST(FixedDecimal, DoublesReadAsTheirFifteenDigitText)
+{
+    // The double is written with 15 significant digits, then rounded as that text is.
+    struct Case {
+        double value;
+        std::int64_t moneyUnits;
+        std::int64_t exactUnits; // six places
+    };
+    const Case cases[] = {
+        {0.1 + 0.2, 30, 300000},                               // 0.30000000000000004 is "0.3"
+        {5e-7, 0, 1},                                          // "5e-07": half a millionth rounds up
+        {4.9999999e-7, 0, 0},                                  // below half a millionth
+        {-0.005, -1, -5000},                                   // halves away from zero
+        {123456789012.345, 12345678901235, 123456789012345000}, // 15 digits end in the half cent
+        {9876543210987.65, 987654321098765, 0},                // beyond six places' range: no number
+        {1e20, 0, 0},                                          // beyond the range: no number
+        {-1234.5678, -123457, -1234567800},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Money::fromDouble(c.value).units(), c.moneyUnits) << c.value;
+        EXPECT_EQ(FixedDecimal<6>::fromDouble(c.value).units(), c.exactUnits) << c.value;
+    }
+}
+
 TEST(Money, SumsThatCancelAreZeroAndPrintWithoutSign)
 {
     // In doubles 10.10 + 20.20 - 30.30 is -3.55e-15, which prints "-0.00".

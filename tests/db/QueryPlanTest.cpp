@@ -118,8 +118,6 @@ std::vector<PlanCase> planCases()
     return {
         {"VAT detail", [=] { return one(ComposeDetailQuery(d, vat)); }, BillAccess::DepartmentAndDate,
          {kIssued, kCollected}},
-        {"VAT detail by batch", [=] { return one(ComposeDetailQueryByBatch(d, vat)); },
-         BillAccess::DepartmentAndDate, {kIssued, kCollected}},
         {"VAT internal exchanges", [=] { return one(ComposeInternalExchangeQuery(d, kFirst, kLast)); },
          BillAccess::Exchanged, {}},
         {"VAT charge items", [=] { return one(VatChargeItemQuery(d, kDept, kFirst, kLast)); },

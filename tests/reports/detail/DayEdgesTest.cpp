@@ -116,7 +116,6 @@ std::vector<EdgeCase> edgeCases()
     const ParkingInputs parkingIn = ParkingInputFor(kDept, kFirst, kLast, edgeItems());
     return {
         {"VAT detail", [=](SqlDialect d) { return ComposeDetailQuery(d, vatIn); }, vat},
-        {"VAT detail by batch", [=](SqlDialect d) { return ComposeDetailQueryByBatch(d, vatIn); }, vat},
         {"VAT items", [](SqlDialect d) { return VatChargeItemQuery(d, kDept, kFirst, kLast); }, vat},
         {"pre-issued detail", [=](SqlDialect d) { return ComposePreIssuedQuery(d, preIssuedIn); }, preIssued},
         {"pre-issued items",

@@ -57,7 +57,8 @@ TEST(VatDetailQuery, MarkersMatchBoundValuesAndStayUnderTheLimit)
     for (const Shape& s : kShapes) {
         const VatDetailInput in = largeInput(s.items, s.parkingEvery, s.types);
         for (const SqlDialect dialect : {SqlDialect::sqlServer(), SqlDialect::sqlite()}) {
-            for (const Query& q : {ComposeDetailQuery(dialect, in), ComposeDetailQueryByBatch(dialect, in)}) {
+            {
+                const Query q = ComposeDetailQuery(dialect, in);
                 EXPECT_EQ(countParameterMarkers(q.text), q.values.size()) << s.what;
                 EXPECT_LT(q.values.size(), 2000) << s.what;
                 // Neither names nor codes reach the text.
@@ -74,7 +75,6 @@ TEST(VatDetailQuery, SqlServerTextParses)
     for (const Shape& s : kShapes) {
         const VatDetailInput in = largeInput(s.items, s.parkingEvery, s.types);
         EXPECT_EQ(tsqlParseError(ComposeDetailQuery(SqlDialect::sqlServer(), in).text).toStdString(), "") << s.what;
-        EXPECT_EQ(tsqlParseError(ComposeDetailQueryByBatch(SqlDialect::sqlServer(), in).text).toStdString(), "") << s.what;
     }
     const Query exchange = ComposeInternalExchangeQuery(SqlDialect::sqlServer(), QDate(2024, 3, 1), QDate(2024, 3, 31));
     EXPECT_EQ(tsqlParseError(exchange.text).toStdString(), "");
@@ -109,17 +109,14 @@ TEST(VatDetailQuery, ParametersFollowTheirPlacesInTheText)
     in.PropertyShares.insert(QStringLiteral("02"), Rate::fromUnits(400000));
 
     // The period: starts of the first day and of the day after the last (issue range,
-    // collection range, "issued before the first day").
+    // collection range, "issued before the first day"), then the item, the department and
+    // the bill type. The property fraction is applied to the sums, not bound.
     const auto values = [](const QVariant& s, const QVariant& e) {
-        const QVariantList lines = {QStringLiteral("02"), QStringLiteral("02"), // the item's two conditional sums
-                                    s, e, s, e, s, QStringLiteral("02"), QStringLiteral("D1"), QStringLiteral("T1")};
-        const QVariantList bills = {0.4, // the property fraction, in the select list
-                                    QStringLiteral("T1"), s, e, s, e, s};
-        return lines + bills;
+        return QVariantList{s, e, s, e, s, QStringLiteral("02"), QStringLiteral("D1"), QStringLiteral("T1")};
     };
     EXPECT_EQ(ComposeDetailQuery(SqlDialect::sqlServer(), in).values,
               values(QDateTime(QDate(2024, 3, 10), QTime(0, 0)), QDateTime(QDate(2024, 4, 1), QTime(0, 0))));
-    EXPECT_EQ(ComposeDetailQueryByBatch(SqlDialect::sqlite(), in).values,
+    EXPECT_EQ(ComposeDetailQuery(SqlDialect::sqlite(), in).values,
               values(QStringLiteral("2024-03-10"), QStringLiteral("2024-04-01")));
 }
 

@@ -348,6 +348,50 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"no split row counts 0", 100, 0, std::nullopt, "100.00 0.00 0.00 | 100.00"},
         SplitCase{"all to the property company", 50, 0, 1000000, "0.00 50.00 0.00 | 50.00"}));
 
+// ---- Lines summed per bill and item ----
+
+TEST(VatDetailLines, ABillsLinesOfAnItemAreSummedBeforeTheyAreSplitAndRounded)
+{
+    SqliteFixture db;
+    db.exec(QStringLiteral(
+        "INSERT INTO 票据类型 (票据类型代号,票据类型,定额) VALUES ('T2','增值税普通发票',0);"
+        "INSERT INTO 票据入库单 (入库单编号,票据类型编号) VALUES ('S2','T2');"
+        "INSERT INTO 票据 (票据编号,入库单编号,开票部门编号,开票日期,收款日期,金额,收款方式) VALUES "
+        "('L1','S2','D1','2024-03-15 10:00:00','2024-03-15 10:00:00',0.10,'现金'),"
+        "('L2','S2','D1','2024-03-15 11:00:00','2024-03-15 11:00:00',1,'现金'),"
+        "('L3','S2','D1','2024-03-15 12:00:00','2024-03-15 12:00:00',11,'现金'),"
+        "('L4','S2','D1','2024-03-15 13:00:00','2024-03-15 13:00:00',50000000,'现金');"
+        "INSERT INTO 票据开票数据 (票据编号,入库单编号,收费项目代号,金额,税额) VALUES "
+        // Two half-cent property shares: 0.03 of the summed 0.10, where rounding each line
+        // would give 0.02 twice.
+        "('L1','S2','02',0.05,NULL),('L1','S2','02',0.05,NULL),"
+        // A line without an amount is no amount of the item: the bill is not shown.
+        "('L2','S2','01',NULL,1),"
+        // Beside a line with an amount, its tax still counts.
+        "('L3','S2','01',NULL,1),('L3','S2','01',10,0.5),"
+        // Fifty million at 30 %: the share is worked out beyond 64 bits of millionths.
+        "('L4','S2','02',50000000,0)"));
+    // Amount columns: 物业费 net, tax; 停车费 developer, property, tax.
+    const VatDetailInput in = marchInput();
+    for (auto run : {&QueryDetailRows, &QueryDetailRowsByBatch}) {
+        const Result<VatDetailResult> result = run(db.connection(), in);
+        ASSERT_TRUE(result.ok());
+        QStringList got;
+        for (const DetailRow& row : result->Rows) {
+            if (row.isPaymentMethodRow())
+                continue;
+            QStringList amounts;
+            for (const Money& m : row.Amounts)
+                amounts << m.toString();
+            got << (row.OrdinaryNo + u' ' + amounts.join(u' ') + QStringLiteral(" | ") + row.Total.toString());
+        }
+        EXPECT_EQ(got, expected({"L1 0.00 0.00 0.07 0.03 0.00 | 0.10",
+                                 "L3 9.50 1.50 0.00 0.00 0.00 | 11.00",
+                                 "L4 0.00 0.00 35000000.00 15000000.00 0.00 | 50000000.00",
+                                 " 9.50 1.50 35000000.07 15000000.03 0.00 | 50000011.10"}));
+    }
+}
+
 // ---- Pieces of the row builder ----
 
 TEST(VatDetailRows, InvoiceKindByTypeName)
