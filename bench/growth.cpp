@@ -144,7 +144,6 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "cannot make the folder %s\n", qPrintable(folder));
         return 1;
     }
-    const QStringList sources = {QStringLiteral(KESTRUNE_SCHEMA_FILE), QStringLiteral(KESTRUNE_GENERATOR_SOURCE)};
 
     // [statistics][report][size]
     std::map<QString, std::vector<Measured>> results[2];
@@ -152,7 +151,7 @@ int main(int argc, char* argv[])
     for (const qint64 lines : kSizes) {
         const QString path = QDir(folder).filePath(QStringLiteral("growth-%1-lines.sqlite").arg(lines));
         const QString bare = QDir(folder).filePath(QStringLiteral("growth-%1-lines-nostat.sqlite").arg(lines));
-        const BenchDatabase database{path, {.lines = lines, .chargeItems = 40}, true, sources};
+        const BenchDatabase database{path, {.lines = lines, .chargeItems = 40}};
         {
             Connection db; // writes the database and gathers its statistics where needed
             if (!OpenBenchDatabase(db, database))

@@ -20,7 +20,7 @@ struct BenchDatabase {
     bool statistics = true;
     // Files the database is made from (the generator's source, the schema): when one of
     // them is newer than the database, it is written again.
-    QStringList sources = {};
+    QStringList sources = {QStringLiteral(KESTRUNE_SCHEMA_FILE), QStringLiteral(KESTRUNE_GENERATOR_SOURCE)};
 };
 
 // Opens `connection` on the benchmark's database, writing it (when missing or older than

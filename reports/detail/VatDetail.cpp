@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <unordered_map>
 #include <utility>
 
 namespace kestrune {
@@ -107,6 +108,36 @@ QString comparableCode(const QString& code)
     return code.left(end).toCaseFolded();
 }
 
+// A hash of a short code for the look-up of each line's item: Qt's seeded string hash costs
+// more than the rest of the line's bookkeeping.
+struct CodeHash {
+    std::size_t operator()(const QString& code) const noexcept
+    {
+        std::uint64_t hash = 14695981039346656037ull; // FNV-1a
+        for (const QChar c : code) {
+            hash ^= c.unicode();
+            hash *= 1099511628211ull;
+        }
+        return std::size_t(hash);
+    }
+};
+using ItemPositions = std::unordered_map<QString, QList<int>, CodeHash>;
+
+// "yyyy-MM-dd", written directly: QDate::toString formats through a printf of its own.
+QString dayText(const QDate& day)
+{
+    const int year = day.year();
+    if (year < 0 || year > 9999)
+        return day.toString(Qt::ISODate);
+    const char16_t text[] = {char16_t(u'0' + year / 1000),       char16_t(u'0' + year / 100 % 10),
+                             char16_t(u'0' + year / 10 % 10),    char16_t(u'0' + year % 10),
+                             u'-',
+                             char16_t(u'0' + day.month() / 10),  char16_t(u'0' + day.month() % 10),
+                             u'-',
+                             char16_t(u'0' + day.day() / 10),    char16_t(u'0' + day.day() % 10)};
+    return QString(reinterpret_cast<const QChar*>(text), 10);
+}
+
 Money roundedToCents(std::int64_t exactUnits)
 {
     return Money::fromUnits(Exact::roundedDivision(exactUnits, Exact::scale() / Money::scale()));
@@ -158,11 +189,11 @@ struct RowContext {
     // failing that the same code as the database compares it.
     const QList<int>* positionsOf(const QString& code) const
     {
-        auto found = positions.constFind(code);
-        if (found != positions.cend())
-            return &*found;
-        auto comparable = comparablePositions.constFind(comparableCode(code));
-        return comparable != comparablePositions.cend() ? &*comparable : nullptr;
+        auto found = positions.find(code);
+        if (found != positions.end())
+            return &found->second;
+        auto comparable = comparablePositions.find(comparableCode(code));
+        return comparable != comparablePositions.end() ? &comparable->second : nullptr;
     }
 
     VatDetailVariant variant;
@@ -171,8 +202,8 @@ struct RowContext {
     QList<int> firstColumn; // per item: its first column among the item columns
     QList<bool> parking;    // per item
     QList<Rate> fraction;   // per parking item: the property company's share
-    QHash<QString, QList<int>> positions;
-    QHash<QString, QList<int>> comparablePositions;
+    ItemPositions positions;
+    ItemPositions comparablePositions;
     int itemColumnCount = 0;
     int firstMonth = monthNumber(input.StartDate);
     // The invoice kind of each type name met so far: a run shows a handful of types.
@@ -248,7 +279,7 @@ Status readBill(const RowContext& ctx, const ResultSet& rs, OpenBill& bill)
     DetailRow& row = bill.row;
     row = DetailRow();
     bill.sums.clear();
-    row.DateText = issued->toString(Qt::ISODate); // yyyy-MM-dd
+    row.DateText = dayText(*issued);
     row.IsVoid = !rs.value(VatDetailColumn::VoidDate).isNull();
     row.BillNo = textOf(rs.value(VatDetailColumn::BillNo));
     bill.slip = textOf(rs.value(VatDetailColumn::SlipNo));
