@@ -13,8 +13,8 @@
 //
 // Growth: the run reads the department's bills of the period through the index on
 // (department, issue day) and those collected in it through the one on (department,
-// collection day), one row per bill: linear in the lines of the period, whatever the
-// database's size. The first layout costs one pass over the department's lines per charge
+// collection day), one row per line of the report's items, sorted once: linear in the lines
+// of the period (and n log n in their sort), whatever the database's size. The first layout costs one pass over the department's lines per charge
 // item, whatever the period.
 //
 // Usage: bench_vat_detail [database path]

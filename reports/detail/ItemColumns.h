@@ -11,6 +11,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <unordered_map>
 
 namespace kestrune {
 
@@ -119,6 +120,53 @@ public:
 private:
     QList<bool> mParking; // per item, in list order
     int mColumnCount = 0;
+};
+
+// The item columns of one bill, summed from its lines, for the reports that read one row
+// per line: each line of an item adds its net amount (金额 less 税额, a NULL 税额 counting
+// as 0; nothing when 金额 is NULL) and its tax to the item's sums, exactly. The sums are
+// split and rounded once per bill and item, as ReadParkingAmounts does with sums read from
+// the database: the property share and the tax rounded to cents (halves away from zero),
+// the developer share what the rounded property share leaves of the net amount.
+class ItemLineSums {
+public:
+    explicit ItemLineSums(const ItemColumnPlan& plan);
+
+    int columnCount() const { return mColumnCount; }
+
+    // Starts a bill.
+    void clear() { mSums.clear(); }
+    // Adds a line of the item with code `code` (a code the list does not hold adds nothing).
+    void addLine(const QString& code, const QVariant& amount, const QVariant& tax);
+    // Whether some line of the bill's items had an amount.
+    bool hasAmount() const;
+    // The bill's item columns in grid order (columnCount() values): developer, property, tax
+    // per parking item; net, tax per other item; 0 for an item without lines.
+    QList<Money> amounts() const;
+
+private:
+    // Exact to a millionth, as amounts are summed before they are rounded to cents.
+    using Exact = FixedDecimal<6>;
+    struct Sum {
+        int item = -1;
+        Exact net;
+        Exact tax;
+        bool hasNet = false;
+    };
+    struct CodeHash {
+        std::size_t operator()(const QString& code) const noexcept;
+    };
+    using Positions = std::unordered_map<QString, QList<int>, CodeHash>;
+
+    const QList<int>* positionsOf(const QString& code) const;
+
+    QList<int> mFirstColumn; // per item: its first column among the item columns
+    QList<bool> mParking;    // per item
+    QList<Rate> mFraction;   // per item: the property company's share (parking items)
+    Positions mPositions;           // the items of each code, as listed
+    Positions mComparablePositions; // the same, by the code as a database compares it
+    int mColumnCount = 0;
+    QList<Sum> mSums; // per item met on the bill, in the order met
 };
 
 } // namespace kestrune

@@ -10,6 +10,7 @@ namespace kestrune {
 namespace {
 
 namespace 票 = schema::票据;
+namespace 行 = schema::票据开票数据;
 namespace 单 = schema::票据入库单;
 namespace 类型 = schema::票据类型;
 
@@ -25,6 +26,15 @@ void appendIssuedAndOpen(QueryBuilder& q, const PreIssuedInputs& in)
     q << QStringLiteral(" And (") << 票::收款日期 << QStringLiteral(">=");
     q.dayStart(in.End.addDays(1));
     q << QStringLiteral(" Or ") << 票::收款日期 << QStringLiteral(" Is Null)");
+}
+
+QStringList itemCodes(const ChargeItemList& items)
+{
+    QStringList codes;
+    codes.reserve(items.size());
+    for (const ChargeItem& item : items)
+        codes << item.Code;
+    return codes;
 }
 
 ItemColumnPlan planOf(const PreIssuedInputs& in)
@@ -59,26 +69,29 @@ struct PendingLookup {
 
 Query ComposePreIssuedQuery(SqlDialect dialect, const PreIssuedInputs& inputs)
 {
-    const ItemColumnPlan plan = planOf(inputs);
     QueryBuilder q(dialect);
     q << QStringLiteral("Select ") << 票::票据编号 << QStringLiteral(",") << 类型::票据类型 << QStringLiteral(",")
       << 票::开票日期 << QStringLiteral(",") << 票::付款人 << QStringLiteral(",") << 票::地址 << QStringLiteral(",")
-      << 票::被换票票据编号 << QStringLiteral(",") << 票::被换票入库单编号;
-    AppendItemResultColumns(q, plan);
-    const QString typeJoin = QStringLiteral(" Inner Join ") + 类型::表 + QStringLiteral(" On ") + 单::票据类型编号
-                             + QStringLiteral("=") + 类型::票据类型代号;
-    q << QStringLiteral(" From ") << 票::表 << QStringLiteral(" Inner Join ") << 单::表 << QStringLiteral(" On ")
-      << 票::入库单编号 << QStringLiteral("=") << 单::入库单编号 << typeJoin;
-    // The void test and the bill-type list act through the item table only.
-    AppendItemTableJoin(q, plan, inputs.DeptCode, typeJoin, [&inputs](QueryBuilder& lines) {
-        appendIssuedAndOpen(lines, inputs);
-        lines << QStringLiteral(" And ");
-        lines.inList(类型::票据类型代号, inputs.InvoiceTypes);
-    });
-    AppendBillConditions(q, plan, inputs.DeptCode);
+      << 票::被换票票据编号 << QStringLiteral(",") << 票::被换票入库单编号 << QStringLiteral(",") << 票::ID
+      << QStringLiteral(",") << 行::收费项目代号 << QStringLiteral(",") << 行::金额 << QStringLiteral(",") << 行::税额;
+    q << QStringLiteral(" From ") << 行::表 << QStringLiteral(" Inner Join ") << 票::表 << QStringLiteral(" On ")
+      << 行::入库单编号 << QStringLiteral("=") << 票::入库单编号 << QStringLiteral(" And ") << 行::票据编号
+      << QStringLiteral("=") << 票::票据编号 << QStringLiteral(" Inner Join ") << 单::表 << QStringLiteral(" On ")
+      << 票::入库单编号 << QStringLiteral("=") << 单::入库单编号 << QStringLiteral(" Inner Join ") << 类型::表
+      << QStringLiteral(" On ") << 单::票据类型编号 << QStringLiteral("=") << 类型::票据类型代号;
+    q << QStringLiteral(" Where ") << 票::开票部门编号 << QStringLiteral("=");
+    q.value(inputs.DeptCode);
     q << QStringLiteral(" And ");
     appendIssuedAndOpen(q, inputs);
-    q << QStringLiteral(" Order By ") << 票::开票日期 << QStringLiteral(",") << 票::票据编号;
+    q << QStringLiteral(" And ") << 票::作废日期 << QStringLiteral(" Is Null And ") << 票::内换日期
+      << QStringLiteral(" Is Null And ");
+    q.inList(类型::票据类型代号, inputs.InvoiceTypes);
+    q << QStringLiteral(" And ");
+    q.inList(行::收费项目代号, itemCodes(inputs.Items));
+    // The identity last, so that a bill's lines come together even where the database
+    // compares numbers without case.
+    q << QStringLiteral(" Order By ") << 票::开票日期 << QStringLiteral(",") << 票::票据编号 << QStringLiteral(",")
+      << 票::入库单编号 << QStringLiteral(",") << 票::ID;
     return q.build();
 }
 
@@ -127,42 +140,65 @@ Result<QList<bool>> AreOrdinaryInvoiceCodes(Connection& connection, const QStrin
 
 Result<QList<PreIssuedRow>> QueryPreIssuedRows(Connection& connection, const PreIssuedInputs& inputs)
 {
-    const ItemColumnPlan plan = planOf(inputs);
-    const int columnCount = plan.columnCount();
+    ItemLineSums sums(planOf(inputs));
     QList<PreIssuedRow> rows;
     QList<PendingLookup> lookups;
 
     connection.setCommandTimeout(0);
     {
-        ResultSet bills(connection, ComposePreIssuedQuery(connection.dialect(), inputs));
-        while (bills.next()) {
-            PreIssuedRow row;
-            row.DateText = ReadDayText(bills.value(PreIssuedColumn::IssueDate));
-            const QString billNo = bills.value(PreIssuedColumn::BillNo).toString();
-            const QVariant replaced = bills.value(PreIssuedColumn::ReplacedBillNo);
-            switch (placementOf(bills.value(PreIssuedColumn::TypeName).toString(), !replaced.isNull())) {
-            case Placement::Special:
-                row.SpecialNo = billNo;
-                break;
-            case Placement::Ordinary:
-                row.OrdinaryNo = billNo;
-                break;
-            case Placement::ByReplacedBill:
-                lookups.append({rows.size(), billNo, replaced.toString(), bills.value(PreIssuedColumn::ReplacedSlipNo).toString()});
-                break;
-            case Placement::Neither:
-                break;
-            }
-            row.Amounts = ReadItemAmounts(bills, PreIssuedColumn::FirstItem, plan);
+        ResultSet lines(connection, ComposePreIssuedQuery(connection.dialect(), inputs));
+        // The bill whose lines are being read; it becomes a row once they are all read, if
+        // one of them had an amount.
+        PreIssuedRow row;
+        std::optional<PendingLookup> lookup;
+        std::optional<qint64> openBill; // its 票据.ID
+        const auto closeBill = [&] {
+            if (!openBill || !sums.hasAmount())
+                return;
+            row.Amounts = sums.amounts();
             for (const Money& amount : std::as_const(row.Amounts))
                 row.Total += amount;
-            row.PayMethod = kPayMethod;
-            row.Payer = DetailPayerText(bills.value(PreIssuedColumn::Payer), bills.value(PreIssuedColumn::Address),
-                                        PayerForm::Classified);
+            if (lookup) {
+                lookup->row = rows.size();
+                lookups.append(*lookup);
+            }
             rows.append(row);
+        };
+        while (lines.next()) {
+            const qint64 id = lines.value(PreIssuedColumn::BillId).toLongLong();
+            if (id != openBill) {
+                closeBill();
+                openBill = id;
+                sums.clear();
+                row = PreIssuedRow();
+                lookup.reset();
+                row.DateText = ReadDayText(lines.value(PreIssuedColumn::IssueDate));
+                const QString billNo = lines.value(PreIssuedColumn::BillNo).toString();
+                const QVariant replaced = lines.value(PreIssuedColumn::ReplacedBillNo);
+                switch (placementOf(lines.value(PreIssuedColumn::TypeName).toString(), !replaced.isNull())) {
+                case Placement::Special:
+                    row.SpecialNo = billNo;
+                    break;
+                case Placement::Ordinary:
+                    row.OrdinaryNo = billNo;
+                    break;
+                case Placement::ByReplacedBill:
+                    lookup = PendingLookup{0, billNo, replaced.toString(),
+                                           lines.value(PreIssuedColumn::ReplacedSlipNo).toString()};
+                    break;
+                case Placement::Neither:
+                    break;
+                }
+                row.PayMethod = kPayMethod;
+                row.Payer = DetailPayerText(lines.value(PreIssuedColumn::Payer), lines.value(PreIssuedColumn::Address),
+                                            PayerForm::Classified);
+            }
+            sums.addLine(lines.value(PreIssuedColumn::ItemCode).toString(), lines.value(PreIssuedColumn::LineAmount),
+                         lines.value(PreIssuedColumn::LineTax));
         }
-        if (!bills.ok())
-            return bills.error();
+        if (!lines.ok())
+            return lines.error();
+        closeBill();
     }
 
     QList<BillKey> replaced;
@@ -179,7 +215,7 @@ Result<QList<PreIssuedRow>> QueryPreIssuedRows(Connection& connection, const Pre
 
     PreIssuedRow totals;
     totals.DateText = kTotalsLabel;
-    SumRowAmounts(rows, columnCount, totals.Amounts, totals.Total);
+    SumRowAmounts(rows, sums.columnCount(), totals.Amounts, totals.Total);
     rows.append(totals);
     return rows;
 }

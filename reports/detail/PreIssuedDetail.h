@@ -28,8 +28,8 @@ struct PreIssuedInputs {
     PropertyShares Shares;    // property fraction per parking item code
 };
 
-// Result columns of the query; the item columns follow from PreIssuedColumn::FirstItem on,
-// read by position (N, W, T per parking item; N, T per other item).
+// Result columns of the query: one row per line of the report's items, its bill's columns
+// first.
 namespace PreIssuedColumn {
 enum : int {
     BillNo = 0,       // 票据.票据编号
@@ -39,13 +39,19 @@ enum : int {
     Address,          // 票据.地址
     ReplacedBillNo,   // 票据.被换票票据编号
     ReplacedSlipNo,   // 票据.被换票入库单编号
-    FirstItem,
+    BillId,           // 票据.ID
+    ItemCode,         // 票据开票数据.收费项目代号
+    LineAmount,       // 票据开票数据.金额
+    LineTax,          // 票据开票数据.税额
 };
 }
 
-// The query in the given dialect. Bills are keyed by (票据编号, 入库单编号); the period's lines
-// are read once, grouped by bill, with one conditional sum per item column; every value is
-// bound. Ordered by issue date, then bill number.
+// The query in the given dialect: every line of the report's items on a valid bill of the
+// department issued in the range and open at its end, of an accepted type and not
+// internally exchanged, with its bill's columns; every value is bound. Ordered by issue
+// date, then bill number, slip and identity, so that a bill's lines come together; the run
+// sums them per bill and item (ItemLineSums). A bill (票据编号, 入库单编号) shows when one of
+// its lines has an amount.
 Query ComposePreIssuedQuery(SqlDialect dialect, const PreIssuedInputs& inputs);
 
 // A bill's key: its number and stock-in slip.

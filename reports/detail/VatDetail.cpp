@@ -8,9 +8,6 @@
 #include <QHash>
 #include <QSet>
 
-#include <algorithm>
-#include <cstdint>
-#include <unordered_map>
 #include <utility>
 
 namespace kestrune {
@@ -58,7 +55,8 @@ Query composeDetail(SqlDialect dialect, const VatDetailInput& in)
       << 票::开票日期 << QStringLiteral(",") << 票::收款日期 << QStringLiteral(",") << 票::作废日期 << QStringLiteral(",")
       << 票::金额 << QStringLiteral(",") << 票::收款方式 << QStringLiteral(",") << 票::付款人 << QStringLiteral(",")
       << 票::地址 << QStringLiteral(",") << 票::被换票票据编号 << QStringLiteral(",") << 票::入库单编号
-      << QStringLiteral(",") << 票::ID << QStringLiteral(",") << 行::收费项目代号 << QStringLiteral(",") << 行::金额 << QStringLiteral(",") << 行::税额;
+      << QStringLiteral(",") << 票::ID << QStringLiteral(",") << 行::收费项目代号 << QStringLiteral(",") << 行::金额
+      << QStringLiteral(",") << 行::税额;
     q << QStringLiteral(" From ") << 行::表 << QStringLiteral(" Inner Join ") << 票::表 << QStringLiteral(" On ")
       << 行::入库单编号 << QStringLiteral("=") << 票::入库单编号 << QStringLiteral(" And ") << 行::票据编号
       << QStringLiteral("=") << 票::票据编号 << billTypeJoins(票::入库单编号) << QStringLiteral(" Where ");
@@ -79,10 +77,6 @@ Query composeDetail(SqlDialect dialect, const VatDetailInput& in)
 
 // ---- Reading the rows ----
 
-// Exact to a millionth: line amounts are summed per bill and item at this unit and
-// rounded to cents once, as a sum in the database would be.
-using Exact = FixedDecimal<6>;
-
 DbError conversionError(const QString& column, const QVariant& value)
 {
     return {-1, QStringLiteral("%1的值无法转换: %2").arg(column, value.toString())};
@@ -98,113 +92,30 @@ QString textOf(const QVariant& value)
     return value.isNull() ? QString() : value.toString();
 }
 
-// A code as the database compares it: SQL Server pads CHAR columns with blanks, ignores
-// trailing blanks in comparisons and usually compares without case.
-QString comparableCode(const QString& code)
-{
-    qsizetype end = code.size();
-    while (end > 0 && code[end - 1] == u' ')
-        --end;
-    return code.left(end).toCaseFolded();
-}
-
-// A hash of a short code for the look-up of each line's item: Qt's seeded string hash costs
-// more than the rest of the line's bookkeeping.
-struct CodeHash {
-    std::size_t operator()(const QString& code) const noexcept
-    {
-        std::uint64_t hash = 14695981039346656037ull; // FNV-1a
-        for (const QChar c : code) {
-            hash ^= c.unicode();
-            hash *= 1099511628211ull;
-        }
-        return std::size_t(hash);
-    }
-};
-using ItemPositions = std::unordered_map<QString, QList<int>, CodeHash>;
-
 // "yyyy-MM-dd", written directly: QDate::toString formats through a printf of its own.
 QString dayText(const QDate& day)
 {
     const int year = day.year();
     if (year < 0 || year > 9999)
         return day.toString(Qt::ISODate);
-    const char16_t text[] = {char16_t(u'0' + year / 1000),       char16_t(u'0' + year / 100 % 10),
-                             char16_t(u'0' + year / 10 % 10),    char16_t(u'0' + year % 10),
-                             u'-',
-                             char16_t(u'0' + day.month() / 10),  char16_t(u'0' + day.month() % 10),
-                             u'-',
-                             char16_t(u'0' + day.day() / 10),    char16_t(u'0' + day.day() % 10)};
+    const auto digit = [](int value) { return char16_t(u'0' + value % 10); };
+    const char16_t text[] = {digit(year / 1000), digit(year / 100), digit(year / 10), digit(year),
+                             u'-', digit(day.month() / 10), digit(day.month()),
+                             u'-', digit(day.day() / 10), digit(day.day())};
     return QString(reinterpret_cast<const QChar*>(text), 10);
 }
-
-Money roundedToCents(std::int64_t exactUnits)
-{
-    return Money::fromUnits(Exact::roundedDivision(exactUnits, Exact::scale() / Money::scale()));
-}
-
-// The property company's share of a net amount, rounded to cents (halves away from zero).
-// The product is formed in 128 bits: a net amount of ten million yuan at six decimals
-// times a fraction at six decimals passes the range of 64.
-Money propertyShareOf(Exact net, Rate fraction)
-{
-    const __int128 product = static_cast<__int128>(net.units()) * fraction.units();
-    const __int128 divisor = static_cast<__int128>(Exact::scale()) * Rate::scale() / Money::scale();
-    __int128 quotient = product / divisor;
-    const __int128 remainder = product % divisor;
-    if (2 * (remainder < 0 ? -remainder : remainder) >= divisor)
-        quotient += product < 0 ? -1 : 1;
-    return Money::fromUnits(static_cast<std::int64_t>(quotient));
-}
-
-// One item's lines on one bill. A line's net amount is 金额 less 税额 (a NULL 税额
-// counting as 0); a line whose 金额 is NULL has no net amount.
-struct ItemSum {
-    int item = -1;
-    Exact net;
-    Exact tax;
-    bool hasNet = false;
-};
 
 struct RowContext {
     RowContext(VatDetailVariant variant, const VatDetailInput& input)
         : variant(variant)
         , input(input)
     {
-        firstColumn.reserve(input.Items.size());
-        parking.reserve(input.Items.size());
-        for (qsizetype i = 0; i < input.Items.size(); ++i) {
-            const ChargeItem& item = input.Items[i];
-            const bool isParking = IsParkingItem(item);
-            firstColumn << itemColumnCount;
-            parking << isParking;
-            fraction << (isParking ? PropertyShareOf(input.PropertyShares, item.Code) : Rate());
-            itemColumnCount += isParking ? 3 : 2;
-            positions[item.Code] << int(i);
-            comparablePositions[comparableCode(item.Code)] << int(i);
-        }
-    }
-
-    // The positions in the item list of a line's item code: the same code as listed, or
-    // failing that the same code as the database compares it.
-    const QList<int>* positionsOf(const QString& code) const
-    {
-        auto found = positions.find(code);
-        if (found != positions.end())
-            return &found->second;
-        auto comparable = comparablePositions.find(comparableCode(code));
-        return comparable != comparablePositions.end() ? &comparable->second : nullptr;
     }
 
     VatDetailVariant variant;
     const VatDetailInput& input;
     QSet<std::pair<QString, QString>> exchanged; // (bill number, slip) of the exchange list
-    QList<int> firstColumn; // per item: its first column among the item columns
-    QList<bool> parking;    // per item
-    QList<Rate> fraction;   // per parking item: the property company's share
-    ItemPositions positions;
-    ItemPositions comparablePositions;
-    int itemColumnCount = 0;
+    ItemColumnPlan plan{input.Items, input.PropertyShares, ShareForm::OnSum};
     int firstMonth = monthNumber(input.StartDate);
     // The invoice kind of each type name met so far: a run shows a handful of types.
     mutable QHash<QString, InvoiceKind> kinds;
@@ -257,11 +168,16 @@ std::optional<QString> statusOf(const RowContext& ctx, const ResultSet& rs, cons
 
 // The bill one report row shows, while its lines are read.
 struct OpenBill {
+    explicit OpenBill(const ItemColumnPlan& plan)
+        : sums(plan)
+    {
+    }
+
     qint64 id = 0; // 票据.ID
     DetailRow row;
     QString slip;
     bool classified = false; // shows a status word and no amounts
-    QList<ItemSum> sums;     // per item met on the bill, in the order met
+    ItemLineSums sums;
 };
 
 // The bill of the current result row, from its bill columns, or the conversion failure.
@@ -285,8 +201,6 @@ Status readBill(const RowContext& ctx, const ResultSet& rs, OpenBill& bill)
     bill.slip = textOf(rs.value(VatDetailColumn::SlipNo));
     row.IsExchanged = !rs.value(VatDetailColumn::ReplacedBillNo).isNull();
     placeNumber(row, ctx.kindOf(rs.value(VatDetailColumn::TypeName).toString()));
-    row.Amounts = QList<Money>(ctx.itemColumnCount);
-
     const QVariant payer = rs.value(VatDetailColumn::Payer);
     const QVariant address = rs.value(VatDetailColumn::Address);
     const std::optional<QString> status = statusOf(ctx, rs, row, bill.slip, *issued, *collected);
@@ -302,56 +216,18 @@ Status readBill(const RowContext& ctx, const ResultSet& rs, OpenBill& bill)
     return {};
 }
 
-// Adds the current result row's line to the sums of its item (of each, should the list
-// hold its code twice).
-void addLine(const RowContext& ctx, const ResultSet& rs, OpenBill& bill)
-{
-    const QList<int>* items = ctx.positionsOf(textOf(rs.value(VatDetailColumn::ItemCode)));
-    if (!items)
-        return;
-    const QVariant amount = rs.value(VatDetailColumn::LineAmount);
-    const Exact tax = Exact::fromVariant(rs.value(VatDetailColumn::LineTax));
-    for (const int item : *items) {
-        auto sum = std::find_if(bill.sums.begin(), bill.sums.end(), [&](const ItemSum& s) { return s.item == item; });
-        if (sum == bill.sums.end()) {
-            bill.sums.append(ItemSum{item, {}, {}, false});
-            sum = bill.sums.end() - 1;
-        }
-        sum->tax += tax;
-        if (!amount.isNull()) {
-            sum->net += Exact::fromVariant(amount) - tax;
-            sum->hasNet = true;
-        }
-    }
-}
-
 // The bill's row, once its lines are read: nothing when none of its lines of the items has
-// an amount. Per parking item the developer's share, the property company's share and the
-// tax; per other item the net amount and the tax. A classified bill shows none of them.
-std::optional<DetailRow> closeBill(const RowContext& ctx, OpenBill& bill)
+// an amount. A classified bill shows no amounts.
+std::optional<DetailRow> closeBill(OpenBill& bill)
 {
-    if (std::none_of(bill.sums.cbegin(), bill.sums.cend(), [](const ItemSum& s) { return s.hasNet; }))
+    if (!bill.sums.hasAmount())
         return std::nullopt;
     DetailRow row = std::move(bill.row);
-    if (bill.classified)
+    if (bill.classified) {
+        row.Amounts = QList<Money>(bill.sums.columnCount());
         return row;
-    for (const ItemSum& sum : std::as_const(bill.sums)) {
-        const int column = ctx.firstColumn[sum.item];
-        const Money tax = roundedToCents(sum.tax.units());
-        if (ctx.parking[sum.item]) {
-            // The developer's share is what the rounded property share leaves of the net
-            // amount, itself rounded.
-            const Money property = sum.hasNet ? propertyShareOf(sum.net, ctx.fraction[sum.item]) : Money();
-            const std::int64_t perCent = Exact::scale() / Money::scale();
-            const Money developer = sum.hasNet ? roundedToCents(sum.net.units() - property.units() * perCent) : Money();
-            row.Amounts[column] = developer;
-            row.Amounts[column + 1] = property;
-            row.Amounts[column + 2] = tax;
-        } else {
-            row.Amounts[column] = roundedToCents(sum.net.units());
-            row.Amounts[column + 1] = tax;
-        }
     }
+    row.Amounts = bill.sums.amounts();
     for (const Money& amount : std::as_const(row.Amounts))
         row.Total += amount;
     return row;
@@ -366,13 +242,13 @@ Result<VatDetailResult> buildRows(Connection& connection, const Query& query, co
     {
         connection.setCommandTimeout(0);
         ResultSet rs(connection, query);
-        OpenBill bill;
+        OpenBill bill(ctx.plan);
         bool open = false;
         while (rs.next()) {
             const qint64 id = rs.value(VatDetailColumn::BillId).toLongLong();
             if (!open || id != bill.id) {
                 if (open) {
-                    if (std::optional<DetailRow> row = closeBill(ctx, bill))
+                    if (std::optional<DetailRow> row = closeBill(bill))
                         bills << std::move(*row);
                 }
                 if (const Status read = readBill(ctx, rs, bill); !read)
@@ -380,12 +256,13 @@ Result<VatDetailResult> buildRows(Connection& connection, const Query& query, co
                 bill.id = id;
                 open = true;
             }
-            addLine(ctx, rs, bill);
+            bill.sums.addLine(textOf(rs.value(VatDetailColumn::ItemCode)), rs.value(VatDetailColumn::LineAmount),
+                              rs.value(VatDetailColumn::LineTax));
         }
         if (!rs.ok())
             return rs.error();
         if (open) {
-            if (std::optional<DetailRow> row = closeBill(ctx, bill))
+            if (std::optional<DetailRow> row = closeBill(bill))
                 bills << std::move(*row);
         }
     }
@@ -396,7 +273,7 @@ Result<VatDetailResult> buildRows(Connection& connection, const Query& query, co
     if (!methods)
         return methods.error();
 
-    const DetailRow totals = DetailTotalsRow(bills, ctx.itemColumnCount);
+    const DetailRow totals = DetailTotalsRow(bills, ctx.plan.columnCount());
     const QList<DetailRow> methodRows = PaymentMethodRows(bills, *methods);
     result.Rows = std::move(bills);
     result.Rows << totals;
