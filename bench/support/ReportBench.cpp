@@ -18,14 +18,6 @@ namespace 单 = schema::票据入库单;
 namespace 类型 = schema::票据类型;
 namespace 处 = schema::设置管理处;
 
-QStringList codesOf(const ChargeItemList& items)
-{
-    QStringList codes;
-    for (const ChargeItem& item : items)
-        codes << item.Code;
-    return codes;
-}
-
 // "Select Sum(金额) From 票据开票数据" joined to its bill and stock-in slip, "Where ".
 void appendLineSum(QueryBuilder& q)
 {
@@ -112,7 +104,7 @@ Query VatPlainScan(SqlDialect dialect, const VatDetailInput& in)
     q << QStringLiteral(" And ") << 票::开票日期 << QStringLiteral(" < ");
     q.dayStart(in.StartDate);
     q << QStringLiteral(")) And ");
-    q.inList(行::收费项目代号, codesOf(in.Items));
+    q.inList(行::收费项目代号, ItemCodes(in.Items));
     q << QStringLiteral(" And ");
     q.inList(类型::票据类型代号, in.InvoiceTypes);
     return q.build();
@@ -169,7 +161,7 @@ Query PreIssuedPlainScan(SqlDialect dialect, const PreIssuedInputs& in)
     q << QStringLiteral(" And (") << 票::收款日期 << QStringLiteral(">=");
     q.dayStart(in.End.addDays(1));
     q << QStringLiteral(" Or ") << 票::收款日期 << QStringLiteral(" Is Null) And ");
-    q.inList(行::收费项目代号, codesOf(in.Items));
+    q.inList(行::收费项目代号, ItemCodes(in.Items));
     q << QStringLiteral(" And ") << 票::开票部门编号 << QStringLiteral("=");
     q.value(in.DeptCode);
     q << QStringLiteral(" And ");
@@ -185,7 +177,7 @@ Query ParkingPlainScan(SqlDialect dialect, const ParkingInputs& in)
       << QStringLiteral(" Is Null And ");
     AppendDayRange(q, 票::收款日期, in.Start, in.End);
     q << QStringLiteral(" And ");
-    q.inList(行::收费项目代号, codesOf(in.Items));
+    q.inList(行::收费项目代号, ItemCodes(in.Items));
     q << QStringLiteral(" And ") << 票::开票部门编号 << QStringLiteral("=");
     q.value(in.DeptCode);
     return q.build();

@@ -19,6 +19,15 @@ bool IsParkingItem(const ChargeItem& item)
     return item.Category.contains(QStringLiteral("停车"));
 }
 
+QStringList ItemCodes(const ChargeItemList& items)
+{
+    QStringList codes;
+    codes.reserve(items.size());
+    for (const ChargeItem& item : items)
+        codes << item.Code;
+    return codes;
+}
+
 int ItemColumnCount(const ChargeItemList& items)
 {
     int count = 0;

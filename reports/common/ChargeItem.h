@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace kestrune {
 
@@ -22,6 +23,9 @@ using ChargeItemList = QList<ChargeItem>;
 
 // The name without "(", ")", "（", "）" and "%".
 QString CleanItemName(const QString& name);
+
+// The items' codes, in order.
+QStringList ItemCodes(const ChargeItemList& items);
 
 // A parking item is one whose category contains "停车".
 bool IsParkingItem(const ChargeItem& item);

@@ -138,11 +138,8 @@ void AppendItemTableJoin(QueryBuilder& q, const ItemColumnPlan& plan, const QStr
       << 行::入库单编号 << QStringLiteral("=") << 单::入库单编号 << extraJoins;
     q << QStringLiteral(" Where ") << 票::作废日期 << QStringLiteral(" Is Null And ");
     billConditions(q);
-    QStringList codes;
-    for (const ChargeItem& item : plan.items)
-        codes << item.Code;
     q << QStringLiteral(" And ");
-    q.inList(行::收费项目代号, codes);
+    q.inList(行::收费项目代号, ItemCodes(plan.items));
     q << QStringLiteral(" And ") << 票::开票部门编号 << QStringLiteral("=");
     q.value(deptCode);
     q << QStringLiteral(" Group By ") << 行::票据编号 << QStringLiteral(",") << 行::入库单编号

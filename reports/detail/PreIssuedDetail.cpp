@@ -28,15 +28,6 @@ void appendIssuedAndOpen(QueryBuilder& q, const PreIssuedInputs& in)
     q << QStringLiteral(" Or ") << 票::收款日期 << QStringLiteral(" Is Null)");
 }
 
-QStringList itemCodes(const ChargeItemList& items)
-{
-    QStringList codes;
-    codes.reserve(items.size());
-    for (const ChargeItem& item : items)
-        codes << item.Code;
-    return codes;
-}
-
 ItemColumnPlan planOf(const PreIssuedInputs& in)
 {
     return ItemColumnPlan{in.Items, in.Shares, ShareForm::OnSum, false};
@@ -87,7 +78,7 @@ Query ComposePreIssuedQuery(SqlDialect dialect, const PreIssuedInputs& inputs)
       << QStringLiteral(" Is Null And ");
     q.inList(类型::票据类型代号, inputs.InvoiceTypes);
     q << QStringLiteral(" And ");
-    q.inList(行::收费项目代号, itemCodes(inputs.Items));
+    q.inList(行::收费项目代号, ItemCodes(inputs.Items));
     // The identity last, so that a bill's lines come together even where the database
     // compares numbers without case.
     q << QStringLiteral(" Order By ") << 票::开票日期 << QStringLiteral(",") << 票::票据编号 << QStringLiteral(",")

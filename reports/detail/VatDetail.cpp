@@ -26,15 +26,6 @@ const QString k换票 = QStringLiteral("换票");
 const QString k换负 = QStringLiteral("换负");
 const QString k预开 = QStringLiteral("预开");
 
-QStringList itemCodes(const ChargeItemList& items)
-{
-    QStringList codes;
-    codes.reserve(items.size());
-    for (const ChargeItem& item : items)
-        codes << item.Code;
-    return codes;
-}
-
 // 票据 with its slip and type: the tables of the bill rows and of their lines.
 QString billTypeJoins(const QString& slipColumn)
 {
@@ -62,7 +53,7 @@ Query composeDetail(SqlDialect dialect, const VatDetailInput& in)
       << QStringLiteral("=") << 票::票据编号 << billTypeJoins(票::入库单编号) << QStringLiteral(" Where ");
     DATECOND(q, in.StartDate, in.EndDate);
     q << QStringLiteral(" And ");
-    q.inList(行::收费项目代号, itemCodes(in.Items));
+    q.inList(行::收费项目代号, ItemCodes(in.Items));
     q << QStringLiteral(" And ") << 票::开票部门编号 << QStringLiteral("=");
     q.value(in.DeptCode);
     q << QStringLiteral(" And ");
