@@ -1,8 +1,5 @@
 #include "reports/detail/ItemColumns.h"
 
-#include "db/Connection.h"
-#include "db/Schema.h"
-
 #include <algorithm>
 #include <cstdint>
 
@@ -10,62 +7,11 @@ namespace kestrune {
 
 namespace {
 
-namespace 票 = schema::票据;
-namespace 行 = schema::票据开票数据;
-namespace 单 = schema::票据入库单;
-
-// Exact to a hundredth of a cent: enough for a net amount before the property share is
-// taken off (amounts have two decimals, percentages are read from the split grid).
+// Exact to a millionth: enough for a net amount before the property share is taken off
+// (amounts have two decimals, percentages are read from the split grid).
 using Exact = FixedDecimal<6>;
 
 } // namespace
-
-QString ItemColumnName(QChar kind, int position)
-{
-    return QStringLiteral("%1%2").arg(kind).arg(position);
-}
-
-void AppendConditionalSum(QueryBuilder& q, const QString& code, const QString& value, const QVariant& factor)
-{
-    if (!q.dialect().isSqlServer()) {
-        // SQLite calls an aggregate for every row it reads unless a filter turns the row
-        // away: with some forty items and two sums each, the calls that only add NULL cost
-        // more than the rest of the query. The filter gives the same sum, NULL without a
-        // line of the item.
-        q << QStringLiteral(",Sum(") << value;
-        if (factor.isValid()) {
-            q << QStringLiteral("*");
-            q.value(factor);
-        }
-        q << QStringLiteral(") Filter (Where ") << 行::收费项目代号 << QStringLiteral("=");
-        q.value(code);
-        q << QStringLiteral(")");
-        return;
-    }
-    q << QStringLiteral(",Sum(Case When ") << 行::收费项目代号 << QStringLiteral("=");
-    q.value(code);
-    q << QStringLiteral(" Then ") << value;
-    if (factor.isValid()) {
-        q << QStringLiteral("*");
-        q.value(factor);
-    }
-    q << QStringLiteral(" End)");
-}
-
-void AppendAnyItemMatched(QueryBuilder& q, int itemCount)
-{
-    if (itemCount <= 0) {
-        q << QStringLiteral("1=0");
-        return;
-    }
-    q << QStringLiteral("(");
-    for (int k = 1; k <= itemCount; ++k) {
-        if (k > 1)
-            q << QStringLiteral(" Or ");
-        q << QStringLiteral("B.") << ItemColumnName(u'N', k) << QStringLiteral(" Is Not Null");
-    }
-    q << QStringLiteral(")");
-}
 
 Rate PropertyShareOf(const PropertyShares& shares, const QString& code)
 {
@@ -80,124 +26,9 @@ int ItemColumnPlan::columnCount() const
     return count;
 }
 
-QString NetAmountExpression()
-{
-    return QStringLiteral("(%1-(Case When %2 Is Null Then 0 Else %2 End))").arg(行::金额, 行::税额);
-}
-
-void AppendItemSums(QueryBuilder& q, const ItemColumnPlan& plan)
-{
-    const QString net = NetAmountExpression();
-    for (qsizetype i = 0; i < plan.items.size(); ++i) {
-        const ChargeItem& item = plan.items[i];
-        const int k = int(i) + 1;
-        AppendConditionalSum(q, item.Code, net);
-        q << QStringLiteral(" As ") << ItemColumnName(u'N', k);
-        if (plan.isParking(item)) {
-            // The fraction as exact decimal text, never a binary double.
-            const QString fraction = PropertyShareOf(plan.shares, item.Code).toString();
-            if (plan.shareForm == ShareForm::OnSum) {
-                AppendConditionalSum(q, item.Code, net);
-                q << QStringLiteral("*");
-                q.value(fraction);
-            } else {
-                AppendConditionalSum(q, item.Code, net, fraction);
-            }
-            q << QStringLiteral(" As ") << ItemColumnName(u'W', k);
-        }
-        AppendConditionalSum(q, item.Code, 行::税额);
-        q << QStringLiteral(" As ") << ItemColumnName(u'T', k);
-    }
-}
-
-void AppendItemResultColumns(QueryBuilder& q, const ItemColumnPlan& plan)
-{
-    for (qsizetype i = 0; i < plan.items.size(); ++i) {
-        const int k = int(i) + 1;
-        q << QStringLiteral(",B.") << ItemColumnName(u'N', k);
-        if (plan.isParking(plan.items[i]))
-            q << QStringLiteral(",B.") << ItemColumnName(u'W', k);
-        q << QStringLiteral(",B.") << ItemColumnName(u'T', k);
-    }
-}
-
 void AppendDayRange(QueryBuilder& q, const QString& column, const QDate& start, const QDate& end)
 {
     q.dayRange(column, start, end);
-}
-
-void AppendItemTableJoin(QueryBuilder& q, const ItemColumnPlan& plan, const QString& deptCode, const QString& extraJoins,
-                         const std::function<void(QueryBuilder&)>& billConditions)
-{
-    q << QStringLiteral(" Inner Join (Select ") << 行::票据编号 << QStringLiteral(" As 票据编号,") << 行::入库单编号
-      << QStringLiteral(" As 入库单编号");
-    AppendItemSums(q, plan);
-    q << QStringLiteral(" From ") << 行::表 << QStringLiteral(" Inner Join ") << 票::表 << QStringLiteral(" On ")
-      << 行::入库单编号 << QStringLiteral("=") << 票::入库单编号 << QStringLiteral(" And ") << 行::票据编号
-      << QStringLiteral("=") << 票::票据编号 << QStringLiteral(" Inner Join ") << 单::表 << QStringLiteral(" On ")
-      << 行::入库单编号 << QStringLiteral("=") << 单::入库单编号 << extraJoins;
-    q << QStringLiteral(" Where ") << 票::作废日期 << QStringLiteral(" Is Null And ");
-    billConditions(q);
-    q << QStringLiteral(" And ");
-    q.inList(行::收费项目代号, ItemCodes(plan.items));
-    q << QStringLiteral(" And ") << 票::开票部门编号 << QStringLiteral("=");
-    q.value(deptCode);
-    q << QStringLiteral(" Group By ") << 行::票据编号 << QStringLiteral(",") << 行::入库单编号
-      << QStringLiteral(") B On B.票据编号=") << 票::票据编号 << QStringLiteral(" And B.入库单编号=") << 票::入库单编号;
-}
-
-void AppendBillConditions(QueryBuilder& q, const ItemColumnPlan& plan, const QString& deptCode)
-{
-    q << QStringLiteral(" Where ") << 票::开票部门编号 << QStringLiteral("=");
-    q.value(deptCode);
-    q << QStringLiteral(" And ") << 票::内换日期 << QStringLiteral(" Is Null And ");
-    AppendAnyItemMatched(q, int(plan.items.size()));
-}
-
-ParkingAmounts ReadParkingAmounts(const QVariant& net, const QVariant& property, const QVariant& tax)
-{
-    ParkingAmounts amounts;
-    amounts.Property = Money::fromVariant(property);
-    amounts.Tax = Money::fromVariant(tax);
-    if (!net.isNull()) {
-        const std::int64_t perCent = Exact::scale() / Money::scale();
-        const Exact rest = Exact::fromVariant(net) - Exact::fromUnits(amounts.Property.units() * perCent);
-        amounts.Developer = Money::fromUnits(Exact::roundedDivision(rest.units(), perCent));
-    }
-    return amounts;
-}
-
-QList<Money> ReadItemAmounts(const ResultSet& rows, int first, const ItemColumnPlan& plan)
-{
-    return ItemAmountReader(plan).read(rows, first);
-}
-
-ItemAmountReader::ItemAmountReader(const ItemColumnPlan& plan)
-{
-    mParking.reserve(plan.items.size());
-    for (const ChargeItem& item : plan.items) {
-        const bool parking = plan.isParking(item);
-        mParking << parking;
-        mColumnCount += parking ? 3 : 2;
-    }
-}
-
-QList<Money> ItemAmountReader::read(const ResultSet& rows, int first) const
-{
-    QList<Money> amounts;
-    amounts.reserve(mColumnCount);
-    int column = first;
-    for (const bool parking : mParking) {
-        if (parking) {
-            const ParkingAmounts split = ReadParkingAmounts(rows.value(column), rows.value(column + 1), rows.value(column + 2));
-            amounts << split.Developer << split.Property << split.Tax;
-            column += 3;
-        } else {
-            amounts << Money::fromVariant(rows.value(column)) << Money::fromVariant(rows.value(column + 1));
-            column += 2;
-        }
-    }
-    return amounts;
 }
 
 namespace {

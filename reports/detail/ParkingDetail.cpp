@@ -9,6 +9,7 @@ namespace kestrune {
 namespace {
 
 namespace 票 = schema::票据;
+namespace 行 = schema::票据开票数据;
 namespace 单 = schema::票据入库单;
 
 const QString kTotalsLabel = QStringLiteral("合计");
@@ -18,7 +19,7 @@ const QString kElectronicMedium = QStringLiteral("电子");
 
 ItemColumnPlan planOf(const ParkingInputs& in)
 {
-    return ItemColumnPlan{in.Items, in.Shares, ShareForm::OnLine, true};
+    return ItemColumnPlan{in.Items, in.Shares, true};
 }
 
 // Blanks (U+0020) removed at both ends; NULL reads as empty.
@@ -44,21 +45,25 @@ QString methodForTotals(const QString& payMethod)
 
 Query ComposeParkingQuery(SqlDialect dialect, const ParkingInputs& inputs)
 {
-    const ItemColumnPlan plan = planOf(inputs);
     QueryBuilder q(dialect);
     q << QStringLiteral("Select ") << 票::票据编号 << QStringLiteral(",") << 票::入库单编号 << QStringLiteral(",")
-      << 票::收款日期 << QStringLiteral(",") << 票::收款方式 << QStringLiteral(",") << 票::交易订单号;
-    AppendItemResultColumns(q, plan);
-    q << QStringLiteral(" From ") << 票::表 << QStringLiteral(" Inner Join ") << 单::表 << QStringLiteral(" On ")
+      << 票::收款日期 << QStringLiteral(",") << 票::收款方式 << QStringLiteral(",") << 票::交易订单号 << QStringLiteral(",")
+      << 票::ID << QStringLiteral(",") << 行::收费项目代号 << QStringLiteral(",") << 行::金额 << QStringLiteral(",")
+      << 行::税额;
+    q << QStringLiteral(" From ") << 行::表 << QStringLiteral(" Inner Join ") << 票::表 << QStringLiteral(" On ")
+      << 行::入库单编号 << QStringLiteral("=") << 票::入库单编号 << QStringLiteral(" And ") << 行::票据编号
+      << QStringLiteral("=") << 票::票据编号 << QStringLiteral(" Inner Join ") << 单::表 << QStringLiteral(" On ")
       << 票::入库单编号 << QStringLiteral("=") << 单::入库单编号;
-    // The void test acts through the item table only; no bill-type condition applies.
-    AppendItemTableJoin(q, plan, inputs.DeptCode, QString(),
-                        [&inputs](QueryBuilder& lines) { AppendDayRange(lines, 票::收款日期, inputs.Start, inputs.End); });
-    AppendBillConditions(q, plan, inputs.DeptCode);
+    // No bill-type condition applies; the slip join keeps bills whose slip is on record.
+    q << QStringLiteral(" Where ") << 票::开票部门编号 << QStringLiteral("=");
+    q.value(inputs.DeptCode);
     q << QStringLiteral(" And ");
     AppendDayRange(q, 票::收款日期, inputs.Start, inputs.End);
+    q << QStringLiteral(" And ") << 票::作废日期 << QStringLiteral(" Is Null And ") << 票::内换日期
+      << QStringLiteral(" Is Null And ");
+    q.inList(行::收费项目代号, ItemCodes(inputs.Items));
     q << QStringLiteral(" Order By ") << 票::收款日期 << QStringLiteral(",") << 票::入库单编号 << QStringLiteral(",")
-      << 票::票据编号 << QStringLiteral(",") << 票::金额;
+      << 票::票据编号 << QStringLiteral(",") << 票::金额 << QStringLiteral(",") << 票::ID;
     return q.build();
 }
 
@@ -84,43 +89,67 @@ void AppendParkingSummaryRows(QList<ParkingRow>& rows, const QStringList& method
 
 Result<QList<ParkingRow>> QueryParkingRows(Connection& connection, const ParkingInputs& inputs)
 {
-    const ItemColumnPlan plan = planOf(inputs);
-    const int columnCount = plan.columnCount();
+    ItemLineSums sums(planOf(inputs));
+    const int columnCount = sums.columnCount();
     QList<ParkingRow> rows;
 
     connection.setCommandTimeout(0);
     {
-        ResultSet bills(connection, ComposeParkingQuery(connection.dialect(), inputs));
+        ResultSet lines(connection, ComposeParkingQuery(connection.dialect(), inputs));
+        // The bill whose lines are being read, and what its first line said of it.
+        struct Bill {
+            qint64 id = 0;
+            QString number;
+            QString slip;
+            QVariant collectedAt;
+            QString payMethod;
+            bool electronic = false;
+        };
+        std::optional<Bill> bill;
         QString firstNo;
-        QString previousSlip;
-        QVariant previousTime;
-        while (bills.next()) {
-            const QString slip = bills.value(ParkingColumn::SlipNo).toString();
-            const QVariant time = bills.value(ParkingColumn::CollectedAt);
-            const QString billNo = bills.value(ParkingColumn::BillNo).toString();
-            if (rows.isEmpty() || slip != previousSlip || time != previousTime) {
+        QString rowSlip;
+        QVariant rowTime;
+        // A bill with an amount of some item joins the row of its slip and collection time,
+        // or starts the next one; its amounts are rounded before they are added.
+        const auto closeBill = [&] {
+            if (!bill || !sums.hasAmount())
+                return;
+            if (rows.isEmpty() || bill->slip != rowSlip || bill->collectedAt != rowTime) {
                 ParkingRow row;
                 row.Amounts = QList<Money>(columnCount);
-                row.PayMethod = trimmedBlanks(bills.value(ParkingColumn::PayMethod));
-                row.NumberRange = billNo;
+                row.PayMethod = bill->payMethod;
+                row.NumberRange = bill->number;
                 rows.append(row);
-                firstNo = billNo;
-                previousSlip = slip;
-                previousTime = time;
+                firstNo = bill->number;
+                rowSlip = bill->slip;
+                rowTime = bill->collectedAt;
             } else {
-                rows.last().NumberRange = firstNo + QStringLiteral(" - ") + billNo;
+                rows.last().NumberRange = firstNo + QStringLiteral(" - ") + bill->number;
             }
             ParkingRow& row = rows.last();
-            row.Medium = bills.value(ParkingColumn::OrderNo).isNull() ? kPaperMedium : kElectronicMedium;
-            const QList<Money> amounts = ReadItemAmounts(bills, ParkingColumn::FirstItem, plan);
+            row.Medium = bill->electronic ? kElectronicMedium : kPaperMedium;
+            const QList<Money> amounts = sums.amounts();
             row.Total = Money();
             for (int j = 0; j < columnCount; ++j) {
-                row.Amounts[j] += amounts.value(j);
+                row.Amounts[j] += amounts[j];
                 row.Total += row.Amounts[j];
             }
+        };
+        while (lines.next()) {
+            const qint64 id = lines.value(ParkingColumn::BillId).toLongLong();
+            if (!bill || id != bill->id) {
+                closeBill();
+                sums.clear();
+                bill = Bill{id, lines.value(ParkingColumn::BillNo).toString(), lines.value(ParkingColumn::SlipNo).toString(),
+                            lines.value(ParkingColumn::CollectedAt), trimmedBlanks(lines.value(ParkingColumn::PayMethod)),
+                            !lines.value(ParkingColumn::OrderNo).isNull()};
+            }
+            sums.addLine(lines.value(ParkingColumn::ItemCode).toString(), lines.value(ParkingColumn::LineAmount),
+                         lines.value(ParkingColumn::LineTax));
         }
-        if (!bills.ok())
-            return bills.error();
+        if (!lines.ok())
+            return lines.error();
+        closeBill();
     }
     if (rows.isEmpty())
         return rows;

@@ -27,8 +27,8 @@ struct ParkingInputs {
     PropertyShares Shares; // property fraction per item code
 };
 
-// Result columns of the query; three item columns per item (N, W, T) follow from
-// ParkingColumn::FirstItem on, read by position.
+// Result columns of the query: one row per line of the report's items, its bill's columns
+// first.
 namespace ParkingColumn {
 enum : int {
     BillNo = 0,    // 票据.票据编号
@@ -36,14 +36,19 @@ enum : int {
     CollectedAt,   // 票据.收款日期
     PayMethod,     // 票据.收款方式
     OrderNo,       // 票据.交易订单号
-    FirstItem,
+    BillId,        // 票据.ID
+    ItemCode,      // 票据开票数据.收费项目代号
+    LineAmount,    // 票据开票数据.金额
+    LineTax,       // 票据开票数据.税额
 };
 }
 
-// The query in the given dialect: bills keyed by (票据编号, 入库单编号), the period's lines read
-// once and grouped by bill with one conditional sum per item column, every value bound.
-// Ordered by collection time, slip, bill number and bill amount, so that the bills of one
-// row come together.
+// The query in the given dialect: every line of the report's items on a valid bill of the
+// department collected in the range and not internally exchanged, with its bill's columns,
+// every value bound. Ordered by collection time, slip, bill number, bill amount and bill
+// identity, so that the bills of one row, and each bill's lines, come together; the run sums
+// the lines per bill and item (ItemLineSums). A bill (票据编号, 入库单编号) counts when one of
+// its lines has an amount.
 Query ComposeParkingQuery(SqlDialect dialect, const ParkingInputs& inputs);
 
 // Appends the "合计" row and the payment-method rows to the bill rows: each listed method's

@@ -30,7 +30,7 @@ void appendIssuedAndOpen(QueryBuilder& q, const PreIssuedInputs& in)
 
 ItemColumnPlan planOf(const PreIssuedInputs& in)
 {
-    return ItemColumnPlan{in.Items, in.Shares, ShareForm::OnSum, false};
+    return ItemColumnPlan{in.Items, in.Shares, false};
 }
 
 // Where a bill's number stands, by its type name.

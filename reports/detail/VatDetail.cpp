@@ -106,7 +106,7 @@ struct RowContext {
     VatDetailVariant variant;
     const VatDetailInput& input;
     QSet<std::pair<QString, QString>> exchanged; // (bill number, slip) of the exchange list
-    ItemColumnPlan plan{input.Items, input.PropertyShares, ShareForm::OnSum};
+    ItemColumnPlan plan{input.Items, input.PropertyShares};
     int firstMonth = monthNumber(input.StartDate);
     // The invoice kind of each type name met so far: a run shows a handful of types.
     mutable QHash<QString, InvoiceKind> kinds;

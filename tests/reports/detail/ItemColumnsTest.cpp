@@ -1,96 +1,106 @@
 #include "reports/detail/ItemColumns.h"
 
-#include "db/Connection.h"
-#include "db/Schema.h"
 #include "support/ChargeItems.h"
-#include "support/SqliteFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace kestrune {
 
 namespace {
 
-// A parking item's property share is bound as the exact decimal text of its fraction (a
-// third of a share is 0.333333, never the double nearest to it); the other values are the
-// item codes, one per conditional sum.
-TEST(ItemColumns, PropertySharesAreBoundAsExactDecimalText)
+// The item columns of one bill summed from its lines: 物业费 (01) shows net and tax;
+// 车位费 (07), a parking item, developer, property and tax.
+
+struct Line {
+    const char* code;
+    QVariant amount;
+    QVariant tax;
+};
+
+struct SumCase {
+    const char* what;
+    const char* share; // the property fraction of 车位费
+    std::vector<Line> lines;
+    bool hasAmount;
+    const char* amounts; // 物业费 net tax, 车位费 developer property tax
+};
+
+const ChargeItemList& items()
 {
-    const ChargeItemList items = {MakeChargeItem(QStringLiteral("'01'"), QStringLiteral("物业费"), QStringLiteral("物业")),
-                                  MakeChargeItem(QStringLiteral("'07'"), QStringLiteral("车位费"), QStringLiteral("停车"))};
-    const PropertyShares shares = {{QStringLiteral("'07'"), Rate::parse(u"0.333333").value()}};
-    for (ShareForm form : {ShareForm::OnSum, ShareForm::OnLine}) {
-        QueryBuilder q(SqlDialect::sqlServer());
-        AppendItemSums(q, ItemColumnPlan{items, shares, form});
-        const Query query = q.build();
-        // 物业费: N, T; 车位费: N, W (its code, then the share), T.
-        const QVariantList expected = {QStringLiteral("'01'"), QStringLiteral("'01'"), QStringLiteral("'07'"),
-                                       QStringLiteral("'07'"), QStringLiteral("0.333333"), QStringLiteral("'07'")};
-        ASSERT_EQ(query.values, expected);
-        EXPECT_EQ(query.values[4].typeId(), QMetaType::QString);
-        EXPECT_TRUE(query.text.contains(QStringLiteral(" As N2,"))) << query.text.toStdString();
-        EXPECT_TRUE(query.text.contains(QStringLiteral(" As W2,"))) << query.text.toStdString();
-        EXPECT_FALSE(query.text.contains(QStringLiteral("W1")));
-    }
+    static const ChargeItemList list = {MakeChargeItem(QStringLiteral("01"), QStringLiteral("物业费"), QStringLiteral("物业")),
+                                        MakeChargeItem(QStringLiteral("07"), QStringLiteral("车位费"), QStringLiteral("停车"))};
+    return list;
 }
 
-// SQLite gets the sums as filtered aggregates, SQL Server as CASE expressions; both forms,
-// run on the same lines, give the same sums: NULL for a bill without a line of the item or
-// whose lines of it carry no value, the factor applied per line.
-TEST(ItemColumns, ConditionalSumsAgreeInBothForms)
+QString amountsText(const QList<Money>& amounts)
 {
-    namespace 行 = schema::票据开票数据;
-    SqliteFixture db;
-    const QStringList columns = {schema::bare(行::票据编号), schema::bare(行::收费项目代号), schema::bare(行::金额),
-                                 schema::bare(行::税额)};
-    db.insert(schema::bare(行::表), columns, {QStringLiteral("A"), QStringLiteral("01"), 100.25, 6.0});
-    db.insert(schema::bare(行::表), columns, {QStringLiteral("A"), QStringLiteral("01"), 20.5, QVariant()});
-    db.insert(schema::bare(行::表), columns, {QStringLiteral("A"), QStringLiteral("02"), 8.0, QVariant()});
-    db.insert(schema::bare(行::表), columns, {QStringLiteral("B"), QStringLiteral("02"), 3.0, 1.5});
-
-    struct Case {
-        QString value;
-        QVariant factor;
-        QVariantList expectedA, expectedB; // item 01, item 02
-    };
-    const QList<Case> cases = {
-        {行::金额, {}, {120.75, 8.0}, {QVariant(), 3.0}},
-        {行::税额, {}, {6.0, QVariant()}, {QVariant(), 1.5}},
-        {行::金额, QStringLiteral("0.5"), {60.375, 4.0}, {QVariant(), 1.5}},
-    };
-    for (const Case& c : cases) {
-        for (const SqlDialect dialect : {SqlDialect::sqlite(), SqlDialect::sqlServer()}) {
-            QueryBuilder q(dialect);
-            q << QStringLiteral("Select ") << 行::票据编号;
-            AppendConditionalSum(q, QStringLiteral("01"), c.value, c.factor);
-            AppendConditionalSum(q, QStringLiteral("02"), c.value, c.factor);
-            q << QStringLiteral(" From ") << 行::表 << QStringLiteral(" Group By ") << 行::票据编号
-              << QStringLiteral(" Order By ") << 行::票据编号;
-            ResultSet rows(db.connection(), q.build());
-            for (const QVariantList& expected : {c.expectedA, c.expectedB}) {
-                ASSERT_TRUE(rows.next()) << rows.error().description.toStdString();
-                for (int k = 0; k < 2; ++k) {
-                    const QVariant got = rows.value(k + 1);
-                    SCOPED_TRACE(q.text().toStdString());
-                    EXPECT_EQ(got.isNull(), expected[k].isNull()) << k;
-                    if (!expected[k].isNull()) {
-                        EXPECT_DOUBLE_EQ(got.toDouble(), expected[k].toDouble()) << k;
-                    }
-                }
-            }
-            EXPECT_FALSE(rows.next());
-        }
-    }
+    QStringList texts;
+    for (const Money& m : amounts)
+        texts << m.toString();
+    return texts.join(u' ');
 }
 
-TEST(ItemColumns, AnyItemMatchedNamesEachItemsNetColumn)
+class ItemLineSumsCase : public ::testing::TestWithParam<SumCase> {};
+
+TEST_P(ItemLineSumsCase, SumsLinesExactlyAndRoundsOncePerBillAndItem)
 {
-    QueryBuilder q(SqlDialect::sqlite());
-    AppendAnyItemMatched(q, 3);
-    EXPECT_EQ(q.text(), QStringLiteral("(B.N1 Is Not Null Or B.N2 Is Not Null Or B.N3 Is Not Null)"));
-    QueryBuilder none(SqlDialect::sqlite());
-    AppendAnyItemMatched(none, 0);
-    EXPECT_EQ(none.text(), QStringLiteral("1=0"));
+    const SumCase& c = GetParam();
+    const PropertyShares shares = {{QStringLiteral("07"), Rate::parse(QString::fromUtf8(c.share)).value()}};
+    ItemLineSums sums(ItemColumnPlan{items(), shares});
+    ASSERT_EQ(sums.columnCount(), 5);
+    // A bill read before leaves nothing behind.
+    sums.addLine(QStringLiteral("01"), 999, 9);
+    sums.clear();
+    for (const Line& line : c.lines)
+        sums.addLine(QString::fromUtf8(line.code), line.amount, line.tax);
+    EXPECT_EQ(sums.hasAmount(), c.hasAmount) << c.what;
+    EXPECT_EQ(amountsText(sums.amounts()), QString::fromUtf8(c.amounts)) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ItemLineSumsCase,
+    ::testing::Values(
+        SumCase{"net is the amount less the tax, a NULL tax counting 0", "0.3",
+                {{"01", 100.25, 6.0}, {"01", 20.5, QVariant()}}, true, "114.75 6.00 0.00 0.00 0.00"},
+        SumCase{"a third of the summed 100 is 33.33, not two rounded thirds of 50", "0.333333",
+                {{"07", 50, 0}, {"07", 50, 0}}, true, "0.00 0.00 66.67 33.33 0.00"},
+        SumCase{"half cents of tax add up before they are rounded", "0.3",
+                {{"01", 1, 0.005}, {"01", 1, 0.005}}, true, "1.99 0.01 0.00 0.00 0.00"},
+        SumCase{"a line without an amount adds its tax only, and no amount", "0.3",
+                {{"07", QVariant(), 2}}, false, "0.00 0.00 0.00 0.00 2.00"},
+        SumCase{"beside a line with an amount, a line without one still adds its tax", "0.3",
+                {{"07", QVariant(), 2}, {"07", 10, 1}}, true, "0.00 0.00 6.30 2.70 3.00"},
+        SumCase{"a code the list lacks adds nothing", "0.3", {{"99", 10, 1}}, false, "0.00 0.00 0.00 0.00 0.00"},
+        SumCase{"a code padded with blanks, as a CHAR column returns it, is the listed code", "0.3",
+                {{"07  ", 50, 0}}, true, "0.00 0.00 35.00 15.00 0.00"},
+        SumCase{"a negative bill splits the same way", "0.3", {{"07", -110, -10}}, true,
+                "0.00 0.00 -70.00 -30.00 -10.00"},
+        SumCase{"fifty million at 30 %, beyond 64 bits of millionths", "0.3", {{"07", 50000000, 0}}, true,
+                "0.00 0.00 35000000.00 15000000.00 0.00"}));
+
+TEST(ItemLineSums, ACodeInOtherCaseCountsWhenTheListHasNoExactMatch)
+{
+    // SQL Server usually compares codes without case; the listed code is preferred where
+    // both spellings are listed, as SQLite compares them exactly.
+    const ChargeItemList list = {MakeChargeItem(QStringLiteral("a1"), QStringLiteral("甲"), QStringLiteral("物业")),
+                                 MakeChargeItem(QStringLiteral("A1"), QStringLiteral("乙"), QStringLiteral("物业")),
+                                 MakeChargeItem(QStringLiteral("b1"), QStringLiteral("丙"), QStringLiteral("物业"))};
+    const PropertyShares shares;
+    ItemLineSums sums(ItemColumnPlan{list, shares});
+    sums.addLine(QStringLiteral("A1"), 10, 1);
+    sums.addLine(QStringLiteral("B1"), 5, 0);
+    EXPECT_EQ(amountsText(sums.amounts()), QStringLiteral("0.00 0.00 9.00 1.00 5.00 0.00"));
+}
+
+TEST(ItemLineSums, EveryItemCountsAsParkingInTheParkingReport)
+{
+    const PropertyShares shares = {{QStringLiteral("01"), Rate::parse(u"0.4").value()}};
+    ItemLineSums sums(ItemColumnPlan{items(), shares, true});
+    EXPECT_EQ(sums.columnCount(), 6);
+    sums.addLine(QStringLiteral("01"), 100, 10);
+    EXPECT_EQ(amountsText(sums.amounts()), QStringLiteral("54.00 36.00 10.00 0.00 0.00 0.00"));
 }
 
 } // namespace
