@@ -304,32 +304,52 @@ int stopWhenDue(void* deadline)
 } // namespace
 
 ResultSet::ResultSet(Connection& connection, const Query& query)
-    : mConnection(connection), mQuery(connection.database()), mTimeoutSeconds(connection.commandTimeout())
+    : mConnection(connection), mQuery(connection.database())
 {
     mQuery.setForwardOnly(true);
     mQuery.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (!connection.isOpen()) {
+    run(query);
+}
+
+bool ResultSet::runAgain(const Query& query)
+{
+    return run(query);
+}
+
+bool ResultSet::run(const Query& query)
+{
+    mFailed = false;
+    mError = {};
+    mTimedOut = false;
+    mTimeoutSeconds = mConnection.commandTimeout();
+    if (!mConnection.isOpen()) {
         mFailed = true;
         mError = {-1, QStringLiteral("数据库连接未打开")};
-        return;
+        return false;
     }
-    if (!mQuery.prepare(query.text)) {
-        fail(mQuery.lastError());
-        return;
+    if (!mPrepared || query.text != mText) {
+        mPrepared = false;
+        if (!mQuery.prepare(query.text)) {
+            fail(mQuery.lastError());
+            return false;
+        }
+        mPrepared = true;
+        mText = query.text;
+        if (!mConnection.dialect().isSqlServer())
+            mSqlite = sqliteHandle(mConnection.database());
     }
-    if (!connection.dialect().isSqlServer())
-        mSqlite = sqliteHandle(connection.database());
-    if (connection.dialect().isSqlServer()) {
+    if (mConnection.dialect().isSqlServer()) {
         // The driver stops a statement whose answer takes longer and reports a time-out.
         if (SQLHANDLE statement = odbcStatementHandle(mQuery)) {
             SQLSetStmtAttr(statement, SQL_ATTR_QUERY_TIMEOUT,
                            reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(std::max(mTimeoutSeconds, 0))), 0);
         }
     }
-    for (const QVariant& v : query.values)
-        mQuery.addBindValue(v);
+    for (qsizetype i = 0; i < query.values.size(); ++i)
+        mQuery.bindValue(int(i), query.values[i]);
     if (!runTimed(&QSqlQuery::exec))
         fail(mQuery.lastError());
+    return !mFailed;
 }
 
 bool ResultSet::runTimed(bool (QSqlQuery::*step)())

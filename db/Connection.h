@@ -91,6 +91,12 @@ class ResultSet {
 public:
     ResultSet(Connection& connection, const Query& query);
 
+    // Runs `query` in place of the last one, under the connection's time-out as it now
+    // stands; false (with the error) on a failure. A query of the same text reuses the
+    // prepared statement with the new values: a read made once per month of a period is
+    // prepared once.
+    bool runAgain(const Query& query);
+
     bool ok() const { return !mFailed; }
     const DbError& error() const { return mError; }
 
@@ -101,6 +107,7 @@ public:
     int columnCount() const;
 
 private:
+    bool run(const Query& query);
     // Runs one step of the statement (its execution, or the fetch of the next row) under
     // the connection's command time-out.
     bool runTimed(bool (QSqlQuery::*step)());
@@ -108,6 +115,8 @@ private:
 
     Connection& mConnection;
     QSqlQuery mQuery;
+    QString mText;          // the statement prepared, when mPrepared
+    bool mPrepared = false;
     bool mFailed = false;
     DbError mError;
     int mTimeoutSeconds = 0;

@@ -210,9 +210,10 @@ Query MonthLinesQuery(SqlDialect dialect, const MonthLinesInput& in)
     return q.build();
 }
 
-Result<QList<MonthLineSums>> ReadMonthLines(Connection& connection, const Query& query, const QString& month)
+Result<QList<MonthLineSums>> ReadMonthLines(ResultSet& rows, const QString& month)
 {
-    return readAll<MonthLineSums>(connection, query, [&month](const ResultSet& rows) {
+    QList<MonthLineSums> list;
+    while (rows.next()) {
         MonthLineSums s;
         s.Month = month;
         s.IssuedInMonth = rows.value(0).toInt() == 1;
@@ -225,8 +226,17 @@ Result<QList<MonthLineSums>> ReadMonthLines(Connection& connection, const Query&
         s.Handover = optionalAmount(rows.value(column++));
         s.Uncollected = FineAmount::fromVariant(rows.value(column++));
         s.Collected = FineAmount::fromVariant(rows.value(column++));
-        return s;
-    });
+        list.append(s);
+    }
+    if (!rows.ok())
+        return rows.error();
+    return list;
+}
+
+Result<QList<MonthLineSums>> ReadMonthLines(Connection& connection, const Query& query, const QString& month)
+{
+    ResultSet rows(connection, query);
+    return ReadMonthLines(rows, month);
 }
 
 } // namespace kestrune

@@ -105,5 +105,7 @@ struct MonthLinesInput {
 Query MonthLinesQuery(SqlDialect dialect, const MonthLinesInput& input);
 // The rows of a month's read, each tagged with `month` (yyyymm).
 Result<QList<MonthLineSums>> ReadMonthLines(Connection& connection, const Query& query, const QString& month);
+// The same from a read already run (a statement run once per month).
+Result<QList<MonthLineSums>> ReadMonthLines(ResultSet& rows, const QString& month);
 
 } // namespace kestrune

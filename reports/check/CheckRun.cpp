@@ -2,6 +2,8 @@
 
 #include <QSet>
 
+#include <optional>
+
 namespace kestrune {
 
 Result<CheckData> ReadCheckData(Connection& connection, const QString& deptCode, const QString& officeCode,
@@ -17,9 +19,15 @@ Result<CheckData> ReadCheckData(Connection& connection, const QString& deptCode,
         return setup.error();
     QList<MonthLineSums> lines;
     QSet<QString> invoiced;
+    // The months' reads differ only in their bound days: one statement, run for each month.
+    std::optional<ResultSet> monthRows;
     for (int month = period.FirstMonth; month <= period.LastMonth; ++month) {
-        Result<QList<MonthLineSums>> read = ReadMonthLines(
-            connection, MonthLinesQuery(dialect, MonthLinesInput{deptCode, period.Year, month, types}), period.monthKey(month));
+        const Query query = MonthLinesQuery(dialect, MonthLinesInput{deptCode, period.Year, month, types});
+        if (monthRows)
+            monthRows->runAgain(query);
+        else
+            monthRows.emplace(connection, query);
+        Result<QList<MonthLineSums>> read = ReadMonthLines(*monthRows, period.monthKey(month));
         if (!read)
             return read.error();
         for (const MonthLineSums& sums : *read) {

@@ -280,6 +280,50 @@ TEST(CommandTimeout, StopsAnOdbcStatementWhoseAnswerDoesNotCome)
     EXPECT_TRUE(rows.error().description.startsWith(QStringLiteral("查询超时"))) << rows.error().description.toStdString();
 }
 
+// The numbers 1 to `count`, one row each.
+Query numbersQuery(qint64 count)
+{
+    return {QStringLiteral("With Recursive n(i) As (Select 1 Union All Select i+1 From n Where i < ?) Select i From n"),
+            {count}};
+}
+
+QList<qint64> rest(ResultSet& rows)
+{
+    QList<qint64> numbers;
+    while (rows.next())
+        numbers << rows.value(0).toLongLong();
+    return numbers;
+}
+
+TEST(ResultSet, RunsAgainWithOtherValuesAnotherTextAndTheTimeOutAsItStands)
+{
+    SqliteFixture db;
+    Connection& c = db.connection();
+    c.setCommandTimeout(0);
+    ResultSet rows(c, numbersQuery(3));
+    ASSERT_TRUE(rows.next());
+    // Run again before the rows are all read: the new values' rows only.
+    ASSERT_TRUE(rows.runAgain(numbersQuery(2))) << rows.error().description.toStdString();
+    EXPECT_EQ(rest(rows), (QList<qint64>{1, 2}));
+
+    // Another text is prepared in its place; a failure says so and gives no rows.
+    EXPECT_FALSE(rows.runAgain({QStringLiteral("Select x From 不存在的表"), {}}));
+    EXPECT_FALSE(rows.ok());
+    EXPECT_FALSE(rows.next());
+    ASSERT_TRUE(rows.runAgain(countingQuery(4))) << rows.error().description.toStdString();
+    EXPECT_TRUE(rows.ok());
+    EXPECT_EQ(rest(rows), (QList<qint64>{4}));
+
+    // The time-out is the connection's when the statement runs again.
+    c.setCommandTimeout(1);
+    QElapsedTimer clock;
+    clock.start();
+    rows.runAgain(countingQuery(1'000'000'000));
+    EXPECT_FALSE(rows.next());
+    EXPECT_LT(clock.elapsed(), 10'000) << "the statement was not stopped";
+    EXPECT_TRUE(rows.error().description.contains(QStringLiteral("查询超时"))) << rows.error().description.toStdString();
+}
+
 TEST(CommandTimeout, ZeroMeansNoLimit)
 {
     SqliteFixture db;
