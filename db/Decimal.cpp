@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <limits>
 #include <system_error>
 
@@ -151,17 +152,24 @@ FixedDecimal<Places> FixedDecimal<Places>::fromVariant(const QVariant& value)
 template <int Places>
 QString FixedDecimal<Places>::toString() const
 {
+    // Written from the right into a buffer: reports write one per amount cell.
     const bool negative = mUnits < 0;
-    const std::uint64_t magnitude = negative ? std::uint64_t(0) - std::uint64_t(mUnits) : std::uint64_t(mUnits);
-    const std::uint64_t whole = magnitude / std::uint64_t(scale());
-    const std::uint64_t fraction = magnitude % std::uint64_t(scale());
-    QString text = negative ? QStringLiteral("-") : QString();
-    text += QString::number(whole);
-    if constexpr (Places > 0) {
-        text += u'.';
-        text += QStringLiteral("%1").arg(fraction, Places, 10, QLatin1Char('0'));
+    std::uint64_t magnitude = negative ? std::uint64_t(0) - std::uint64_t(mUnits) : std::uint64_t(mUnits);
+    char16_t text[32];
+    qsizetype start = std::size(text);
+    for (int place = 0; place < Places; ++place) {
+        text[--start] = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
     }
-    return text;
+    if constexpr (Places > 0)
+        text[--start] = u'.';
+    do {
+        text[--start] = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude > 0);
+    if (negative)
+        text[--start] = u'-';
+    return QString(reinterpret_cast<const QChar*>(text + start), qsizetype(std::size(text)) - start);
 }
 
 template <int Places>

@@ -5,6 +5,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace kestrune {
 
@@ -39,10 +41,12 @@ Money toMoney(FineAmount amount)
 
 // What one month gathers from the lines, by set-up rate (its units; rates without a value
 // apart).
+using AmountsByCode = std::unordered_map<QString, FineAmount, ItemCodeHash>;
+
 struct MonthSums {
     QMap<std::int64_t, std::array<KindSums, 3>> Invoices;
-    QMap<std::int64_t, QHash<QString, FineAmount>> Handover;
-    QHash<QString, FineAmount> HandoverWithoutRate;
+    QMap<std::int64_t, AmountsByCode> Handover;
+    AmountsByCode HandoverWithoutRate;
     bool AnyHandoverWithoutRate = false;
     FineAmount Collected;
     FineAmount Uncollected;
@@ -66,16 +70,20 @@ RateFigures rateFigures(const ChargeItemList& items, const MonthSums& sums, std:
         figures.Invoices[2 * k] = kind.Amount ? toMoney(*kind.Amount - tax) : Money();
         figures.Invoices[2 * k + 1] = toMoney(tax);
     }
-    const QHash<QString, FineAmount> atRate = sums.Handover.value(rate);
+    const auto amountOf = [](const AmountsByCode& amounts, const QString& code) {
+        const auto found = amounts.find(code);
+        return found == amounts.end() ? FineAmount() : found->second;
+    };
+    const auto atRate = sums.Handover.constFind(rate);
     for (const ChargeItem& item : items) {
-        FineAmount handover = atRate.value(item.Code);
+        FineAmount handover = atRate == sums.Handover.cend() ? FineAmount() : amountOf(*atRate, item.Code);
         // An item of rate 0 (or none) hands over on the rate-0 row only, also the money of
         // its set-up rows without a rate.
         if (item.TaxRate.isZero()) {
             if (rate > 0)
                 handover = FineAmount();
             else if (rate == 0)
-                handover += sums.HandoverWithoutRate.value(item.Code);
+                handover += amountOf(sums.HandoverWithoutRate, item.Code);
         }
         figures.Handover << toMoney(handover);
     }
@@ -129,10 +137,10 @@ ReportTable CheckTableHeader(const ChargeItemList& items)
 QList<MonthFigures> ComputeMonthFigures(const ChargeItemList& items, const CheckPeriod& period,
                                         const QList<SetupRow>& setup, const QList<MonthLineSums>& lines)
 {
-    QSet<QString> itemCodes;
+    std::unordered_set<QString, ItemCodeHash> itemCodes;
     for (const ChargeItem& item : items)
         itemCodes.insert(item.Code);
-    QHash<QString, QList<std::optional<SetupRate>>> ratesOf;
+    std::unordered_map<QString, QList<std::optional<SetupRate>>, ItemCodeHash> ratesOf;
     for (const SetupRow& row : setup)
         ratesOf[row.Code] << row.Rate;
 
@@ -147,7 +155,9 @@ QList<MonthFigures> ComputeMonthFigures(const ChargeItemList& items, const Check
         if (month == months.end())
             continue;
         MonthSums& sums = *month;
-        const QList<std::optional<SetupRate>> rates = ratesOf.value(line.Code);
+        const auto ratesFound = ratesOf.find(line.Code);
+        const QList<std::optional<SetupRate>> rates =
+            ratesFound == ratesOf.end() ? QList<std::optional<SetupRate>>() : ratesFound->second;
         if (line.IssuedInMonth) {
             for (const std::optional<SetupRate>& rate : rates) {
                 if (!rate)

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
+
 namespace kestrune {
 
 // One charge item of a report period: one column group of a detail report.
@@ -26,6 +28,12 @@ QString CleanItemName(const QString& name);
 
 // The items' codes, in order.
 QStringList ItemCodes(const ChargeItemList& items);
+
+// A hash of an item code for the look-ups made per line or per cell: codes are short, and
+// Qt's seeded string hash costs more than the rest of such a look-up.
+struct ItemCodeHash {
+    std::size_t operator()(const QString& code) const noexcept;
+};
 
 // A parking item is one whose category contains "停车".
 bool IsParkingItem(const ChargeItem& item);

@@ -64,17 +64,6 @@ Money propertyShareOf(Exact net, Rate fraction)
 
 } // namespace
 
-// Qt's seeded string hash costs more than the rest of a line's bookkeeping; codes are short.
-std::size_t ItemLineSums::CodeHash::operator()(const QString& code) const noexcept
-{
-    std::uint64_t hash = 14695981039346656037ull; // FNV-1a
-    for (const QChar c : code) {
-        hash ^= c.unicode();
-        hash *= 1099511628211ull;
-    }
-    return std::size_t(hash);
-}
-
 ItemLineSums::ItemLineSums(const ItemColumnPlan& plan)
 {
     for (qsizetype i = 0; i < plan.items.size(); ++i) {

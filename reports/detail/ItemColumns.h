@@ -73,10 +73,7 @@ private:
         Exact tax;
         bool hasNet = false;
     };
-    struct CodeHash {
-        std::size_t operator()(const QString& code) const noexcept;
-    };
-    using Positions = std::unordered_map<QString, QList<int>, CodeHash>;
+    using Positions = std::unordered_map<QString, QList<int>, ItemCodeHash>;
 
     const QList<int>* positionsOf(const QString& code) const;
 
