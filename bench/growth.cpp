@@ -8,8 +8,10 @@
 // million lines at each size and their spread around the mean (goal: within ±25 %, with and
 // without statistics), and the ratio to the plain scan of the same lines.
 //
-// Each repetition times the report and its plain scan back to back (alternating which goes
-// first); the times are the medians.
+// The sizes are timed side by side, not one after the other: each repetition runs the report
+// and its plain scan on every size, in a rotating order, so that a change of the shared
+// machine's load touches all three sizes alike. The figures are the medians of as many
+// repetitions as take about three seconds (at least 5).
 //
 // Usage: bench_growth [folder]
 // The databases are written into the folder (by default the build folder's bench-data) the
@@ -38,6 +40,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 using namespace kestrune;
@@ -48,7 +51,11 @@ const QString kDeptCode = QStringLiteral("8"); // the department with the most b
 const QDate kFirstDay(2025, 4, 1);
 const QDate kLastDay(2025, 6, 30);
 constexpr qint64 kSizes[] = {100000, 1000000, 3000000};
-constexpr int kRepetitions = 5;
+// Each report's figures rest on about this much timing: at 100,000 lines a run takes a
+// millisecond or two, and a few repetitions would let one busy moment move the median.
+constexpr double kTimedMs = 3000;
+constexpr int kMinRepetitions = 5;
+constexpr int kMaxRepetitions = 101;
 
 struct Measured {
     double msPerMillion = 0;
@@ -81,57 +88,107 @@ bool copyWithoutStatistics(const QString& from, const QString& to)
     });
 }
 
-// Every report's run and plain scan on one database, per million of its lines.
-bool measure(const QString& path, bool statistics, qint64 lines, std::map<QString, Measured>& out)
-{
+// One database of the comparison, with every report's inputs as its window would gather them.
+struct SizedDatabase {
+    qint64 lines = 0;
     Connection db;
-    if (const Status opened = db.openSqlite(path); !opened) {
-        std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(path), qPrintable(opened.error().description));
-        return false;
-    }
     VatDetailInput vat;
     PreIssuedInputs pre;
     ParkingInputs parking;
     CheckBenchInput check;
     TotalsInput totals;
     SummaryInput summary;
-    if (!GatherVatInput(db, kDeptCode, kFirstDay, kLastDay, vat) || !GatherCheckInput(db, kDeptCode, kFirstDay.year(), check)
-        || !GatherTotalsInput(db, kDeptCode, kFirstDay, kLastDay, totals)
-        || !GatherSummaryInput(db, kDeptCode, kFirstDay, kLastDay, summary)) {
-        std::fprintf(stderr, "%s: the inputs of department %s cannot be read\n", qPrintable(path), qPrintable(kDeptCode));
-        return false;
-    }
-    GatherPreIssuedInputs(db, kDeptCode, kFirstDay, kLastDay, pre, parking);
-    const CheckPeriod quarter{kFirstDay.year(), kFirstDay.month(), kLastDay.month()};
     ReportTable summaryTable = SummaryTableHeader(BenchTextWidth);
     int checkRows = 0;
     Money sum;
 
-    const struct {
+    struct Report {
         const char* name;
         std::function<bool()> run;
         Query scan;
-    } reports[] = {
-        {"VAT detail", [&] { return QueryDetailRows(db, vat).ok(); }, VatPlainScan(db.dialect(), vat)},
-        {"pre-issued detail", [&] { return QueryPreIssuedRows(db, pre).ok(); }, PreIssuedPlainScan(db.dialect(), pre)},
-        {"parking-fee detail", [&] { return QueryParkingRows(db, parking).ok(); }, ParkingPlainScan(db.dialect(), parking)},
-        {"check table", [&] { return RunCheckTable(db, check, quarter, &checkRows); }, CheckPlainScan(db.dialect(), check, quarter)},
-        {"pre-issued summary", [&] { return RunPreInvoiceSummary(db, summary, BenchTextWidth, summaryTable).ok(); },
-         SummaryPlainScan(db.dialect(), summary)},
-        {"totals", [&] { return RunTotals(db, totals); }, TotalsPlainScan(db.dialect(), totals)},
     };
-    bool ok = true;
-    for (const auto& report : reports) {
-        const Interleaved c = CompareInterleaved(report.run, [&] { return ReadSum(db, report.scan, &sum); }, kRepetitions);
-        const QByteArray what = QStringLiteral("  %1, %2 lines%3")
-                                    .arg(QString::fromUtf8(report.name), sizeName(lines),
-                                         statistics ? QString() : QStringLiteral(", no stats"))
-                                    .toUtf8();
-        PrintRatio(what.constData(), "plain scan", c);
-        out[QString::fromUtf8(report.name)] = {c.reportMs / (double(lines) / 1e6), c.ratio};
-        ok = ok && !c.failed;
+    std::vector<Report> reports;
+};
+
+// Opens the database at `path` and gathers the inputs; nothing (with the reason on stderr)
+// when it cannot.
+std::unique_ptr<SizedDatabase> openSized(const QString& path, qint64 lines)
+{
+    auto s = std::make_unique<SizedDatabase>();
+    s->lines = lines;
+    if (const Status opened = s->db.openSqlite(path); !opened) {
+        std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(path), qPrintable(opened.error().description));
+        return nullptr;
     }
-    return ok;
+    SizedDatabase* d = s.get();
+    Connection& db = d->db;
+    if (!GatherVatInput(db, kDeptCode, kFirstDay, kLastDay, d->vat) || !GatherCheckInput(db, kDeptCode, kFirstDay.year(), d->check)
+        || !GatherTotalsInput(db, kDeptCode, kFirstDay, kLastDay, d->totals)
+        || !GatherSummaryInput(db, kDeptCode, kFirstDay, kLastDay, d->summary)) {
+        std::fprintf(stderr, "%s: the inputs of department %s cannot be read\n", qPrintable(path), qPrintable(kDeptCode));
+        return nullptr;
+    }
+    GatherPreIssuedInputs(db, kDeptCode, kFirstDay, kLastDay, d->pre, d->parking);
+    const CheckPeriod quarter{kFirstDay.year(), kFirstDay.month(), kLastDay.month()};
+    d->reports = {
+        {"VAT detail", [d] { return QueryDetailRows(d->db, d->vat).ok(); }, VatPlainScan(db.dialect(), d->vat)},
+        {"pre-issued detail", [d] { return QueryPreIssuedRows(d->db, d->pre).ok(); }, PreIssuedPlainScan(db.dialect(), d->pre)},
+        {"parking-fee detail", [d] { return QueryParkingRows(d->db, d->parking).ok(); },
+         ParkingPlainScan(db.dialect(), d->parking)},
+        {"check table", [d, quarter] { return RunCheckTable(d->db, d->check, quarter, &d->checkRows); },
+         CheckPlainScan(db.dialect(), d->check, quarter)},
+        {"pre-issued summary", [d] { return RunPreInvoiceSummary(d->db, d->summary, BenchTextWidth, d->summaryTable).ok(); },
+         SummaryPlainScan(db.dialect(), d->summary)},
+        {"totals", [d] { return RunTotals(d->db, d->totals); }, TotalsPlainScan(db.dialect(), d->totals)},
+    };
+    return s;
+}
+
+// Report `r` on every size, side by side: per size, the median milliseconds per million
+// lines and the median ratio to the plain scan.
+bool measureSideBySide(const std::vector<std::unique_ptr<SizedDatabase>>& sizes, std::size_t r, bool statistics,
+                       std::map<QString, std::vector<Measured>>& out)
+{
+    bool failed = false;
+    const auto run = [&](SizedDatabase& s) { return TimeMs(s.reports[r].run, &failed); };
+    const auto scan = [&](SizedDatabase& s) {
+        return TimeMs([&] { return ReadSum(s.db, s.reports[r].scan, &s.sum); }, &failed);
+    };
+    double roundMs = 0; // one untimed round warms the caches and sets the number of repetitions
+    for (const auto& s : sizes)
+        roundMs += run(*s) + scan(*s);
+    const int repetitions = std::clamp(int(kTimedMs / std::max(roundMs, 0.01)), kMinRepetitions, kMaxRepetitions);
+
+    const std::size_t n = sizes.size();
+    std::vector<std::vector<double>> reportMs(n), scanMs(n), ratios(n);
+    for (int k = 0; k < repetitions; ++k) {
+        for (std::size_t step = 0; step < n; ++step) {
+            const std::size_t i = (step + std::size_t(k)) % n;
+            double report = 0;
+            double anchor = 0;
+            if (k % 2 == 0) {
+                report = run(*sizes[i]);
+                anchor = scan(*sizes[i]);
+            } else {
+                anchor = scan(*sizes[i]);
+                report = run(*sizes[i]);
+            }
+            reportMs[i].push_back(report);
+            scanMs[i].push_back(anchor);
+            ratios[i].push_back(anchor > 0 ? report / anchor : 0);
+        }
+    }
+    const char* name = sizes.front()->reports[r].name;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double ms = Median(reportMs[i]);
+        const double ratio = Median(ratios[i]);
+        std::printf("  %-20s %4s lines%-10s %9.1f ms   plain scan %8.1f ms   ratio %.2f (median of %d)%s\n", name,
+                    qPrintable(sizeName(sizes[i]->lines)), statistics ? "" : ", no stats", ms, Median(scanMs[i]), ratio,
+                    repetitions, failed ? "   FAILED" : "");
+        out[QString::fromUtf8(name)].push_back({ms / (double(sizes[i]->lines) / 1e6), ratio});
+    }
+    std::fflush(stdout);
+    return !failed;
 }
 
 } // namespace
@@ -145,28 +202,36 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    // [statistics][report][size]
-    std::map<QString, std::vector<Measured>> results[2];
-    bool failed = false;
+    // Every size written (and copied without its statistics) first.
     for (const qint64 lines : kSizes) {
         const QString path = QDir(folder).filePath(QStringLiteral("growth-%1-lines.sqlite").arg(lines));
         const QString bare = QDir(folder).filePath(QStringLiteral("growth-%1-lines-nostat.sqlite").arg(lines));
-        const BenchDatabase database{path, {.lines = lines, .chargeItems = 40}};
         {
             Connection db; // writes the database and gathers its statistics where needed
-            if (!OpenBenchDatabase(db, database))
+            if (!OpenBenchDatabase(db, {path, {.lines = lines, .chargeItems = 40}}))
                 return 1;
         }
         if (!copyWithoutStatistics(path, bare)) {
             std::fprintf(stderr, "cannot copy %s without its statistics\n", qPrintable(path));
             return 1;
         }
-        for (const bool statistics : {true, false}) {
-            std::map<QString, Measured> measured;
-            failed = !measure(statistics ? path : bare, statistics, lines, measured) || failed;
-            for (const auto& [name, m] : measured)
-                results[statistics ? 1 : 0][name].push_back(m);
+    }
+
+    // [statistics][report][size]
+    std::map<QString, std::vector<Measured>> results[2];
+    bool failed = false;
+    for (const bool statistics : {true, false}) {
+        std::vector<std::unique_ptr<SizedDatabase>> sizes;
+        for (const qint64 lines : kSizes) {
+            const QString file = statistics ? QStringLiteral("growth-%1-lines.sqlite")
+                                            : QStringLiteral("growth-%1-lines-nostat.sqlite");
+            std::unique_ptr<SizedDatabase> s = openSized(QDir(folder).filePath(file.arg(lines)), lines);
+            if (!s)
+                return 1;
+            sizes.push_back(std::move(s));
         }
+        for (std::size_t r = 0; r < sizes.front()->reports.size(); ++r)
+            failed = !measureSideBySide(sizes, r, statistics, results[statistics ? 1 : 0]) || failed;
     }
 
     std::printf("\nms per million lines of the database, department %s, %s to %s (goal: spread within 25 %%)\n",
