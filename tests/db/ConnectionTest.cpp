@@ -324,6 +324,39 @@ TEST(ResultSet, RunsAgainWithOtherValuesAnotherTextAndTheTimeOutAsItStands)
     EXPECT_TRUE(rows.error().description.contains(QStringLiteral("查询超时"))) << rows.error().description.toStdString();
 }
 
+TEST(ResultSet, RunsAgainThroughTheOdbcDriverWithTheNewValues)
+{
+    FakeTdsServer server(0, FakeTdsServer::Logins::Accept);
+    ASSERT_TRUE(server.isListening());
+    Connection c;
+    const Status opened = c.open({QStringLiteral("127.0.0.1,%1").arg(server.port()), QStringLiteral("sa"), QStringLiteral("pw"), QStringLiteral("db")});
+    ASSERT_TRUE(opened.ok()) << opened.error().description.toStdString();
+    // A bound text arrives as the driver sends it: in UTF-16, or (as a VARCHAR to a server
+    // that announced no collation) in the client's UTF-8.
+    const auto carries = [](const QByteArray& request, const QString& value) {
+        return request.contains(QByteArray(reinterpret_cast<const char*>(value.utf16()), value.size() * 2))
+               || request.contains(value.toUtf8());
+    };
+    const QString text = QStringLiteral("Select 1 From 票据 Where 票据.开票部门编号=?");
+
+    ResultSet rows(c, {text, {QStringLiteral("一月部门")}});
+    ASSERT_TRUE(rows.ok()) << rows.error().description.toStdString();
+    EXPECT_FALSE(rows.next());
+    ASSERT_TRUE(rows.runAgain({text, {QStringLiteral("二月部门")}})) << rows.error().description.toStdString();
+    EXPECT_FALSE(rows.next());
+    EXPECT_TRUE(rows.ok());
+    ASSERT_FALSE(server.requests().isEmpty());
+    EXPECT_TRUE(carries(server.requests().last(), QStringLiteral("二月部门")));
+    EXPECT_FALSE(carries(server.requests().last(), QStringLiteral("一月部门")));
+
+    // A failure on the server is the run's error; the next run goes on.
+    server.failStatementsHolding(QStringLiteral("不存在的表"), 208, QStringLiteral("Invalid object name '不存在的表'."));
+    EXPECT_FALSE(rows.runAgain({QStringLiteral("Select 1 From 不存在的表 Where 1=?"), {1}}));
+    EXPECT_TRUE(rows.error().description.contains(QStringLiteral("Invalid object name"))) << rows.error().description.toStdString();
+    EXPECT_TRUE(rows.runAgain({text, {QStringLiteral("三月部门")}})) << rows.error().description.toStdString();
+    EXPECT_TRUE(carries(server.requests().last(), QStringLiteral("三月部门")));
+}
+
 TEST(CommandTimeout, ZeroMeansNoLimit)
 {
     SqliteFixture db;

@@ -229,6 +229,8 @@ void FakeTdsServer::serveRequests(QTcpSocket& socket)
         {
             QMutexLocker lock(&mMutex);
             failure = mFailure;
+            if (request->type != kAttention)
+                mRequests << request->body;
         }
         if (request->type == kAttention)
             socket.write(packet(doneToken(kDoneAttention)));
@@ -256,6 +258,12 @@ QList<TdsLogin> FakeTdsServer::logins() const
 {
     QMutexLocker lock(&mMutex);
     return mLogins;
+}
+
+QList<QByteArray> FakeTdsServer::requests() const
+{
+    QMutexLocker lock(&mMutex);
+    return mRequests;
 }
 
 FakeSqlBrowser::FakeSqlBrowser(quint16 tcpPort)

@@ -43,6 +43,9 @@ public:
 
     // The logins decoded so far, oldest first.
     QList<TdsLogin> logins() const;
+    // The bodies of the requests (SQL batches and remote procedure calls) that came after
+    // the login, oldest first, as they arrived.
+    QList<QByteArray> requests() const;
 
     // With logins accepted: a statement that holds `text` gets the error `number` with
     // `message` as its answer, as SQL Server reports a missing table.
@@ -61,6 +64,7 @@ private:
     std::atomic<bool> mStop{false};
     mutable QMutex mMutex;
     QList<TdsLogin> mLogins;
+    QList<QByteArray> mRequests; // guarded by mMutex
     std::thread mThread;
 };
 
