@@ -1,5 +1,7 @@
 #include "reports/detail/ItemColumns.h"
 
+#include "db/Schema.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -24,6 +26,22 @@ int ItemColumnPlan::columnCount() const
     for (const ChargeItem& item : items)
         count += isParking(item) ? 3 : 2;
     return count;
+}
+
+void AppendLinesWithBills(QueryBuilder& q, bool withBillType)
+{
+    namespace 票 = schema::票据;
+    namespace 行 = schema::票据开票数据;
+    namespace 单 = schema::票据入库单;
+    namespace 类型 = schema::票据类型;
+    q << QStringLiteral(" From ") << 行::表 << QStringLiteral(" Inner Join ") << 票::表 << QStringLiteral(" On ")
+      << 行::入库单编号 << QStringLiteral("=") << 票::入库单编号 << QStringLiteral(" And ") << 行::票据编号
+      << QStringLiteral("=") << 票::票据编号 << QStringLiteral(" Inner Join ") << 单::表 << QStringLiteral(" On ")
+      << 票::入库单编号 << QStringLiteral("=") << 单::入库单编号;
+    if (withBillType) {
+        q << QStringLiteral(" Inner Join ") << 类型::表 << QStringLiteral(" On ") << 单::票据类型编号 << QStringLiteral("=")
+          << 类型::票据类型代号;
+    }
 }
 
 void AppendDayRange(QueryBuilder& q, const QString& column, const QDate& start, const QDate& end)

@@ -38,6 +38,11 @@ struct ItemColumnPlan {
     int columnCount() const;
 };
 
+// Appends " From 票据开票数据 Inner Join 票据 On <both keys> Inner Join 票据入库单 On <the slip>",
+// and with `withBillType` " Inner Join 票据类型 On <the slip's type>": the lines the detail
+// queries read, with their bills.
+void AppendLinesWithBills(QueryBuilder& q, bool withBillType);
+
 // Appends "(<column> >= ? And <column> < ?)": the column's date-time falls on one of the days
 // `start` to `end` (QueryBuilder::dayRange).
 void AppendDayRange(QueryBuilder& q, const QString& column, const QDate& start, const QDate& end);

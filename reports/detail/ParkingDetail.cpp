@@ -10,7 +10,6 @@ namespace {
 
 namespace 票 = schema::票据;
 namespace 行 = schema::票据开票数据;
-namespace 单 = schema::票据入库单;
 
 const QString kTotalsLabel = QStringLiteral("合计");
 const QString kFirstMethodLabel = QStringLiteral("其中");
@@ -50,10 +49,7 @@ Query ComposeParkingQuery(SqlDialect dialect, const ParkingInputs& inputs)
       << 票::收款日期 << QStringLiteral(",") << 票::收款方式 << QStringLiteral(",") << 票::交易订单号 << QStringLiteral(",")
       << 票::ID << QStringLiteral(",") << 行::收费项目代号 << QStringLiteral(",") << 行::金额 << QStringLiteral(",")
       << 行::税额;
-    q << QStringLiteral(" From ") << 行::表 << QStringLiteral(" Inner Join ") << 票::表 << QStringLiteral(" On ")
-      << 行::入库单编号 << QStringLiteral("=") << 票::入库单编号 << QStringLiteral(" And ") << 行::票据编号
-      << QStringLiteral("=") << 票::票据编号 << QStringLiteral(" Inner Join ") << 单::表 << QStringLiteral(" On ")
-      << 票::入库单编号 << QStringLiteral("=") << 单::入库单编号;
+    AppendLinesWithBills(q, false);
     // No bill-type condition applies; the slip join keeps bills whose slip is on record.
     q << QStringLiteral(" Where ") << 票::开票部门编号 << QStringLiteral("=");
     q.value(inputs.DeptCode);

@@ -11,7 +11,6 @@ namespace {
 
 namespace 票 = schema::票据;
 namespace 行 = schema::票据开票数据;
-namespace 单 = schema::票据入库单;
 namespace 类型 = schema::票据类型;
 
 const QString kTotalsLabel = QStringLiteral("合  计");
@@ -65,11 +64,7 @@ Query ComposePreIssuedQuery(SqlDialect dialect, const PreIssuedInputs& inputs)
       << 票::开票日期 << QStringLiteral(",") << 票::付款人 << QStringLiteral(",") << 票::地址 << QStringLiteral(",")
       << 票::被换票票据编号 << QStringLiteral(",") << 票::被换票入库单编号 << QStringLiteral(",") << 票::ID
       << QStringLiteral(",") << 行::收费项目代号 << QStringLiteral(",") << 行::金额 << QStringLiteral(",") << 行::税额;
-    q << QStringLiteral(" From ") << 行::表 << QStringLiteral(" Inner Join ") << 票::表 << QStringLiteral(" On ")
-      << 行::入库单编号 << QStringLiteral("=") << 票::入库单编号 << QStringLiteral(" And ") << 行::票据编号
-      << QStringLiteral("=") << 票::票据编号 << QStringLiteral(" Inner Join ") << 单::表 << QStringLiteral(" On ")
-      << 票::入库单编号 << QStringLiteral("=") << 单::入库单编号 << QStringLiteral(" Inner Join ") << 类型::表
-      << QStringLiteral(" On ") << 单::票据类型编号 << QStringLiteral("=") << 类型::票据类型代号;
+    AppendLinesWithBills(q, true);
     q << QStringLiteral(" Where ") << 票::开票部门编号 << QStringLiteral("=");
     q.value(inputs.DeptCode);
     q << QStringLiteral(" And ");

@@ -16,7 +16,6 @@ namespace {
 
 namespace 票 = schema::票据;
 namespace 行 = schema::票据开票数据;
-namespace 单 = schema::票据入库单;
 namespace 类型 = schema::票据类型;
 
 // The status words a classified bill shows in its payment-method column.
@@ -25,13 +24,6 @@ const QString k负票 = QStringLiteral("负票");
 const QString k换票 = QStringLiteral("换票");
 const QString k换负 = QStringLiteral("换负");
 const QString k预开 = QStringLiteral("预开");
-
-// 票据 with its slip and type: the tables of the bill rows and of their lines.
-QString billTypeJoins(const QString& slipColumn)
-{
-    return QStringLiteral(" Inner Join %1 On %2=%3 Inner Join %4 On %5=%6")
-        .arg(单::表, slipColumn, 单::入库单编号, 类型::表, 单::票据类型编号, 类型::票据类型代号);
-}
 
 // One row per line of the report's items on a bill of the department and period of an
 // accepted type: the bill's identity and columns (repeated on each of its lines), then the
@@ -48,9 +40,8 @@ Query composeDetail(SqlDialect dialect, const VatDetailInput& in)
       << 票::地址 << QStringLiteral(",") << 票::被换票票据编号 << QStringLiteral(",") << 票::入库单编号
       << QStringLiteral(",") << 票::ID << QStringLiteral(",") << 行::收费项目代号 << QStringLiteral(",") << 行::金额
       << QStringLiteral(",") << 行::税额;
-    q << QStringLiteral(" From ") << 行::表 << QStringLiteral(" Inner Join ") << 票::表 << QStringLiteral(" On ")
-      << 行::入库单编号 << QStringLiteral("=") << 票::入库单编号 << QStringLiteral(" And ") << 行::票据编号
-      << QStringLiteral("=") << 票::票据编号 << billTypeJoins(票::入库单编号) << QStringLiteral(" Where ");
+    AppendLinesWithBills(q, true);
+    q << QStringLiteral(" Where ");
     DATECOND(q, in.StartDate, in.EndDate);
     q << QStringLiteral(" And ");
     q.inList(行::收费项目代号, ItemCodes(in.Items));
