@@ -6,6 +6,7 @@
 #include "support/FakeSaveDialog.h"
 #include "support/PostedClick.h"
 #include "support/RecordingMessages.h"
+#include "support/ScopedSheetRowLimit.h"
 #include "support/XlsxReadBack.h"
 
 #include "CheckFixture.h"
@@ -185,6 +186,17 @@ TEST_F(CheckWindowTest, RunsThreeMonthsAndExportsTheWorkbookOfThatRun)
     child<QComboBox>(window, "Combo3")->setCurrentText(QStringLiteral("12"));
     child<QListWidget>(window, "List1")->setCurrentRow(1);
     EXPECT_EQ(window->ReportTitle(), QStringLiteral("2023年度【西区管理处】票据核对表"));
+
+    // Eleven body rows and the note need sheet rows 1 to 17: a sheet of 16 rows is refused
+    // before the dialog.
+    {
+        const ScopedSheetRowLimit limit(16);
+        child<QPushButton>(window, "Command2")->click();
+        EXPECT_TRUE(saveDialog.requests.isEmpty());
+        EXPECT_EQ(messages.texts(), QStringList{TooManyRowsMessage(11, 17, 16)});
+        EXPECT_TRUE(child<QPushButton>(window, "Command2")->isVisible());
+        messages.boxes.clear();
+    }
 
     const QString path = dir.filePath(QStringLiteral("核对.xls"));
     saveDialog.answers << path;

@@ -3,6 +3,7 @@
 #include "reports/common/windows/ReportGrid.h"
 #include "support/FakeSaveDialog.h"
 #include "support/RecordingMessages.h"
+#include "support/ScopedSheetRowLimit.h"
 #include "support/XlsxReadBack.h"
 
 #include <QDir>
@@ -287,15 +288,6 @@ TEST_F(ExportWindowTest, AnExistingWorkbookIsReplacedOnlyWhenThatNameWasConfirme
               std::optional<QString>(dir.filePath(QStringLiteral("季报.xlsx"))));
     EXPECT_TRUE(recorded.boxes.isEmpty());
 }
-
-// Sets the sheet's row limit for one test and restores the format's limit after it.
-class ScopedSheetRowLimit {
-public:
-    explicit ScopedSheetRowLimit(int rows) { SetSheetRowLimit(rows); }
-    ~ScopedSheetRowLimit() { SetSheetRowLimit(0); }
-    ScopedSheetRowLimit(const ScopedSheetRowLimit&) = delete;
-    ScopedSheetRowLimit& operator=(const ScopedSheetRowLimit&) = delete;
-};
 
 TEST(SheetRowLimit, IsTheFormatsLimitUnlessAnotherIsSet)
 {
