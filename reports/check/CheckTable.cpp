@@ -284,8 +284,21 @@ void FillCheckRows(ReportTable& table, const QList<MonthFigures>& months)
     table.appendRow(total);
 }
 
-TableWorkbook CheckWorkbookParts(const CheckRunInfo& run, int columnCount)
+bool CheckMatches(const ReportTable& table)
 {
+    const CheckColumns columns{table.columnCount() - CheckColumns{}.count()};
+    for (int r = 0; r < table.rowCount(); ++r) {
+        const TableRow row = table.row(r);
+        const TableCell* difference = row.cell(columns.difference());
+        if (difference && difference->Amount && !difference->Amount->isZero())
+            return false;
+    }
+    return true;
+}
+
+TableWorkbook CheckWorkbookParts(const CheckRunInfo& run, const ReportTable& table)
+{
+    const int columnCount = table.columnCount();
     TableWorkbook parts;
     parts.Title = run.Title;
     parts.InfoLines << QStringLiteral(" 统计部门 : ") + run.DepartmentLabel
@@ -297,9 +310,10 @@ TableWorkbook CheckWorkbookParts(const CheckRunInfo& run, int columnCount)
                 << RowFill{RowKind::Total, kTotalBgr, 4, columnCount - 1, true};
     FooterCell note;
     note.Column = 2;
-    note.Text = kCheckNote;
+    note.Text = CheckMatches(table) ? kCheckNoteMatched : kCheckNoteMismatched;
     note.BodyFont = true;
     parts.FooterCells << note;
+    parts.StyledFooterRow = true;
     parts.SuccessText = QStringLiteral("票据核对表导出成功！");
     return parts;
 }

@@ -94,11 +94,18 @@ struct CheckRunInfo {
     QString LastMonth;
 };
 
-inline const QString kCheckNote =
+// The note under the table: the outcome, then the formula the check applies.
+inline const QString kCheckNoteMatched =
     QStringLiteral(" 核对结果: 相符 ( 专用发票 + 普通发票 + 全电发票 = 财务交账 - 当月收预开票 + 当月未收预开票 )");
+inline const QString kCheckNoteMismatched =
+    QStringLiteral(" 核对结果: 不符 ( 专用发票 + 普通发票 + 全电发票 = 财务交账 - 当月收预开票 + 当月未收预开票 )");
+
+// Whether every 差额 cell of the table holds exactly 0.00 (by its exact amount).
+bool CheckMatches(const ReportTable& table);
 
 // The workbook around a check table: title, department and period lines, the fills of the
-// 小计 and 合计 rows over the non-empty amount cells, the note under the table.
-TableWorkbook CheckWorkbookParts(const CheckRunInfo& run, int columnCount);
+// 小计 and 合计 rows over the non-empty amount cells, the font and amount format down to the
+// note, and the note under the table: 相符 when the check matches, else 不符.
+TableWorkbook CheckWorkbookParts(const CheckRunInfo& run, const ReportTable& table);
 
 } // namespace kestrune

@@ -109,14 +109,14 @@ void writeTitleAndInfo(SheetModel& sheet, const WorkbookLayout& layout, int cols
 
     CellStyle infoStyle = fontStyle(layout.BodyFont);
     const SheetModel::StyleId plain = sheet.addStyle(infoStyle);
-    infoStyle.Align = SheetAlign::Left;
-    const SheetModel::StyleId info = sheet.addStyle(infoStyle);
     for (int k = 0; k < 2; ++k) {
         const int row = 1 + k;
         // A report without this line leaves its row as it is: no merge, no alignment.
         const QString line = layout.InfoLines.value(k);
         if (line.isEmpty())
             continue;
+        infoStyle.Align = layout.InfoAligns[std::size_t(k)];
+        const SheetModel::StyleId info = sheet.addStyle(infoStyle);
         for (int c = 0; c < std::max(cols, layout.InfoMergeColumns); ++c)
             sheet.setEmpty(row, c, c < layout.InfoMergeColumns ? info : plain);
         sheet.setText(row, 0, line, info);
@@ -260,9 +260,21 @@ void writeBody(SheetModel& sheet, const WorkbookLayout& layout, int cols, const 
     }
 }
 
-void writeFooter(SheetModel& sheet, const WorkbookLayout& layout)
+void writeFooter(SheetModel& sheet, const WorkbookLayout& layout, int cols)
 {
     const int row = layout.firstBodyRow() - 1 + layout.RowCount; // 0-based: the row after the last report row
+    if (layout.StyledFooterRow) {
+        CellStyle style = fontStyle(layout.BodyFont);
+        const SheetModel::StyleId plain = sheet.addStyle(style);
+        style.Align = SheetAlign::Right;
+        style.NumberFormat = kAmountFormat;
+        const SheetModel::StyleId amount = sheet.addStyle(style);
+        for (int c = 0; c < cols; ++c) {
+            const bool inBlock = layout.FirstAmountColumn > 0 && c + 1 >= layout.FirstAmountColumn
+                && c + 1 <= layout.LastAmountColumn;
+            sheet.setEmpty(row, c, inBlock ? amount : plain);
+        }
+    }
     for (const FooterCell& f : layout.FooterCells) {
         CellStyle style = f.BodyFont ? fontStyle(layout.BodyFont) : CellStyle();
         style.Align = f.Align.value_or(SheetAlign::General);
@@ -279,7 +291,7 @@ void makeSheet(SheetModel& sheet, const WorkbookLayout& layout, const RowsDone& 
     writeTitleAndInfo(sheet, layout, cols);
     writeHeader(sheet, layout, layout.columnCount());
     writeBody(sheet, layout, cols, rowsDone);
-    writeFooter(sheet, layout);
+    writeFooter(sheet, layout, cols);
 }
 
 } // namespace
@@ -290,6 +302,12 @@ SheetModel BuildWorkbookSheet(const WorkbookLayout& layout)
     sheet.reserveRows(layout.firstBodyRow() + layout.RowCount);
     makeSheet(sheet, layout, {});
     return sheet;
+}
+
+qint64 SheetRowCount(const WorkbookLayout& layout)
+{
+    const bool footer = !layout.FooterCells.isEmpty() || layout.StyledFooterRow;
+    return qint64(layout.firstBodyRow()) - 1 + std::max(layout.RowCount, 0) + (footer ? 1 : 0);
 }
 
 std::optional<XlsxWriteError> WriteWorkbook(const WorkbookLayout& layout, const QString& path,
@@ -403,6 +421,8 @@ WorkbookLayout TableWorkbookLayout(const ReportTable& table, const TableWorkbook
     layout.Title = parts.Title;
     layout.InfoLines = parts.InfoLines;
     layout.InfoMergeColumns = parts.InfoMergeColumns;
+    layout.InfoAligns = parts.InfoAligns;
+    layout.StyledFooterRow = parts.StyledFooterRow;
     layout.FormatBlankAmounts = parts.FormatBlankAmounts;
     layout.TitleFont = parts.TitleFont;
     layout.BodyFont = parts.BodyFont;

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -103,8 +104,10 @@ inline constexpr double kTwipsPerCharacter = 110.0;
 // Everything a report supplies to the export frame.
 struct WorkbookLayout {
     QString Title;                  // row 1, merged over every column, centred
-    QStringList InfoLines;          // rows 2 and 3, merged over InfoMergeColumns, left
+    QStringList InfoLines;          // rows 2 and 3, merged over InfoMergeColumns
     int InfoMergeColumns = 4;
+    // The alignment of rows 2 and 3; General leaves the application's default.
+    std::array<SheetAlign, 2> InfoAligns{SheetAlign::Left, SheetAlign::Left};
     ExportHeader Header;            // rows 4 on; its columns are the sheet's columns
     QList<SheetBlock> HeaderMerges;
     int RowCount = 0;               // n: report rows 1 to n
@@ -116,6 +119,9 @@ struct WorkbookLayout {
     SheetFont TitleFont{QStringLiteral("微软雅黑"), 0, true};
     SheetFont BodyFont{QStringLiteral("微软雅黑"), 9, false};
     QList<FooterCell> FooterCells;  // on the row after the last report row
+    // The footer row carries the body font in every column, and the amount block's format
+    // and alignment run down to it (its cells there are empty).
+    bool StyledFooterRow = false;
     QString SuccessText;
     // The failure's text from its number and description; none: ErrorNumberMessage.
     QString (*ErrorText)(int number, const QString& description) = nullptr;
@@ -130,6 +136,13 @@ struct WorkbookLayout {
 // body would not show whole, fill), the body rows cell by cell, the
 // amount block, fonts, thin borders from the header to the last report row, the footer.
 SheetModel BuildWorkbookSheet(const WorkbookLayout& layout);
+
+// The most rows one sheet of the workbook format holds.
+inline constexpr int kSheetRowLimit = 1048576;
+
+// The sheet rows a layout's workbook fills: the title and information rows, the header
+// rows, the report rows and the footer row when there is one.
+qint64 SheetRowCount(const WorkbookLayout& layout);
 
 // Writes the workbook of a layout to `path`: the sheet BuildWorkbookSheet builds, written
 // as it is made, so that only the rows not yet written are held (a few hundred), never the
@@ -173,6 +186,7 @@ struct TableWorkbook {
     QString Title;
     QStringList InfoLines;
     int InfoMergeColumns = 4;
+    std::array<SheetAlign, 2> InfoAligns{SheetAlign::Left, SheetAlign::Left};
     // Empty cells of the amount block get its "#0.00" format and right alignment too;
     // false: they stay plain.
     bool FormatBlankAmounts = true;
@@ -180,6 +194,7 @@ struct TableWorkbook {
     SheetFont TitleFont{QStringLiteral("微软雅黑"), 0, true};
     SheetFont BodyFont{QStringLiteral("微软雅黑"), 9, false};
     QList<FooterCell> FooterCells;  // on the row after the last body row
+    bool StyledFooterRow = false;   // as WorkbookLayout::StyledFooterRow
     QString SuccessText;
 };
 

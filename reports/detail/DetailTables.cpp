@@ -106,11 +106,11 @@ void setBillEnd(TableRow& row, const Row& r, const BillColumns& at)
     row.Wrap = true;
 }
 
-TableWorkbook detailWorkbook(const ReportRunInfo& run)
+TableWorkbook detailWorkbook(const ReportRunInfo& run, const QString& dateName = QStringLiteral("开票日期"))
 {
     TableWorkbook parts;
     parts.Title = run.Title;
-    parts.InfoLines = DetailInfoLines(run);
+    parts.InfoLines = DetailInfoLines(run, dateName);
     parts.InfoMergeColumns = 4;
     return parts;
 }
@@ -206,11 +206,11 @@ ReportTable ParkingTable(const HeaderPlan& plan, std::shared_ptr<const QList<Par
     return table;
 }
 
-QStringList DetailInfoLines(const ReportRunInfo& run)
+QStringList DetailInfoLines(const ReportRunInfo& run, const QString& dateName)
 {
     const QString day = QStringLiteral("yyyy-MM-dd");
     return {QStringLiteral(" 统计部门 : ") + run.DepartmentLabel,
-            QStringLiteral(" 开票日期 : ") + run.StartDate.toString(day) + QStringLiteral(" 至 ") + run.EndDate.toString(day)};
+            QLatin1Char(' ') + dateName + QStringLiteral(" : ") + run.StartDate.toString(day) + QStringLiteral(" 至 ") + run.EndDate.toString(day)};
 }
 
 TableWorkbook VatDetailWorkbook(const ReportRunInfo& run)
@@ -233,7 +233,8 @@ TableWorkbook PreIssuedWorkbook(const ReportRunInfo& run)
 
 TableWorkbook ParkingWorkbook(const ReportRunInfo& run)
 {
-    TableWorkbook parts = detailWorkbook(run);
+    // The parking report filters on the day the money was collected.
+    TableWorkbook parts = detailWorkbook(run, QStringLiteral("收款日期"));
     parts.Fills = {{RowKind::Total, kFilledRowBgr}, {RowKind::PaymentMethod, kFilledRowBgr}};
     parts.FooterCells = {{1, QStringLiteral("收款人:"), std::nullopt},
                          {2, QStringLiteral("经理:"), SheetAlign::Centre},

@@ -41,8 +41,9 @@ ReportTable ParkingTable(const HeaderPlan& plan, std::shared_ptr<const QList<Par
 
 
 // The information lines of the three reports: " 统计部门 : " and the department's item
-// label; " 开票日期 : " and the period as "yyyy-mm-dd 至 yyyy-mm-dd".
-QStringList DetailInfoLines(const ReportRunInfo& run);
+// label; " " + the date the report filters on (开票日期, or 收款日期 for the parking fees)
+// + " : " and the period as "yyyy-mm-dd 至 yyyy-mm-dd".
+QStringList DetailInfoLines(const ReportRunInfo& run, const QString& dateName = QStringLiteral("开票日期"));
 
 // What each report adds to its table for the workbook: title, information lines, the
 // light-blue totals and payment-method rows, the signature footer and the success text.

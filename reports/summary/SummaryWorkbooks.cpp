@@ -29,6 +29,7 @@ TableWorkbook SummaryWorkbookParts(const QDate& start, const QDate& end)
     TableWorkbook parts;
     parts.Title = QStringLiteral("预 开 票 汇 总 表");
     parts.InfoLines = {QString(), InvoiceDateLine(start, end)};
+    parts.InfoAligns = {SheetAlign::Left, SheetAlign::General}; // the date line keeps the default alignment
     parts.FormatBlankAmounts = false; // an empty amount cell is left as it is
     parts.Fills = {RowFill{RowKind::Subtotal, kSubtotalColour, 0, 0, false}, RowFill{RowKind::Total, kTotalColour, 0, 0, false}};
     parts.SuccessText = QStringLiteral("预开票汇总表导出成功!");
@@ -40,6 +41,7 @@ TableWorkbook DetailWorkbookParts(const QString& officeName, const QDate& start,
     TableWorkbook parts;
     parts.Title = QStringLiteral("预开票汇总明细表");
     parts.InfoLines = {QStringLiteral(" 管 理 处: ") + officeName, InvoiceDateLine(start, end)};
+    parts.InfoAligns = {SheetAlign::Left, SheetAlign::General}; // the date line keeps the default alignment
     parts.Fills = {RowFill{RowKind::Total, kTotalColour, 0, 0, false}};
     parts.SuccessText = QStringLiteral("预开票汇总明细表导出成功!");
     return parts;

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace kestrune {
 
 // Records every message box instead of showing it; questions get the answers queued in
@@ -31,15 +33,21 @@ public:
 
     QList<Box> boxes;
     QList<bool> answers;
+    // Called as each box is shown, to look at the window behind it at that moment.
+    std::function<void(const Box&)> onShow;
 
 protected:
     void show(QWidget*, const QString& title, const QString& text, Icon icon) override
     {
         boxes.append({title, text, false, icon});
+        if (onShow)
+            onShow(boxes.last());
     }
     bool ask(QWidget*, const QString& title, const QString& text, Icon icon) override
     {
         boxes.append({title, text, true, icon});
+        if (onShow)
+            onShow(boxes.last());
         return answers.isEmpty() ? false : answers.takeFirst();
     }
 

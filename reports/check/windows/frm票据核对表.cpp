@@ -199,15 +199,22 @@ void frm票据核对表::Command2_Click()
         job.DefaultName = SafeFileName(mRunInfo.Title);
         job.Filter = WorkbookFilter();
         job.RowCount = mTable.rowCount();
+        // The bar's maximum counts the grid's two header rows: it never shows full.
+        job.ProgressHeaderRows = mTable.headerRowCount();
+        job.SheetRows = SheetRowCount(ExportLayout());
         job.Writer = [&](const QString& path) { ExportToExcel(frame, path); };
         return job;
     });
 }
 
+WorkbookLayout frm票据核对表::ExportLayout() const
+{
+    return TableWorkbookLayout(mTable, CheckWorkbookParts(mRunInfo, mTable));
+}
+
 void frm票据核对表::ExportToExcel(const WorkbookExportFrame& frame, const QString& path)
 {
-    const WorkbookLayout layout = TableWorkbookLayout(mTable, CheckWorkbookParts(mRunInfo, mTable.columnCount()));
-    ExportGridToWorkbook(frame, layout, path);
+    ExportGridToWorkbook(frame, ExportLayout(), path);
 }
 
 void frm票据核对表::closeEvent(QCloseEvent* event)

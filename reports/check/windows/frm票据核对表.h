@@ -61,6 +61,8 @@ private:
     CheckPeriod SelectedPeriod() const;
     // No result on view: the grid is cut back to its header rows.
     void DropReport();
+    // The workbook of the table on view.
+    WorkbookLayout ExportLayout() const;
     void ExportToExcel(const WorkbookExportFrame& frame, const QString& path);
     void SetRunning(bool running);
 

@@ -27,8 +27,17 @@ void showInfo(QWidget* parent, const QString& text)
     messages().information(parent, kDialogTitle, text);
 }
 
-// The folder of the last export of this session; empty until the first file is chosen.
+// The folder of the last successful export of this session; empty until there is one.
 QString gLastExportFolder;
+
+// The sheet's row limit when one other than the format's was set; 0: none.
+int gSheetRowLimit = 0;
+
+void hideProgress(const WorkbookExportFrame& frame)
+{
+    if (frame.Progress)
+        frame.Progress->hide();
+}
 
 void letRepaint()
 {
@@ -94,19 +103,43 @@ void RunWorkbookExport(const WorkbookExportFrame& frame, const std::function<Exp
         return;
     ExportingState exporting(frame);
     const ExportJob job = prepare();
+    const int limit = SheetRowLimit();
+    if (job.SheetRows > limit) {
+        showInfo(frame.Window, TooManyRowsMessage(job.RowCount, job.SheetRows, limit));
+        return;
+    }
     const std::optional<QString> path = ChooseExportFile(frame.Window, job.DefaultName, job.Filter);
     if (!path) {
         showInfo(frame.Window, kCancelled);
         return;
     }
     if (frame.Progress) {
-        frame.Progress->setRange(0, std::max(job.RowCount, 0));
+        frame.Progress->setRange(0, std::max(job.RowCount, 0) + std::max(job.ProgressHeaderRows, 0));
         frame.Progress->setValue(0);
         frame.Progress->show();
     }
     letRepaint();
     if (job.Writer)
         job.Writer(*path);
+}
+
+int SheetRowLimit()
+{
+    return gSheetRowLimit > 0 ? gSheetRowLimit : kSheetRowLimit;
+}
+
+void SetSheetRowLimit(int rows)
+{
+    gSheetRowLimit = std::max(rows, 0);
+}
+
+QString TooManyRowsMessage(int reportRows, qint64 sheetRows, int limit)
+{
+    return QStringLiteral("报表共有 %1 行，导出时工作表需要 %2 行（含标题和表头），超过了工作表最多 %3 行的限制，无法导出。\n"
+                          "请选择较短的统计期间，重新统计后再导出。")
+        .arg(reportRows)
+        .arg(sheetRows)
+        .arg(limit);
 }
 
 std::optional<QString> ChooseExportFile(QWidget* parent, const QString& defaultName, const QString& filter)
@@ -124,7 +157,6 @@ std::optional<QString> ChooseExportFile(QWidget* parent, const QString& defaultN
         if (!chosen)
             return std::nullopt;
         const QString target = ExportTargetPath(*chosen);
-        SetLastExportFolder(QFileInfo(target).absolutePath());
         if (!QFileInfo::exists(target))
             return target;
         const QString question = QStringLiteral("文件“%1”已存在。\n要替换它吗？").arg(QDir::toNativeSeparators(target));
@@ -166,9 +198,14 @@ bool ExportGridToWorkbook(const WorkbookExportFrame& frame, const WorkbookLayout
         }
     }
     if (error) {
+        // No bar stands full behind the failure's message.
+        hideProgress(frame);
         showInfo(frame.Window, (layout.ErrorText ? layout.ErrorText : ErrorNumberMessage)(error->Number, error->Description));
         return false;
     }
+    SetLastExportFolder(QFileInfo(ExportTargetPath(path)).absolutePath());
+    if (frame.HideProgressBeforeSuccess)
+        hideProgress(frame);
     showInfo(frame.Window, layout.SuccessText);
     return true;
 }

@@ -364,6 +364,7 @@ void DetailReportWindow::ExportTable(const TableWorkbook& parts)
         job.DefaultName = DefaultExportName(mRunInfo);
         job.Filter = WorkbookFilter();
         job.RowCount = mTable.rowCount();
+        job.SheetRows = SheetRowCount(TableWorkbookLayout(mTable, parts));
         job.Writer = [&](const QString& path) { ExportGridToWorkbook(frame, mTable, parts, path); };
         return job;
     });

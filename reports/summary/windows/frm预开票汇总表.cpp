@@ -464,14 +464,20 @@ void frm预开票汇总表::ExportSummaryToExcel()
     frame.Buttons = {Command1Buttons[0], Command1Buttons[1], Command1Buttons[2]};
     frame.Progress = ProgressBar1;
     frame.ReportShown = [this] { return mSummary.rowCount() > 0; };
+    frame.HideProgressBeforeSuccess = true;
     const BusyInputGuard busy(this);
     RunWorkbookExport(frame, [&] {
         ExportJob job;
         job.DefaultName = SummaryExportName(clockPort().today());
         job.Filter = WorkbookFilter();
         job.RowCount = mSummary.rowCount();
+        // The bar's maximum counts the header row: it never shows full.
+        job.ProgressHeaderRows = mSummary.headerRowCount();
+        job.SheetRows = SheetRowCount(SummaryWorkbookLayout(mSummary, mRunStart, mRunEnd));
         job.Writer = [&](const QString& path) {
             ExportGridToWorkbook(frame, SummaryWorkbookLayout(mSummary, mRunStart, mRunEnd), path);
+            // The writer has read the grid through to its last row and exported column.
+            MSFlexGrid1->setCurrentCell(MSFlexGrid1->rowCount() - 1, summary_column::Link);
         };
         return job;
     });
@@ -484,12 +490,15 @@ void frm预开票汇总表::Command4_Click()
     frame.Buttons = {Command3, Command4};
     frame.Progress = ProgressBar2;
     frame.ReportShown = [this] { return mDetail.rowCount() > 0; };
+    frame.HideProgressBeforeSuccess = true;
     const BusyInputGuard busy(this);
     RunWorkbookExport(frame, [&] {
         ExportJob job;
         job.DefaultName = DetailExportName(mDetailOfficeName, mDetailItemName, mDetailOfSubtotal, clockPort().today());
         job.Filter = WorkbookFilter();
         job.RowCount = mDetail.rowCount();
+        job.ProgressHeaderRows = mDetail.headerRowCount();
+        job.SheetRows = SheetRowCount(DetailWorkbookLayout(mDetail, mDetailOfficeName, mRunStart, mRunEnd));
         job.Writer = [&](const QString& path) {
             ExportGridToWorkbook(frame, DetailWorkbookLayout(mDetail, mDetailOfficeName, mRunStart, mRunEnd), path);
         };

@@ -292,6 +292,7 @@ void frm部门开票分税率统计表::ExportToExcel()
         job.DefaultName = TotalsExportName(mRunStart, mRunEnd);
         job.Filter = WorkbookFilter();
         job.RowCount = mTable.rowCount();
+        job.SheetRows = SheetRowCount(TableWorkbookLayout(mTable, TotalsWorkbook(mRunStart, mRunEnd)));
         job.Writer = [&](const QString& path) {
             ExportGridToWorkbook(frame, TableWorkbookLayout(mTable, TotalsWorkbook(mRunStart, mRunEnd)), path);
         };

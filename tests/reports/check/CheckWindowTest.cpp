@@ -6,6 +6,7 @@
 #include "support/FakeSaveDialog.h"
 #include "support/PostedClick.h"
 #include "support/RecordingMessages.h"
+#include "support/ScopedSheetRowLimit.h"
 #include "support/XlsxReadBack.h"
 
 #include "CheckFixture.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiSubWindow>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -185,12 +187,29 @@ TEST_F(CheckWindowTest, RunsThreeMonthsAndExportsTheWorkbookOfThatRun)
     child<QListWidget>(window, "List1")->setCurrentRow(1);
     EXPECT_EQ(window->ReportTitle(), QStringLiteral("2023年度【西区管理处】票据核对表"));
 
+    // Eleven body rows and the note need sheet rows 1 to 17: a sheet of 16 rows is refused
+    // before the dialog.
+    {
+        const ScopedSheetRowLimit limit(16);
+        child<QPushButton>(window, "Command2")->click();
+        EXPECT_TRUE(saveDialog.requests.isEmpty());
+        EXPECT_EQ(messages.texts(), QStringList{TooManyRowsMessage(11, 17, 16)});
+        EXPECT_TRUE(child<QPushButton>(window, "Command2")->isVisible());
+        messages.boxes.clear();
+    }
+
     const QString path = dir.filePath(QStringLiteral("核对.xls"));
     saveDialog.answers << path;
+    auto* progress = child<QProgressBar>(window, "ProgressBar1");
+    // The bar counts the grid's R = 13 rows, header included; the 11 body rows take it to
+    // 11 of 13, so it never shows full.
+    std::pair<int, int> progressAtBox{-1, -1};
+    messages.onShow = [&](const RecordingMessages::Box&) { progressAtBox = {progress->value(), progress->maximum()}; };
     child<QPushButton>(window, "Command2")->click();
     ASSERT_EQ(saveDialog.requests.size(), 1);
     EXPECT_EQ(saveDialog.requests[0].DefaultName, QStringLiteral("2024年度【东区管理处】票据核对表.xlsx"));
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("票据核对表导出成功！")});
+    EXPECT_EQ(progressAtBox, std::make_pair(11, 13));
     EXPECT_FALSE(child<QWidget>(window, "ProgressBar1")->isVisible());
     EXPECT_TRUE(child<QPushButton>(window, "Command2")->isVisible());
 
@@ -235,10 +254,61 @@ TEST_F(CheckWindowTest, RunsThreeMonthsAndExportsTheWorkbookOfThatRun)
     EXPECT_TRUE(book.isEmpty(QStringLiteral("R16")));
     EXPECT_TRUE(book.isEmpty(QStringLiteral("S9")));
     EXPECT_EQ(book.size(QStringLiteral("D6")), 9);
-    EXPECT_EQ(book.text(QStringLiteral("B17")), kCheckNote);
-    EXPECT_EQ(book.font(QStringLiteral("B17")), QStringLiteral("微软雅黑"));
-    EXPECT_EQ(book.size(QStringLiteral("B17")), 9);
+    // March's and April's differences are not zero: the note says the check failed.
+    EXPECT_EQ(book.text(QStringLiteral("B17")), kCheckNoteMismatched);
+    // Rows 2 to R + 4 = 17 carry the body font in every column; the amount block's format
+    // runs down to the note's row, its empty cells included. (openpyxl reads the look of a
+    // merged block from its first cell only: B to D of rows 2 and 3 are left out.)
+    for (int row : {2, 3, 17}) {
+        for (int column = 1; column <= 19; ++column) {
+            if (row < 4 && column >= 2 && column <= 4)
+                continue;
+            const QString cell = cellName(row, column);
+            EXPECT_EQ(book.font(cell), QStringLiteral("微软雅黑")) << cell.toStdString();
+            EXPECT_EQ(book.size(cell), 9) << cell.toStdString();
+        }
+    }
+    for (int column = 4; column <= 18; ++column) {
+        const QString cell = cellName(17, column);
+        EXPECT_TRUE(book.isEmpty(cell)) << cell.toStdString();
+        EXPECT_EQ(book.format(cell), QStringLiteral("#0.00")) << cell.toStdString();
+        EXPECT_EQ(book.align(cell), QStringLiteral("right")) << cell.toStdString();
+        EXPECT_EQ(book.border(cell), QString()) << cell.toStdString();
+    }
+    EXPECT_EQ(book.format(QStringLiteral("S17")), QStringLiteral("General"));
     EXPECT_EQ(book.maxRow, 17);
+}
+
+// The note under the table says 相符 only when every month's 差额 is exactly 0.00: May alone
+// checks out (0.00); March (-20.00) alone, or with May, does not.
+TEST_F(CheckWindowTest, TheNoteSaysMatchedOnlyWhenEveryDifferenceIsZero)
+{
+    frm票据核对表* window = open();
+    ASSERT_NE(window, nullptr);
+    const struct {
+        const char* first;
+        const char* last;
+        int lastRow; // R + 4: the note's row
+        const QString& note;
+    } cases[] = {
+        {"05", "05", 10, kCheckNoteMatched},
+        {"03", "03", 11, kCheckNoteMismatched},
+    };
+    int exported = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + "-" + c.last);
+        messages.boxes.clear();
+        run(window, QStringLiteral("2024"), QString::fromLatin1(c.first), QString::fromLatin1(c.last));
+        ASSERT_TRUE(messages.boxes.isEmpty()) << messages.texts().join(u'\n').toStdString();
+        const QString path = dir.filePath(QStringLiteral("核对%1.xlsx").arg(++exported));
+        saveDialog.answers << path;
+        child<QPushButton>(window, "Command2")->click();
+        ASSERT_EQ(messages.texts(), QStringList{QStringLiteral("票据核对表导出成功！")});
+        const XlsxReadBack book = ReadBackXlsx(path);
+        ASSERT_TRUE(book.ok()) << book.error.toStdString();
+        EXPECT_EQ(book.text(cellName(c.lastRow, 2)), c.note);
+        EXPECT_EQ(book.maxRow, c.lastRow);
+    }
 }
 
 TEST_F(CheckWindowTest, ACancelledOrFailedExportSaysSoAndWritesNothing)

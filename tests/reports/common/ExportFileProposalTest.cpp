@@ -68,8 +68,8 @@ private:
     QByteArray mOld;
 };
 
-// The dialog opens in the documents folder, then in the folder of the last export of the
-// session, never in the folder the program was started from.
+// The dialog opens in the documents folder, then in the folder of the last workbook exported
+// in the session, never in the folder the program was started from.
 TEST(ChooseExportFileFolder, TheLastExportFolderElseTheDocumentsFolder)
 {
     QTemporaryDir home;
@@ -88,7 +88,15 @@ TEST(ChooseExportFileFolder, TheLastExportFolderElseTheDocumentsFolder)
     RecordingMessages recorded;
     FakeSaveDialog dialog;
     dialog.answers = {chosenFolder + QStringLiteral("/月报.xlsx"), std::nullopt, std::nullopt};
-    EXPECT_TRUE(ChooseExportFile(&window, QStringLiteral("月报"), WorkbookFilter()).has_value());
+    const std::optional<QString> chosen = ChooseExportFile(&window, QStringLiteral("月报"), WorkbookFilter());
+    ASSERT_TRUE(chosen.has_value());
+    WorkbookExportFrame frame;
+    frame.Window = &window;
+    WorkbookLayout layout;
+    layout.Title = QStringLiteral("月报");
+    layout.Header.Rows = {{QStringLiteral("序")}};
+    layout.Header.Widths = {500};
+    ASSERT_TRUE(ExportGridToWorkbook(frame, layout, *chosen));
     EXPECT_FALSE(ChooseExportFile(&window, QStringLiteral("季报"), WorkbookFilter()).has_value());
     ASSERT_TRUE(QDir(chosenFolder).removeRecursively());
     EXPECT_FALSE(ChooseExportFile(&window, QStringLiteral("年报"), WorkbookFilter()).has_value());

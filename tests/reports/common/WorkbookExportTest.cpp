@@ -3,6 +3,7 @@
 #include "reports/common/windows/ReportGrid.h"
 #include "support/FakeSaveDialog.h"
 #include "support/RecordingMessages.h"
+#include "support/ScopedSheetRowLimit.h"
 #include "support/XlsxReadBack.h"
 
 #include <QDir>
@@ -70,6 +71,7 @@ protected:
         j.DefaultName = QStringLiteral("【一处】测试报表_20240101-20240131");
         j.Filter = WorkbookFilter();
         j.RowCount = rows;
+        j.SheetRows = SheetRowCount(layout(rows));
         j.Writer = [this, rows](const QString& path) {
             writtenTo = path;
             buttonsHiddenWhileWriting = exportButton->isHidden() && exitButton->isHidden();
@@ -285,6 +287,106 @@ TEST_F(ExportWindowTest, AnExistingWorkbookIsReplacedOnlyWhenThatNameWasConfirme
     EXPECT_EQ(ChooseExportFile(&window, QStringLiteral("月报"), filter),
               std::optional<QString>(dir.filePath(QStringLiteral("季报.xlsx"))));
     EXPECT_TRUE(recorded.boxes.isEmpty());
+}
+
+TEST(SheetRowLimit, IsTheFormatsLimitUnlessAnotherIsSet)
+{
+    EXPECT_EQ(SheetRowLimit(), 1048576);
+    {
+        const ScopedSheetRowLimit small(8);
+        EXPECT_EQ(SheetRowLimit(), 8);
+    }
+    EXPECT_EQ(SheetRowLimit(), 1048576);
+}
+
+// Three report rows need sheet rows 1 to 8 (title, two information rows, two header rows,
+// the body): a sheet of 7 rows cannot hold them, one of 8 can.
+TEST_F(ExportWindowTest, AReportLargerThanASheetIsRefusedBeforeTheDialog)
+{
+    QTemporaryDir dir;
+    {
+        const ScopedSheetRowLimit limit(7);
+        dialog.answers = {dir.filePath(QStringLiteral("报表.xlsx"))};
+        RunWorkbookExport(frame, [&] { return job(3); });
+        EXPECT_TRUE(dialog.requests.isEmpty());
+        EXPECT_TRUE(writtenTo.isEmpty());
+        EXPECT_EQ(recorded.texts(),
+                  QStringList{QStringLiteral("报表共有 3 行，导出时工作表需要 8 行（含标题和表头），超过了工作表最多 7 行的限制，无法导出。\n"
+                                             "请选择较短的统计期间，重新统计后再导出。")});
+        EXPECT_EQ(recorded.boxes.first().title, QStringLiteral("系统提示"));
+        EXPECT_TRUE(filesIn(dir).isEmpty());
+        expectWindowRestored();
+    }
+    recorded.boxes.clear();
+    {
+        const ScopedSheetRowLimit limit(8);
+        RunWorkbookExport(frame, [&] { return job(3); });
+        EXPECT_EQ(dialog.requests.size(), 1);
+        EXPECT_EQ(recorded.texts(), QStringList{QStringLiteral("测试报表导出成功！")});
+        EXPECT_EQ(filesIn(dir), QStringList{QStringLiteral("报表.xlsx")});
+    }
+}
+
+// The bar counts the header rows the job names besides its report rows.
+TEST_F(ExportWindowTest, TheProgressMaximumCountsTheHeaderRowsTheJobNames)
+{
+    QTemporaryDir dir;
+    dialog.answers = {dir.filePath(QStringLiteral("报表.xlsx"))};
+    RunWorkbookExport(frame, [&] {
+        ExportJob j = job(3);
+        j.ProgressHeaderRows = 2;
+        return j;
+    });
+    EXPECT_EQ(progressWhileWriting, std::make_pair(0, 5));
+    EXPECT_EQ(progress->value(), 3);
+}
+
+// After a failure no full bar stands behind the error box, and the next dialog does not
+// open in the folder that failed: only a successful export's folder is remembered.
+TEST_F(ExportWindowTest, AFailureHidesTheBarAndItsFolderIsNotRemembered)
+{
+    SetLastExportFolder(QString());
+    QTemporaryDir good;
+    QTemporaryDir bad;
+    const QString readOnly = bad.filePath(QStringLiteral("报表.xlsx"));
+    ASSERT_TRUE(writeFile(readOnly, "read-only workbook"));
+    ASSERT_TRUE(QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    QList<bool> barShownAtBox;
+    recorded.onShow = [&](const RecordingMessages::Box& box) {
+        if (!box.question)
+            barShownAtBox << !progress->isHidden();
+    };
+
+    dialog.answers = {good.filePath(QStringLiteral("月报.xlsx")), readOnly, std::nullopt};
+    recorded.answers = {true};
+    RunWorkbookExport(frame, [&] { return job(3); }); // saved in `good`
+    RunWorkbookExport(frame, [&] { return job(3); }); // fails in `bad`
+    RunWorkbookExport(frame, [&] { return job(3); }); // cancelled
+
+    ASSERT_EQ(dialog.requests.size(), 3);
+    EXPECT_EQ(dialog.requests[1].Folder, good.path());
+    EXPECT_EQ(dialog.requests[2].Folder, good.path());
+    ASSERT_EQ(recorded.texts().size(), 4);
+    EXPECT_TRUE(recorded.texts()[2].startsWith(QStringLiteral("错误号: "))) << recorded.texts()[2].toStdString();
+    // The success box may show the bar (the report's own choice); the error box never does.
+    ASSERT_EQ(barShownAtBox.size(), 3);
+    EXPECT_FALSE(barShownAtBox[1]);
+    expectWindowRestored();
+    SetLastExportFolder(QString());
+}
+
+TEST_F(ExportWindowTest, AFrameCanHaveTheBarHiddenBeforeTheSuccessText)
+{
+    QTemporaryDir dir;
+    bool barShownAtBox = true;
+    recorded.onShow = [&](const RecordingMessages::Box&) { barShownAtBox = !progress->isHidden(); };
+    dialog.answers = {dir.filePath(QStringLiteral("甲.xlsx")), dir.filePath(QStringLiteral("乙.xlsx"))};
+    RunWorkbookExport(frame, [&] { return job(3); });
+    EXPECT_TRUE(barShownAtBox);
+    frame.HideProgressBeforeSuccess = true;
+    RunWorkbookExport(frame, [&] { return job(3); });
+    EXPECT_FALSE(barShownAtBox);
+    EXPECT_EQ(recorded.texts(), (QStringList{QStringLiteral("测试报表导出成功！"), QStringLiteral("测试报表导出成功！")}));
 }
 
 } // namespace

@@ -136,6 +136,21 @@ protected:
     std::optional<SheetModel> sheet;
 };
 
+// Title, two information rows, two header rows, three report rows and the footer: rows 1 to
+// 9. Without a footer the sheet ends with the last report row.
+TEST_F(BuildWorkbookSheetTest, SheetRowCountCountsEveryRowTheSheetFills)
+{
+    EXPECT_EQ(SheetRowCount(layout), 9);
+    EXPECT_EQ(sheet->rowCount(), 9);
+    WorkbookLayout bare = layout;
+    bare.FooterCells.clear();
+    EXPECT_EQ(SheetRowCount(bare), 8);
+    EXPECT_EQ(BuildWorkbookSheet(bare).rowCount(), 8);
+    bare.StyledFooterRow = true; // an empty footer row that carries the look
+    EXPECT_EQ(SheetRowCount(bare), 9);
+    EXPECT_EQ(BuildWorkbookSheet(bare).rowCount(), 9);
+}
+
 TEST_F(BuildWorkbookSheetTest, TitleAndInformationRows)
 {
     EXPECT_EQ(textAt(1, 1), QStringLiteral("标题"));

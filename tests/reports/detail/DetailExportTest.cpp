@@ -8,6 +8,7 @@
 #include "reports/detail/windows/frm票据预开明细表New.h"
 #include "support/FakeSaveDialog.h"
 #include "support/RecordingMessages.h"
+#include "support/ScopedSheetRowLimit.h"
 #include "support/XlsxReadBack.h"
 #include "tools/gendb/Generator.h"
 
@@ -34,7 +35,7 @@ const QDate kEnd(2025, 3, 31);
 const QString kCancelled = QStringLiteral("您取消了导出操作！");
 
 class DetailExportTest : public ::testing::Test {
-protected:
+public:
     static void SetUpTestSuite()
     {
         sDir = std::make_unique<QTemporaryDir>();
@@ -99,6 +100,41 @@ TEST_F(DetailExportTest, NothingHappensBeforeAReportIsShown)
     EXPECT_TRUE(dialog.requests.isEmpty());
     EXPECT_TRUE(messages.boxes.isEmpty());
     expectWindowUsable(window);
+}
+
+// Each detail report needs its n rows, the five rows above them and the footer: a sheet one
+// row short of that is refused before the dialog, one that holds them goes on to it.
+template <class Window>
+void expectRefusedWhenTooLargeForASheet()
+{
+    SCOPED_TRACE(typeid(Window).name());
+    RecordingMessages messages;
+    Window window;
+    ASSERT_TRUE(DetailExportTest::runFirstReport(window, messages));
+    const int rows = int(window.Rows().size());
+    ASSERT_GT(rows, 0);
+    FakeSaveDialog dialog;
+    {
+        const ScopedSheetRowLimit limit(rows + 5);
+        DetailExportTest::clickExport(window);
+        EXPECT_TRUE(dialog.requests.isEmpty());
+        EXPECT_EQ(messages.texts(), QStringList{TooManyRowsMessage(rows, rows + 6, rows + 5)});
+        DetailExportTest::expectWindowUsable(window);
+    }
+    messages.boxes.clear();
+    {
+        const ScopedSheetRowLimit limit(rows + 6);
+        DetailExportTest::clickExport(window); // the dialog is cancelled
+        EXPECT_EQ(dialog.requests.size(), 1);
+        EXPECT_EQ(messages.texts(), QStringList{kCancelled});
+    }
+}
+
+TEST_F(DetailExportTest, AReportLargerThanASheetIsRefusedBeforeTheDialog)
+{
+    expectRefusedWhenTooLargeForASheet<frm票据开票明细表New>();
+    expectRefusedWhenTooLargeForASheet<frm票据预开明细表New>();
+    expectRefusedWhenTooLargeForASheet<frm停车费明细表New>();
 }
 
 // The workbook and its proposed name describe the run, not filters changed since.

@@ -310,6 +310,9 @@ TEST(ParkingWorkbook, BillNumbersByMediumAndFilledSummaryRows)
     const ReportTable table = ParkingTable(parkingPlan(), shared(rows));
     const WorkbookLayout layout = TableWorkbookLayout(table, ParkingWorkbook(run()));
     EXPECT_EQ(layout.SuccessText, QStringLiteral("停车费明细表导出成功！"));
+    // The parking report filters on the collection date, and its date line says so.
+    EXPECT_EQ(layout.InfoLines, (QStringList{QStringLiteral(" 统计部门 : 0101 一处"),
+                                             QStringLiteral(" 收款日期 : 2024-01-01 至 2024-01-31")}));
     const SheetModel sheet = BuildWorkbookSheet(layout);
     const SheetView v(sheet);
     EXPECT_EQ(v.merges(), (QStringList{QStringLiteral("A1:J1"), QStringLiteral("A2:D2"), QStringLiteral("A3:D3"),

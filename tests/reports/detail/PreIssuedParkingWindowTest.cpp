@@ -310,6 +310,7 @@ TEST(ParkingWindow, RunsFromTheMenuWithTheRatiosAsSetAndPages)
     const XlsxReadBack book = exportWorkbook(*window, messages, QStringLiteral("停车费明细表导出成功！"));
     ASSERT_TRUE(book.ok()) << book.error.toStdString();
     EXPECT_EQ(book.text(QStringLiteral("A1")), QStringLiteral("【锦绣管理处】停车费明细表"));
+    EXPECT_EQ(book.text(QStringLiteral("A3")), QStringLiteral(" 收款日期 : 2024-03-01 至 2024-03-31"));
     EXPECT_EQ(book.merges, (QStringList{QStringLiteral("A1:G1"), QStringLiteral("A2:D2"), QStringLiteral("A3:D3"),
                                         QStringLiteral("A4:A5"), QStringLiteral("B4:B5"), QStringLiteral("C4:C5"),
                                         QStringLiteral("D4:F4"), QStringLiteral("G4:G5")}));

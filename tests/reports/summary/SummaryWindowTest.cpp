@@ -7,6 +7,7 @@
 #include "support/PostedClick.h"
 #include "support/FakeSaveDialog.h"
 #include "support/RecordingMessages.h"
+#include "support/ScopedSheetRowLimit.h"
 #include "support/XlsxReadBack.h"
 
 #include <QAction>
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiSubWindow>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -221,13 +223,33 @@ TEST_F(SummaryWindowTest, RunsDrillsIntoItemAndSubtotalRowsAndExportsBothWorkboo
     window->MSFlexGrid2_Click(3, 1);
     EXPECT_EQ(detailGrid->cellBackColor(3, 1), fromBgr(0xFFC0C0));
 
-    // The detail workbook.
+    // The detail workbook. Its bar counts the grid's R = 4 rows, header included: the three
+    // body rows take it to 3 of 4, and it is gone before the success text shows.
     FakeSaveDialog dialog;
     const QString detailPath = dir.filePath(QStringLiteral("detail.xlsx"));
     dialog.answers = {detailPath};
     messages.boxes.clear();
+    {
+        // Three body rows need sheet rows 1 to 7: a sheet of 6 rows is refused before the dialog.
+        const ScopedSheetRowLimit limit(6);
+        button("Command4")->click();
+        EXPECT_TRUE(dialog.requests.isEmpty());
+        EXPECT_EQ(messages.texts(), QStringList{TooManyRowsMessage(3, 7, 6)});
+        EXPECT_TRUE(button("Command4")->isVisible());
+        messages.boxes.clear();
+    }
+    struct BarAtBox {
+        bool shown = true;
+        int value = -1;
+        int maximum = -1;
+    } barAtBox;
+    QProgressBar* bar = child<QProgressBar>("ProgressBar2");
+    messages.onShow = [&](const RecordingMessages::Box&) { barAtBox = {!bar->isHidden(), bar->value(), bar->maximum()}; };
     button("Command4")->click();
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("预开票汇总明细表导出成功!")});
+    EXPECT_FALSE(barAtBox.shown);
+    EXPECT_EQ(barAtBox.value, 3);
+    EXPECT_EQ(barAtBox.maximum, 4);
     ASSERT_EQ(dialog.requests.size(), 1);
     EXPECT_EQ(dialog.requests[0].DefaultName, QStringLiteral("预开票明细_第一 管理处_物业费_20240410.xlsx"));
     {
@@ -236,7 +258,10 @@ TEST_F(SummaryWindowTest, RunsDrillsIntoItemAndSubtotalRowsAndExportsBothWorkboo
         EXPECT_EQ(book.text(QStringLiteral("A1")), QStringLiteral("预开票汇总明细表"));
         EXPECT_TRUE(book.merges.contains(QStringLiteral("A1:M1")));
         EXPECT_EQ(book.text(QStringLiteral("A2")), QStringLiteral(" 管 理 处: 第一 管理处"));
+        EXPECT_EQ(book.align(QStringLiteral("A2")), QStringLiteral("left"));
         EXPECT_EQ(book.text(QStringLiteral("A3")), QStringLiteral(" 开票日期: 2024-03-01 至 2024-03-31"));
+        EXPECT_EQ(book.align(QStringLiteral("A3")), QString()); // the application's default
+        EXPECT_EQ(book.font(QStringLiteral("A3")), QStringLiteral("微软雅黑"));
         EXPECT_EQ(book.text(QStringLiteral("F4")), QStringLiteral("摘    要"));
         EXPECT_EQ(book.text(QStringLiteral("M4")), QStringLiteral("开票日期"));
         EXPECT_FALSE(book.has(QStringLiteral("N4")) && !book.isEmpty(QStringLiteral("N4")));
@@ -285,12 +310,32 @@ TEST_F(SummaryWindowTest, RunsDrillsIntoItemAndSubtotalRowsAndExportsBothWorkboo
     EXPECT_EQ(detailGrid->text(1, 1), QStringLiteral("00123"));
     button("Command3")->click();
 
-    // The summary workbook.
+    // The summary workbook: the bar counts R = 11 rows and is gone before the success text;
+    // the export leaves the grid's current cell on the last row and last exported column.
     const QString summaryPath = dir.filePath(QStringLiteral("summary.xlsx"));
     dialog.answers = {summaryPath};
     messages.boxes.clear();
+    {
+        // Ten body rows need sheet rows 1 to 14: a sheet of 13 rows is refused before the dialog.
+        const ScopedSheetRowLimit limit(13);
+        const qsizetype requests = dialog.requests.size();
+        button("Command1_1")->click();
+        EXPECT_EQ(dialog.requests.size(), requests);
+        EXPECT_EQ(messages.texts(), QStringList{TooManyRowsMessage(10, 14, 13)});
+        EXPECT_TRUE(button("Command1_1")->isVisible());
+        messages.boxes.clear();
+    }
+    bar = child<QProgressBar>("ProgressBar1");
+    barAtBox = {};
+    ASSERT_EQ(grid->rowCount(), 11);
     button("Command1_1")->click();
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("预开票汇总表导出成功!")});
+    EXPECT_FALSE(barAtBox.shown);
+    EXPECT_EQ(barAtBox.value, 10);
+    EXPECT_EQ(barAtBox.maximum, 11);
+    EXPECT_EQ(grid->currentRow(), 10);
+    EXPECT_EQ(grid->currentColumn(), 6);
+    messages.onShow = nullptr;
     EXPECT_EQ(dialog.requests.last().DefaultName, QStringLiteral("预开票汇总表_20240410.xlsx"));
     {
         const XlsxReadBack book = ReadBackXlsx(summaryPath);
@@ -300,6 +345,7 @@ TEST_F(SummaryWindowTest, RunsDrillsIntoItemAndSubtotalRowsAndExportsBothWorkboo
         EXPECT_TRUE(book.isEmpty(QStringLiteral("A2")));
         EXPECT_FALSE(book.merges.contains(QStringLiteral("A2:D2"))); // row 2 holds nothing
         EXPECT_EQ(book.text(QStringLiteral("A3")), QStringLiteral(" 开票日期: 2024-03-01 至 2024-03-31"));
+        EXPECT_EQ(book.align(QStringLiteral("A3")), QString()); // the application's default
         EXPECT_EQ(book.text(QStringLiteral("A4")), QStringLiteral("序"));
         EXPECT_EQ(book.text(QStringLiteral("G4")), QStringLiteral("操作"));
         EXPECT_EQ(book.maxColumn, 7);

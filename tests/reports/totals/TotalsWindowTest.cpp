@@ -8,6 +8,7 @@
 #include "support/FakeSaveDialog.h"
 #include "support/PostedClick.h"
 #include "support/RecordingMessages.h"
+#include "support/ScopedSheetRowLimit.h"
 #include "support/XlsxReadBack.h"
 
 #include <QAction>
@@ -339,6 +340,16 @@ TEST_F(TotalsWindowTest, RunsChecksExportsAndReadsTheWorkbookBack)
     child<QCheckBox>(window, u"Check1")->click();
     run(window);
     ASSERT_EQ(grid(window)->rowCount(), 9);
+
+    // Seven body rows need sheet rows 1 to 12: a sheet of 11 rows is refused before the dialog.
+    {
+        const ScopedSheetRowLimit limit(11);
+        child<QPushButton>(window, u"Command2")->click();
+        EXPECT_TRUE(dialog.requests.isEmpty());
+        EXPECT_EQ(messages.texts(), QStringList{TooManyRowsMessage(7, 12, 11)});
+        expectUsable(window);
+        messages.boxes.clear();
+    }
 
     // The workbook and its name describe the run, not the pickers changed since.
     setDates(window, QDate(2024, 1, 1), QDate(2024, 12, 31));
