@@ -428,7 +428,10 @@ TEST(ReportGridTest, ALongTextGrowsItsColumnToHalfTheVisibleWidthWhileFiguresAre
     TableColumn amount = Column(QStringLiteral("金额"), QStringLiteral("金额"), 1300, GridAlign::Right);
     amount.Export = ExportCellKind::Amount;
     TableColumn day = Column(QStringLiteral("日期"), QStringLiteral("日期"), 600);
-    table.setColumns({name, amount, day, Column(QStringLiteral("备注"), QStringLiteral("备注"), 600)});
+    // An item column whose caption is a charge item's name of 225 characters.
+    const QString longItem = QString(225, QChar(u'费'));
+    table.setColumns({name, amount, day, Column(QStringLiteral("备注"), QStringLiteral("备注"), 600),
+                      Column(QStringLiteral("收费项目"), longItem, 1200)});
     const QString longName = QString(301, QChar(u'部'));
     const QString shortNote = QStringLiteral("备注一");
     TableRow row;
@@ -453,6 +456,10 @@ TEST(ReportGridTest, ALongTextGrowsItsColumnToHalfTheVisibleWidthWhileFiguresAre
     EXPECT_TRUE(grid.item(2, 1)->toolTip().isEmpty());
     EXPECT_TRUE(grid.item(2, 3)->toolTip().isEmpty()) << "a text shown whole has no tooltip";
     EXPECT_EQ(grid.colWidth(3), 600);
+    EXPECT_LE(grid.colWidth(4), half);
+    EXPECT_GT(grid.colWidth(4), half - 4 * 15);
+    EXPECT_EQ(grid.item(1, 4)->toolTip(), longItem);
+    EXPECT_TRUE(grid.item(0, 4)->toolTip().isEmpty());
 }
 
 // A caption that must not widen its column is cut in the header and shows whole in its
