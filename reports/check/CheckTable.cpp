@@ -123,8 +123,13 @@ ReportTable CheckTableHeader(const ChargeItemList& items)
                 << amountColumn(kinds[k], QStringLiteral("税额"), 1200, kSpecialGroup + k);
     }
     const QString handover = QStringLiteral("财务交账");
-    for (const ChargeItem& item : items)
-        columns << amountColumn(handover, item.Name, 1200, kHandoverGroup);
+    for (const ChargeItem& item : items) {
+        // Every item column is 1200 wide: a long item name is cut in the header (whole in its
+        // tooltip); only an amount that would be cut widens it.
+        TableColumn column = amountColumn(handover, item.Name, 1200, kHandoverGroup);
+        column.CaptionWidens = false;
+        columns << column;
+    }
     columns << amountColumn(handover, kSubtotal, 1200, kHandoverGroup)
             << amountColumn(QStringLiteral("当月收预开票"), QStringLiteral("金额"), 1200, kCollectedGroup)
             << amountColumn(QStringLiteral("当月未收预开"), QStringLiteral("金额"), 1200, kUncollectedGroup)

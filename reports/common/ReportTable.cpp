@@ -3,6 +3,8 @@
 #include "reports/common/LeadingNumber.h"
 #include "ports/TextWidth.h"
 
+#include <QDate>
+
 #include <algorithm>
 #include <cmath>
 
@@ -27,7 +29,52 @@ TableCell& TableRow::setAmount(int col, Money amount)
 
 ReportTable::ReportTable() = default;
 
-QList<int> FittingColumnWidths(const ReportTable& table, const QList<TableRow>& rows, const QFont& font)
+namespace {
+
+// Sign, digits, at most one decimal point: a number as it is written in a cell.
+bool isNumberText(QStringView text)
+{
+    qsizetype i = text.startsWith(u'-') || text.startsWith(u'+') ? 1 : 0;
+    bool digit = false;
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        const QChar ch = text[i];
+        if (ch == u'.' && !point)
+            point = true;
+        else if (ch >= u'0' && ch <= u'9')
+            digit = true;
+        else
+            return false;
+    }
+    return digit;
+}
+
+bool isDateText(const QString& text)
+{
+    return text.size() == 10 && text[4] == u'-' && text[7] == u'-'
+        && QDate::fromString(text, QStringLiteral("yyyy-MM-dd")).isValid();
+}
+
+} // namespace
+
+bool IsFigureCell(const TableColumn& column, const TableCell& cell)
+{
+    if (cell.Amount)
+        return true;
+    switch (cell.Export ? *cell.Export : column.Export) {
+    case ExportCellKind::Serial:
+    case ExportCellKind::Amount:
+    case ExportCellKind::Date:
+        return true;
+    case ExportCellKind::Text:
+    case ExportCellKind::ForcedText:
+        break;
+    }
+    return isNumberText(cell.Text) || isDateText(cell.Text);
+}
+
+QList<int> FittingColumnWidths(const ReportTable& table, const QList<TableRow>& rows, const QFont& font, int textLimit,
+                               QList<bool>* textCut)
 {
     const TextWidthPort& measure = textWidth();
     const auto needed = [&](const QString& text) {
@@ -37,35 +84,58 @@ QList<int> FittingColumnWidths(const ReportTable& table, const QList<TableRow>& 
         const TableColumn& column = table.column(col);
         return !column.Hidden && column.TallRowHeight == 0;
     };
+    const int count = table.columnCount();
+    const bool limited = textLimit > 0;
+    // Texts widen a column only up to the limit; figures as far as they need.
+    const auto textWidthFor = [&](int need) { return limited ? std::min(need, textLimit) : need; };
 
     QList<int> widths;
-    widths.reserve(table.columnCount());
-    for (const TableColumn& column : table.columns())
-        widths.append(column.Hidden ? 0 : column.Width);
+    widths.reserve(count);
+    for (int c = 0; c < count; ++c) {
+        const TableColumn& column = table.column(c);
+        int width = column.Hidden ? 0 : column.Width;
+        // A width the rows' own fitting gave is a text's width, and as limited.
+        if (table.rowsFitText() && limited && fits(c))
+            width = std::min(width, textLimit);
+        widths.append(width);
+    }
+    QList<int> textNeeds(count, 0);
 
     for (const TableRow& row : rows) {
-        for (int c = 0; c < table.columnCount() && c < row.Cells.size(); ++c) {
-            const QString& text = row.Cells[c].Text;
-            if (!text.isEmpty() && fits(c))
-                widths[c] = std::max(widths[c], needed(text));
+        for (int c = 0; c < count && c < row.Cells.size(); ++c) {
+            const TableCell& cell = row.Cells[c];
+            if (cell.Text.isEmpty() || !fits(c))
+                continue;
+            const int need = needed(cell.Text);
+            if (IsFigureCell(table.column(c), cell)) {
+                widths[c] = std::max(widths[c], need);
+            } else {
+                textNeeds[c] = std::max(textNeeds[c], need);
+                if (!table.rowsFitText())
+                    widths[c] = std::max(widths[c], textWidthFor(need));
+            }
         }
     }
 
     // Header captions, those outside merged cells first; a merged caption then needs the
     // width of the columns it spans together.
     const QList<CellSpan> spans = table.headerSpans();
-    QList<QList<bool>> merged(table.headerRowCount(), QList<bool>(table.columnCount(), false));
+    QList<QList<bool>> merged(table.headerRowCount(), QList<bool>(count, false));
     for (const CellSpan& span : spans) {
         for (int r = span.Row; r < span.Row + span.RowSpan && r < table.headerRowCount(); ++r) {
-            for (int c = span.Col; c < span.Col + span.ColSpan && c < table.columnCount(); ++c)
+            for (int c = span.Col; c < span.Col + span.ColSpan && c < count; ++c)
                 merged[r][c] = true;
         }
     }
     for (int h = 0; h < table.headerRowCount(); ++h) {
-        for (int c = 0; c < table.columnCount(); ++c) {
+        for (int c = 0; c < count; ++c) {
             const QString caption = table.caption(h, c);
-            if (!merged[h][c] && !caption.isEmpty() && fits(c))
-                widths[c] = std::max(widths[c], needed(caption));
+            if (merged[h][c] || caption.isEmpty() || !fits(c))
+                continue;
+            const int need = needed(caption);
+            textNeeds[c] = std::max(textNeeds[c], need);
+            if (table.column(c).CaptionWidens && !table.rowsFitText())
+                widths[c] = std::max(widths[c], textWidthFor(need));
         }
     }
     for (const CellSpan& span : spans) {
@@ -74,7 +144,7 @@ QList<int> FittingColumnWidths(const ReportTable& table, const QList<TableRow>& 
             continue;
         int last = -1;
         int spanned = 0;
-        for (int c = span.Col; c < span.Col + span.ColSpan && c < table.columnCount(); ++c) {
+        for (int c = span.Col; c < span.Col + span.ColSpan && c < count; ++c) {
             if (!fits(c))
                 continue;
             last = c;
@@ -82,6 +152,11 @@ QList<int> FittingColumnWidths(const ReportTable& table, const QList<TableRow>& 
         }
         if (last >= 0)
             widths[last] += std::max(needed(caption) - spanned, 0);
+    }
+    if (textCut) {
+        textCut->clear();
+        for (int c = 0; c < count; ++c)
+            textCut->append(fits(c) && textNeeds[c] > widths[c]);
     }
     return widths;
 }

@@ -59,6 +59,9 @@ struct TableColumn {
     // one group: the columns of two charge items of the same name stay apart.
     bool Single = false;
     int Group = -1;
+    // The column grows to show its header captions whole; without it a caption wider than
+    // the column is cut in the header and shown whole in its tooltip.
+    bool CaptionWidens = true;
 };
 
 // One body cell. `Amount` holds the exact value where the cell shows an amount; the text
@@ -121,6 +124,10 @@ public:
     // row shown asks to (TableRow::Wrap, which is also what wraps a workbook row).
     bool wordWrap() const { return mWordWrap; }
     void setWordWrap(bool wrap) { mWordWrap = wrap; }
+    // The rows were fitted to their texts as they were made (FitColumnsToRow): the grid
+    // then widens a column only where a number or a date would be cut, never for a text.
+    bool rowsFitText() const { return mRowsFitText; }
+    void setRowsFitText(bool fitted) { mRowsFitText = fitted; }
     // Frozen leading columns.
     int fixedColumnCount() const { return mFixedCols; }
     void setFixedColumnCount(int cols) { mFixedCols = cols; }
@@ -157,6 +164,7 @@ private:
     int mHeaderRows = 2;
     int mFixedCols = 0;
     bool mWordWrap = false;
+    bool mRowsFitText = false;
     QList<TableRow> mRows;
     std::shared_ptr<const TableRowSource> mSource; // when set, mRows is unused
 };
@@ -165,13 +173,22 @@ private:
 // side, the grid line and a pixel for rounding.
 inline constexpr int kCellTextMarginTwips = 120;
 
+// Whether a body cell shows a figure, which is never cut: an amount, a serial, a date, or a
+// text that is a plain number or a yyyy-MM-dd date.
+bool IsFigureCell(const TableColumn& column, const TableCell& cell);
+
 // The widths in twips that the table's columns need so that `rows` (rows of the table) and
 // the header show whole in `font`, as measured by textWidth(): each column's own width, or
 // the width of its widest text plus the cell's margin where that is more. Widths only grow.
 // Hidden columns keep theirs, and so do columns whose rows grow taller to wrap a long text
 // (TallRowHeight). A header caption spanning several columns widens the last of them by
 // what it lacks.
-QList<int> FittingColumnWidths(const ReportTable& table, const QList<TableRow>& rows, const QFont& font);
+// With a `textLimit` (twips, above 0) a column grows for its texts and captions no wider
+// than that limit (nor is a width the rows' own fitting gave wider kept, see rowsFitText),
+// while its figures still get the whole width they need. `textCut`, when given, tells per
+// column whether a text or caption of it needs more than the width given.
+QList<int> FittingColumnWidths(const ReportTable& table, const QList<TableRow>& rows, const QFont& font,
+                               int textLimit = 0, QList<bool>* textCut = nullptr);
 
 // The columns of a two-row header plan as table columns (captions, width, header
 // alignment, group).

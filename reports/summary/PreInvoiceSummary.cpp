@@ -113,6 +113,8 @@ ReportTable DesignedHeaderTable(std::span<const DesignColumn> design, const Text
         columns.append(column);
     }
     table.setColumns(columns);
+    // Its rows are fitted as they are made (FitColumnsToRow).
+    table.setRowsFitText(true);
     return table;
 }
 

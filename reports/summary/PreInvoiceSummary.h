@@ -108,7 +108,7 @@ struct DesignColumn {
 
 // A table with one header row and a frozen first column laid out from its design columns:
 // each caption without its trailing blanks (inner blanks stay), each width from the whole
-// design caption.
+// design caption. Its rows fit its columns to their texts (rowsFitText).
 ReportTable DesignedHeaderTable(std::span<const DesignColumn> design, const TextMeasure& measure);
 
 } // namespace kestrune

@@ -7,6 +7,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace kestrune {
 
 namespace {
@@ -16,6 +18,8 @@ constexpr unsigned int kCaptionColour = 0xC00000;
 
 constexpr double kListTop = 360;
 constexpr double kPeriodBoxHeight = 1365;
+constexpr double kStripLabelTop = 60;  // Label1(1) and Label1(0) in the title strip
+constexpr double kStripLabelGap = 120; // least room between two labels of the strip
 
 ReportWindowParams FrameParams()
 {
@@ -37,11 +41,18 @@ CheckReportWindow::CheckReportWindow(QWidget* parent) : ReportWindow(FrameParams
     mDesign.titleStripHeight = 420;
     mDesign.gridTop = 30;
 
+    // The filter caption and the report title stand at the top of the strip; each label is
+    // as wide as its text.
+    Place(Label1_1, 195, kStripLabelTop, 0, 285);
+    Label1_1->resize(Label1_1->sizeHint().width(), Label1_1->height());
+    Label1_0->move(Label1_0->x(), Pixels(kStripLabelTop));
+
     // The check formula stands in the title strip; this window shows no export notice.
     Label2->setParent(Picture1);
     Label2->setText(QStringLiteral("核对:(专用发票+普通发票+全电发票=财务交账-当月收预开票+当月未收预开票)"));
     Label2->setFont(WindowFont(9, true));
-    Place(Label2, 3180, 105, 6390, 255);
+    Place(Label2, 3180, 105, 0, 255);
+    Label2->resize(Label2->sizeHint().width(), Label2->height());
     Label2->show();
 
     BuildFilterPanel();
@@ -86,8 +97,21 @@ void CheckReportWindow::BuildFilterPanel()
     Place(Command3, 1425, 945, 1290, 345);
 }
 
+void CheckReportWindow::KeepTitleClear(std::optional<double> left)
+{
+    const double textWidth = Twips(Label1_0->sizeHint().width());
+    const double formulaEnd = Twips(Label2->geometry().right() + 1);
+    const double titleLeft = std::max(left ? *left : Twips(Label1_0->x()), formulaEnd + kStripLabelGap);
+    const double room = Twips(Picture1->width()) - titleLeft;
+    const bool cut = room < textWidth;
+    Label1_0->setGeometry(Pixels(titleLeft), Label1_0->y(), Pixels(std::max(0.0, cut ? room : textWidth)),
+                          Label1_0->height());
+    Label1_0->setToolTip(cut ? Label1_0->text() : QString());
+}
+
 void CheckReportWindow::LayoutOwnControls(const FrameLayout& layout)
 {
+    KeepTitleClear(layout.titleLeft);
     if (!Picture6 || !List1)
         return;
     // The period box keeps to the bottom of the filter panel; the list fills the room above.

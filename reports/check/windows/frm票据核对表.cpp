@@ -97,6 +97,7 @@ void frm票据核对表::SetReportTitle(const QListWidgetItem* item)
                       + QStringLiteral("】票据核对表"));
     // Sized to its text, keeping its place until the next layout centres it.
     Label1_0->resize(Label1_0->sizeHint().width(), Label1_0->height());
+    KeepTitleClear();
 }
 
 CheckPeriod frm票据核对表::SelectedPeriod() const

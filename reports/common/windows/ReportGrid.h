@@ -95,8 +95,10 @@ public:
     // it. The grid is hidden while it is written. Returns the number of rows shown.
     // A grid that already shows the table's header (a page of the same table) keeps it and
     // its scroll position; only the body rows are replaced.
-    // No text is cut: a column too narrow for its header or for a text of the rows shown
-    // is widened to fit (FittingColumnWidths); a column wide enough keeps its width.
+    // No number or date is cut: a column too narrow for one of the rows shown is widened to
+    // fit (FittingColumnWidths); for its header and its texts it widens too, up to half
+    // the grid's visible width, and a text still cut shows whole in the cell's tooltip. A
+    // column wide enough keeps its width.
     int showTable(const ReportTable& table, int first = 0, int count = -1);
     // The same, and the table's columns grow to the widths the grid needed, so that they
     // only ever grow from page to page and its workbook is as wide as the screen.
@@ -121,6 +123,13 @@ public:
 
 private:
     int frozenPixelHeight() const;
+    // How wide a column grows for a text: half the grid's visible width, in twips (0: no
+    // limit while the grid has no width).
+    int textWidthLimit() const;
+    // Whether a text shows whole in a cell `widthTwips` wide, in the grid's font.
+    bool textFits(const QString& text, int widthTwips) const;
+    // A header caption cut by its column's width shows whole in its tooltip.
+    void showCaptionTips(const ReportTable& table);
     int frozenPixelWidth() const;
 
 private:

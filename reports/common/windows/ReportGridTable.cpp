@@ -2,6 +2,7 @@
 #include "reports/common/windows/ReportGrid.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace kestrune {
@@ -75,9 +76,55 @@ void ReportGrid::showTableHeader(const ReportTable& table)
         setColAlignment(c, column.Align);
         for (int h = 0; h < headerRows; ++h)
             setText(h, c, column.Captions.value(h));
-        setColWidth(c, column.Hidden ? 0 : column.Width);
+        // The rows' own fitting widened the column for its texts: as limited as the grid's.
+        const int limit = textWidthLimit();
+        const bool limited = table.rowsFitText() && limit > 0 && column.TallRowHeight == 0;
+        setColWidth(c, column.Hidden ? 0 : limited ? std::min(column.Width, limit) : column.Width);
     }
     setHeaderSpans(table.headerSpans());
+    showCaptionTips(table);
+}
+
+int ReportGrid::textWidthLimit() const
+{
+    const int visible = maximumViewportSize().width();
+    return visible > 0 ? int(PixelsToTwips(visible, dpiX()) / 2) : 0;
+}
+
+bool ReportGrid::textFits(const QString& text, int widthTwips) const
+{
+    return int(std::ceil(textWidth().widthTwips(text, font()))) + kCellTextMarginTwips <= widthTwips;
+}
+
+void ReportGrid::showCaptionTips(const ReportTable& table)
+{
+    const int headerRows = std::min(table.headerRowCount(), rowCount());
+    for (int h = 0; h < headerRows; ++h) {
+        for (int c = 0; c < table.columnCount(); ++c) {
+            QTableWidgetItem* cell = item(h, c);
+            const QString caption = table.caption(h, c);
+            if (!cell || caption.isEmpty() || table.column(c).Hidden)
+                continue;
+            // A merged caption has the width of the columns it covers; the cells it covers
+            // beyond its first show nothing of their own.
+            int width = colWidth(c);
+            bool covered = false;
+            for (const CellSpan& span : mSpans) {
+                if (h < span.Row || h >= span.Row + span.RowSpan || c < span.Col || c >= span.Col + span.ColSpan)
+                    continue;
+                if (h != span.Row || c != span.Col) {
+                    covered = true;
+                    break;
+                }
+                width = 0;
+                for (int k = span.Col; k < span.Col + span.ColSpan; ++k)
+                    width += colWidth(k);
+            }
+            if (covered)
+                continue;
+            cell->setToolTip(textFits(caption, width) ? QString() : caption);
+        }
+    }
 }
 
 int ReportGrid::showTable(const ReportTable& table, int first, int count)
@@ -100,13 +147,16 @@ int ReportGrid::showTable(const ReportTable& table, int first, int count)
     rows.reserve(shown);
     for (int k = 0; k < shown; ++k)
         rows.append(table.row(first + k));
-    // No text is cut: a column that is too narrow for its header or for a text of these
-    // rows is as wide as the widest of them.
-    const QList<int> widths = FittingColumnWidths(table, rows, font());
+    // No figure is cut: a column that is too narrow for a number or date of these rows is
+    // as wide as the widest of them. For its header and its texts it grows as well, up to
+    // half the grid's visible width; a text cut there shows whole in its tooltip.
+    QList<bool> textCut;
+    const QList<int> widths = FittingColumnWidths(table, rows, font(), textWidthLimit(), &textCut);
     for (int c = 0; c < table.columnCount(); ++c) {
         if (colWidth(c) != widths[c])
             setColWidth(c, widths[c]);
     }
+    showCaptionTips(table);
     if (shown == 0) {
         keepSpans(table.headerSpans());
         return 0;
@@ -146,6 +196,17 @@ int ReportGrid::showTable(const ReportTable& table, int first, int count)
             setRowHeight(r, height);
     }
     setWordWrap(wrap);
+
+    // Only the columns where some text was cut are measured again, cell by cell.
+    for (int c = 0; c < table.columnCount(); ++c) {
+        if (!textCut.value(c))
+            continue;
+        for (int k = 0; k < shown; ++k) {
+            const TableCell* cell = rows[k].cell(c);
+            if (cell && !cell->Text.isEmpty() && !IsFigureCell(table.column(c), *cell) && !textFits(cell->Text, colWidth(c)))
+                ensureItem(headerRows + k, c)->setToolTip(cell->Text);
+        }
+    }
 
     // Equal adjacent texts merge down in the columns that ask for it.
     QList<CellSpan> spans = table.headerSpans();

@@ -229,17 +229,36 @@ void frm预开票汇总表::LayoutOwnControls(const FrameLayout& layout)
 {
     const double width = Twips(this->width());
     const double height = Twips(this->height());
+    const double statusBarHeight = mDesign.statusBarHeight;
     Label1_0->move(Pixels(870), Pixels(165));
-    const double listHeight = height - kTitleStripHeight - kButtonBarHeight - kListTop - 315 - 90;
+    const double listHeight = height - kTitleStripHeight - kButtonBarHeight - kListTop - statusBarHeight - 90;
     if (listHeight >= 0)
         Place(List2, 90, kListTop, 4200, listHeight);
-    // The progress bar spans the bar between the margins the first button leaves.
-    const double barLeft = kButtonLefts[0] - kFilterPanelWidth;
-    if (layout.buttonBarWidth - 2 * barLeft >= 0)
-        Place(ProgressBar1, barLeft, 60, layout.buttonBarWidth - 2 * barLeft, 345);
+
+    // The summary frame keeps a margin under the title strip, at the window's right edge
+    // and over the button bar; the grid fills it less its own margins. A size that would be
+    // negative keeps its last value.
+    const double frameTop = kTitleStripHeight + 15;
+    const auto keep = [](double& size, double value) {
+        if (value >= 0)
+            size = value;
+    };
+    keep(mFrameSize.rwidth(), width - kFilterPanelWidth - 90);
+    keep(mFrameSize.rheight(), height - statusBarHeight - kTitleStripHeight - kButtonBarHeight - 90);
+    Place(Picture3, kFilterPanelWidth, frameTop, mFrameSize.width(), mFrameSize.height());
+    keep(mGridSize.rwidth(), mFrameSize.width() - 120);
+    keep(mGridSize.rheight(), mFrameSize.height() - mDesign.gridTop - 60);
+    Place(MSFlexGrid1, mDesign.gridLeft, mDesign.gridTop, mGridSize.width(), mGridSize.height());
+
+    // The progress bar stands under the buttons from the first one's left and leaves as
+    // much room before the window's right edge.
+    const double barLeft = kButtonLefts[0] - layout.buttonBarLeft;
+    const double progressWidth = width - 2 * kButtonLefts[0];
+    if (progressWidth >= 0)
+        Place(ProgressBar1, barLeft, 60, progressWidth, 345);
     // The wait panel stands in the middle of the window.
-    Picture5->move(Pixels((width - mDesign.waitPanelWidth) / 2 - layout.mainLeft),
-                   Pixels((height - mDesign.waitPanelHeight) / 2 - layout.mainTop));
+    Picture5->move(Pixels((width - mDesign.waitPanelWidth) / 2 - kFilterPanelWidth),
+                   Pixels((height - mDesign.waitPanelHeight) / 2 - frameTop));
 }
 
 void frm预开票汇总表::closeEvent(QCloseEvent* event)
@@ -303,6 +322,20 @@ void frm预开票汇总表::RunPreInvoiceSummary()
 
     const BusyInputGuard busyInput(this);
     StatusPanel[6]->setText(QStringLiteral("请稍候，正在进行统计..."));
+    // After a run the hourglass stays until its closing box is closed.
+    struct PointerUntilClosed {
+        bool held = false;
+        void hold()
+        {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            held = true;
+        }
+        ~PointerUntilClosed()
+        {
+            if (held)
+                QApplication::restoreOverrideCursor();
+        }
+    } pointer;
     Status status;
     {
         Busy busy(*this);
@@ -318,6 +351,7 @@ void frm预开票汇总表::RunPreInvoiceSummary()
             mRunStart = in.start;
             mRunEnd = in.end;
             MSFlexGrid1->showTable(mSummary);
+            pointer.hold();
         } else {
             mSummary.clearRows();
             MSFlexGrid1->showTableHeader(mSummary);

@@ -6,6 +6,7 @@
 #include "reports/summary/PreInvoiceSummary.h"
 
 #include <QDate>
+#include <QSizeF>
 
 class QCheckBox;
 class QDateEdit;
@@ -80,6 +81,8 @@ private:
     QPushButton* Command3 = nullptr;
     ReportGrid* MSFlexGrid2 = nullptr;
     bool mBusy = false;
+    QSizeF mFrameSize{0, 0};      // Frame2 and MSFlexGrid1 as last laid out, in twips
+    QSizeF mGridSize{0, 0};
 
     ReportTable mSummary;         // the summary of the last run (its header only before one)
     ReportTable mDetail;          // the lines of the detail on view

@@ -253,6 +253,9 @@ void frm部门开票分税率统计表::Command3_Click()
     MSFlexGrid1->showTableHeader(mTable);
     std::optional<DbError> failure;
     {
+        // The wait panel of a run stands in the middle of the main panel.
+        Picture5->move(Pixels((Twips(Picture3->width()) - mDesign.waitPanelWidth) / 2),
+                       Pixels((Twips(Picture3->height()) - mDesign.waitPanelHeight) / 2));
         WaitPanel wait(*this, QStringLiteral("正在统计，请稍等......"));
         Result<QList<DepartmentTotals>> totals = QueryDepartmentTotals(gConnection, input);
         if (totals) {

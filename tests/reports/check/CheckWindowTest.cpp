@@ -1,6 +1,7 @@
 #include "app/MDIForm1.h"
 #include "app/WindowOpener.h"
 #include "ports/Clock.h"
+#include "ports/TextWidth.h"
 #include "reports/check/windows/frm票据核对表.h"
 #include "reports/common/windows/ReportGrid.h"
 #include "support/FakeSaveDialog.h"
@@ -489,6 +490,104 @@ TEST(CheckWindowYears, AYearOutsideTheListSelectsItsNearestEnd)
         frm票据核对表 window;
         EXPECT_EQ(window.findChild<QComboBox*>(QStringLiteral("Combo1"))->currentText(), QString::fromLatin1(c.year));
         EXPECT_EQ(window.findChild<QComboBox*>(QStringLiteral("Combo3"))->currentText(), QString::fromLatin1(c.month));
+    }
+}
+
+// The title strip: 增值税票据核对统计条件 and the report title at the top of the strip, the
+// check formula beside them; no two of them overlap, at the design size or at the window's
+// least width, with the title of the design or of a department.
+TEST_F(CheckWindowTest, TheTitleStripLabelsStandAtTheirPlacesAndNeverOverlap)
+{
+    frm票据核对表 window;
+    auto* strip = child<QWidget>(&window, "Picture1");
+    auto* caption = child<QLabel>(&window, "Label1_1");
+    auto* formula = child<QLabel>(&window, "Label2");
+    auto* title = child<QLabel>(&window, "Label1_0");
+    const auto px = [&](double twips) { return TwipsToPixels(twips, window.logicalDpiX()); };
+    ASSERT_EQ(window.size(), QSize(px(15240), px(9180)));
+    EXPECT_EQ(strip->height(), px(420));
+    EXPECT_EQ(caption->pos(), QPoint(px(195), px(60)));
+    EXPECT_EQ(title->y(), px(60));
+    EXPECT_EQ(formula->pos(), QPoint(px(3180), px(105)));
+
+    const auto expectApart = [&](const char* when) {
+        const QList<QLabel*> labels = {caption, formula, title};
+        for (QLabel* label : labels) {
+            EXPECT_EQ(label->parentWidget(), strip) << when;
+            EXPECT_LE(label->geometry().right(), strip->width() - 1) << when << label->objectName().toStdString();
+            EXPECT_LE(label->geometry().bottom(), strip->height() - 1) << when << label->objectName().toStdString();
+        }
+        // The caption and the formula show their texts whole; the title does, or its
+        // tooltip holds it.
+        EXPECT_GE(caption->width(), caption->sizeHint().width()) << when;
+        EXPECT_GE(formula->width(), formula->sizeHint().width()) << when;
+        if (title->width() < title->sizeHint().width())
+            EXPECT_EQ(title->toolTip(), title->text()) << when;
+        for (int i = 0; i < labels.size(); ++i) {
+            for (int j = i + 1; j < labels.size(); ++j)
+                EXPECT_FALSE(labels[i]->geometry().intersects(labels[j]->geometry()))
+                    << when << ": " << labels[i]->objectName().toStdString() << " and "
+                    << labels[j]->objectName().toStdString();
+        }
+    };
+    expectApart("design size");
+    // At the design size the design title shows whole, centred over the main panel unless
+    // that would put it on the formula.
+    EXPECT_EQ(title->width(), title->sizeHint().width());
+    EXPECT_TRUE(title->toolTip().isEmpty());
+
+    window.resize(window.minimumWidth(), window.height());
+    expectApart("least width");
+    window.resize(px(15240), px(9180));
+    child<QListWidget>(&window, "List1")->setCurrentRow(0);
+    ASSERT_EQ(title->text(), QStringLiteral("2024年度【东区管理处】票据核对表"));
+    expectApart("department title");
+    window.resize(window.minimumWidth(), window.height());
+    expectApart("department title at the least width");
+    window.resize(px(15240), px(9180));
+    expectApart("department title at the design size again");
+}
+
+// Every charge-item column is 1200 twips wide, a long item name is cut in the header with
+// the whole name in its tooltip; an amount too wide for 1200 still widens its column.
+TEST_F(CheckWindowTest, ItemColumnsKeepTheirWidthForLongNamesAndWidenForAmounts)
+{
+    const QString longName = QStringLiteral("物业管理服务费（含公共区域能耗分摊及电梯运行维护保养费用）");
+    db.exec(QStringLiteral("UPDATE setupsfxm SET XM='%1', 显示名称='%1' WHERE dh='001';"
+                           "INSERT INTO 票据 (票据编号,入库单编号,开票部门编号,开票日期,收款日期) VALUES "
+                           " ('B20','S1','10','2024-03-20 09:00:00','2024-03-20 09:00:00');"
+                           "INSERT INTO 票据开票数据 (票据编号,入库单编号,收费项目代号,金额,税额) VALUES "
+                           " ('B20','S1','002',123456789012.34,0)")
+                .arg(longName));
+    frm票据核对表* window = open();
+    ASSERT_NE(window, nullptr);
+    run(window, QStringLiteral("2024"), QStringLiteral("03"), QStringLiteral("03"));
+    ASSERT_TRUE(messages.boxes.isEmpty()) << messages.texts().join(u'\n').toStdString();
+    auto* grid = child<ReportGrid>(window, "MSFlexGrid1");
+    const int items = window->Items().size();
+    ASSERT_GE(items, 2);
+    int named = -1;
+    int wide = -1;
+    for (int i = 0; i < items; ++i) {
+        if (window->Items()[i].Code.contains(QStringLiteral("001")))
+            named = 9 + i;
+        if (window->Items()[i].Code.contains(QStringLiteral("002")))
+            wide = 9 + i;
+    }
+    ASSERT_GE(named, 0);
+    ASSERT_GE(wide, 0);
+    const double nameWidth = textWidth().widthTwips(grid->text(1, named), grid->font());
+    ASSERT_GT(nameWidth, 1200);
+    EXPECT_EQ(grid->colWidth(named), 1200);
+    EXPECT_EQ(grid->item(1, named)->toolTip(), grid->text(1, named));
+    double amountWidth = 0;
+    for (int r = 2; r < grid->rowCount(); ++r)
+        amountWidth = std::max(amountWidth, textWidth().widthTwips(grid->text(r, wide), grid->font()));
+    ASSERT_GT(amountWidth + kCellTextMarginTwips, 1200);
+    EXPECT_GE(grid->colWidth(wide), amountWidth + kCellTextMarginTwips);
+    for (int c = 9; c < 9 + items; ++c) {
+        if (c != wide)
+            EXPECT_EQ(grid->colWidth(c), 1200) << grid->text(1, c).toStdString();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "ports/TextWidth.h"
 #include "reports/common/WorkbookLayout.h"
+#include "support/FixedTextWidths.h"
 
 #include <QFontMetrics>
 #include <QScrollBar>
@@ -415,6 +416,115 @@ TEST(ReportGridTest, AConstantTableIsShownWholeToo)
     EXPECT_GE(grid.colWidth(3), amount);
     EXPECT_EQ(table.column(3).Width, 3000);
     EXPECT_TRUE(grid.showsTableHeader(table));
+}
+
+// A long name stops growing its column at half the grid's visible width and shows whole in
+// its tooltip; an amount and a date wider than that still get all the room they need.
+TEST(ReportGridTest, ALongTextGrowsItsColumnToHalfTheVisibleWidthWhileFiguresAreNeverCut)
+{
+    const FixedTextWidths widths; // 100 twips a character
+    ReportTable table;
+    TableColumn name = Column(QStringLiteral("开票部门"), QStringLiteral("开票部门"), 1500);
+    TableColumn amount = Column(QStringLiteral("金额"), QStringLiteral("金额"), 1300, GridAlign::Right);
+    amount.Export = ExportCellKind::Amount;
+    TableColumn day = Column(QStringLiteral("日期"), QStringLiteral("日期"), 600);
+    // An item column whose caption is a charge item's name of 225 characters.
+    const QString longItem = QString(225, QChar(u'费'));
+    table.setColumns({name, amount, day, Column(QStringLiteral("备注"), QStringLiteral("备注"), 600),
+                      Column(QStringLiteral("收费项目"), longItem, 1200)});
+    const QString longName = QString(301, QChar(u'部'));
+    const QString shortNote = QStringLiteral("备注一");
+    TableRow row;
+    row.set(0, longName);
+    row.setAmount(1, Money::fromUnits(123456789012345678)); // 19 characters: 1900 twips
+    row.set(2, QStringLiteral("2024-03-15"));
+    row.set(3, shortNote);
+    table.appendRow(row);
+
+    ReportGrid grid;
+    grid.resize(260, 200); // 3900 twips: a text grows to 1950 at most
+    grid.show();
+    const double half = PixelsToTwips(grid.width(), grid.logicalDpiX()) / 2;
+    grid.showTable(table);
+
+    EXPECT_LE(grid.colWidth(0), half);
+    EXPECT_GT(grid.colWidth(0), half - 4 * 15) << "grows as far as the visible width allows";
+    EXPECT_EQ(grid.item(2, 0)->toolTip(), longName);
+    EXPECT_GE(grid.colWidth(1), 1900 + kCellTextMarginTwips);
+    EXPECT_GT(grid.colWidth(1), half);
+    EXPECT_GE(grid.colWidth(2), 1000 + kCellTextMarginTwips);
+    EXPECT_TRUE(grid.item(2, 1)->toolTip().isEmpty());
+    EXPECT_TRUE(grid.item(2, 3)->toolTip().isEmpty()) << "a text shown whole has no tooltip";
+    EXPECT_EQ(grid.colWidth(3), 600);
+    EXPECT_LE(grid.colWidth(4), half);
+    EXPECT_GT(grid.colWidth(4), half - 4 * 15);
+    EXPECT_EQ(grid.item(1, 4)->toolTip(), longItem);
+    EXPECT_TRUE(grid.item(0, 4)->toolTip().isEmpty());
+}
+
+// A caption that must not widen its column is cut in the header and shows whole in its
+// tooltip; an amount still widens the column.
+TEST(ReportGridTest, ACaptionThatDoesNotWidenItsColumnShowsWholeInItsTooltip)
+{
+    const FixedTextWidths widths;
+    ReportTable table;
+    TableColumn item = Column(QStringLiteral("财务交账"), QStringLiteral("一个很长很长很长很长的收费项目名称"), 1200);
+    item.CaptionWidens = false;
+    item.Export = ExportCellKind::Amount;
+    TableColumn other = item;
+    other.Captions = {QStringLiteral("财务交账"), QStringLiteral("另一个很长很长很长的收费项目")};
+    table.setColumns({item, other, Column(QStringLiteral("小计"), QStringLiteral("小计"), 1200)});
+    TableRow row;
+    row.setAmount(0, Money::fromWhole(1));
+    row.setAmount(1, Money::fromUnits(12345678901)); // "123456789.01": 1200 twips of text
+    table.appendRow(row);
+
+    ReportGrid grid;
+    grid.resize(1000, 300);
+    grid.showTable(table);
+    EXPECT_EQ(grid.colWidth(0), 1200);
+    EXPECT_EQ(grid.item(1, 0)->toolTip(), table.caption(1, 0));
+    EXPECT_EQ(grid.colWidth(1), 1200 + kCellTextMarginTwips);
+    EXPECT_EQ(grid.item(1, 1)->toolTip(), table.caption(1, 1));
+    EXPECT_TRUE(grid.item(1, 2)->toolTip().isEmpty());
+}
+
+// Rows fitted as they were made keep their text widths: the grid widens a column only
+// where a number or a date would be cut.
+TEST(ReportGridTest, RowsFittedAsTheyWereMadeAreWidenedOnlyForFigures)
+{
+    const FixedTextWidths widths;
+    ReportTable table;
+    table.setHeaderRowCount(1);
+    TableColumn text;
+    text.Captions = {QStringLiteral("收费项目")};
+    text.Width = 990; // fitted to its nine characters plus 90
+    TableColumn amount = text;
+    amount.Captions = {QStringLiteral("金额")};
+    amount.Width = 890; // fitted to "12345.67" plus 90
+    amount.Export = ExportCellKind::Amount;
+    TableColumn day = text;
+    day.Captions = {QStringLiteral("日期")};
+    day.Width = 1090;
+    table.setColumns({text, amount, day});
+    table.setRowsFitText(true);
+    TableRow row;
+    row.set(0, QStringLiteral("停车费月租停车费月"));
+    row.setAmount(1, Money::fromUnits(1234567));
+    row.set(2, QStringLiteral("2024-03-15"));
+    table.appendRow(row);
+    TableRow nameOnly;
+    nameOnly.Kind = RowKind::NameOnly;
+    nameOnly.set(0, QStringLiteral("一个不参与列宽的管理处名称"));
+    table.appendRow(nameOnly);
+
+    ReportGrid grid;
+    grid.resize(1000, 300);
+    grid.showTable(table);
+    EXPECT_EQ(grid.colWidth(0), 990);
+    EXPECT_EQ(grid.colWidth(1), 800 + kCellTextMarginTwips);
+    EXPECT_EQ(grid.colWidth(2), 1000 + kCellTextMarginTwips);
+    EXPECT_EQ(grid.item(2, 0)->toolTip(), nameOnly.text(0));
 }
 
 } // namespace

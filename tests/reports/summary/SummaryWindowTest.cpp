@@ -1,6 +1,7 @@
 #include "app/MDIForm1.h"
 #include "app/WindowOpener.h"
 #include "ports/Clock.h"
+#include "ports/TextWidth.h"
 #include "reports/common/windows/ReportGrid.h"
 #include "reports/summary/SummaryData.h"
 #include "reports/summary/windows/frm预开票汇总表.h"
@@ -11,6 +12,7 @@
 #include "support/XlsxReadBack.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDateEdit>
@@ -25,7 +27,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <optional>
 
 namespace kestrune {
 
@@ -487,6 +491,109 @@ TEST_F(SummaryWindowTest, ARunRefusesInputAndCloseUntilItEnds)
     EXPECT_TRUE(button("Command3")->isEnabled());
     EXPECT_FALSE(button("Command1_0")->isEnabled() && child<QWidget>("Picture2")->isEnabled());
     EXPECT_NE(form->windows().window(QStringLiteral("预开票汇总表")), nullptr);
+}
+
+// Frame2 under the title strip with a margin of 15, 90 short of the window's right edge and
+// over the button bar; the grid 120 narrower than the frame; the export progress bar under
+// the buttons from 5820, leaving as much room at the right edge (3600 wide at the design
+// size); at the design size and at another one.
+TEST_F(SummaryWindowTest, TheSummaryFrameGridAndProgressBarFollowTheWindowSize)
+{
+    frm预开票汇总表 standalone;
+    standalone.show();
+    const double dpi = standalone.logicalDpiX();
+    const auto px = [&](double twips) { return TwipsToPixels(twips, dpi); };
+    auto* frame = standalone.findChild<QGroupBox*>(QStringLiteral("Frame2"));
+    auto* summaryGrid = standalone.findChild<ReportGrid*>(QStringLiteral("MSFlexGrid1"));
+    auto* progress = standalone.findChild<QWidget*>(QStringLiteral("ProgressBar1"));
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(progress, nullptr);
+    for (const QSize size : {QSize(px(15240), px(10950)), QSize(1366, 700)}) {
+        standalone.resize(size);
+        QCoreApplication::processEvents();
+        const double w = PixelsToTwips(standalone.width(), dpi);
+        const double h = PixelsToTwips(standalone.height(), dpi);
+        EXPECT_EQ(frame->geometry(), QRect(px(4335), px(615), px(w - 4335 - 90), px(h - 1500))) << w;
+        EXPECT_EQ(summaryGrid->geometry(), QRect(px(45), px(330), px(w - 4335 - 90 - 120), px(h - 1500 - 330 - 60)))
+            << w;
+        const QPoint left = progress->mapTo(&standalone, QPoint(0, 0));
+        EXPECT_NEAR(left.x(), px(5820), 1) << w;
+        EXPECT_NEAR(progress->width(), px(w - 2 * 5820), 1) << w;
+    }
+    standalone.resize(px(15240), px(10950));
+    QCoreApplication::processEvents();
+    EXPECT_NEAR(progress->width(), px(3600), 1);
+}
+
+// The hourglass stays while "统计结束！" is shown (the wait panel already hidden) and
+// returns to the normal pointer when the box is closed.
+TEST_F(SummaryWindowTest, ThePointerStaysTheHourglassUntilTheClosingBoxIsClosed)
+{
+    class PointerAtBox final : public MessagePort {
+    public:
+        PointerAtBox(frm预开票汇总表* window) : mWindow(window) { mPrevious = setMessagePort(this); }
+        ~PointerAtBox() override { setMessagePort(mPrevious); }
+        QList<std::optional<Qt::CursorShape>> pointers;
+        QList<bool> panelShown;
+        QStringList texts;
+
+    protected:
+        void show(QWidget*, const QString&, const QString& text, Icon) override
+        {
+            const QCursor* cursor = QApplication::overrideCursor();
+            pointers << (cursor ? std::optional<Qt::CursorShape>(cursor->shape()) : std::nullopt);
+            panelShown << mWindow->IsWaitPanelShown();
+            texts << text;
+        }
+        bool ask(QWidget*, const QString&, const QString&, Icon) override { return false; }
+
+    private:
+        frm预开票汇总表* mWindow;
+        MessagePort* mPrevious = nullptr;
+    } boxes(window);
+
+    setDates(QDate(2024, 3, 1), QDate(2024, 3, 31));
+    tick(0);
+    button("Command1_0")->click();
+    ASSERT_EQ(boxes.texts, QStringList{QStringLiteral("统计结束！")});
+    EXPECT_EQ(boxes.pointers[0], std::optional<Qt::CursorShape>(Qt::WaitCursor));
+    EXPECT_FALSE(boxes.panelShown[0]);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // A failed run gives the pointer back before its error box.
+    db.exec(QStringLiteral("ALTER TABLE setupsfxm RENAME TO 项目备份"));
+    button("Command1_0")->click();
+    db.exec(QStringLiteral("ALTER TABLE 项目备份 RENAME TO setupsfxm"));
+    ASSERT_EQ(boxes.texts.size(), 2);
+    EXPECT_TRUE(boxes.texts[1].startsWith(QStringLiteral("错误码: "))) << boxes.texts[1].toStdString();
+    EXPECT_EQ(boxes.pointers[1], std::nullopt);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// Each item, subtotal and total row widens a column to its text plus 90 twips, no more; a
+// name-only row widens nothing; the grid adds room only where a number would be cut.
+TEST_F(SummaryWindowTest, ColumnsFitTheirRowsTextsWithNinetyTwipsAndNotTheNameOnlyRows)
+{
+    const QString longOffice = QStringLiteral("北区滨江花园三期及配套商业综合体物业服务中心管理处");
+    db.exec(QStringLiteral("INSERT INTO 职能部门new (职能部门编号,职能部门名称) VALUES ('40','北区部');"
+                           "INSERT INTO 设置管理处 (GYD_DH,GYD_Name,对应部门代号) VALUES ('G4','%1','40')")
+                .arg(longOffice));
+    window->Form_Load();
+    auto* list = child<QListWidget>("List2");
+    ASSERT_EQ(list->count(), 4);
+    setDates(QDate(2024, 3, 1), QDate(2024, 3, 31));
+    tick(0);
+    tick(3);
+    const int officeDesign = grid->colWidth(1);
+    button("Command1_0")->click();
+    ASSERT_EQ(messages.texts(), QStringList{QStringLiteral("统计结束！")});
+    ASSERT_EQ(grid->text(4, 1), longOffice); // the name-only row of the office without lines
+    const auto measured = [&](const QString& text) { return textWidth().widthTwips(text, grid->font()); };
+    ASSERT_GT(measured(longOffice), officeDesign);
+    EXPECT_LT(grid->colWidth(1), measured(longOffice));
+    EXPECT_GE(grid->colWidth(1), measured(QStringLiteral("第一 管理处")) + 90 - 1);
+    EXPECT_EQ(grid->colWidth(2), int(std::nearbyint(measured(summary_data::kLongItem) + 90)));
+    EXPECT_EQ(grid->item(4, 1)->toolTip(), longOffice);
 }
 
 } // namespace

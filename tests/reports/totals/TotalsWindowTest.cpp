@@ -586,6 +586,59 @@ TEST_F(TotalsWindowTest, ExitClosesTheWindowAndTheNextChoiceBuildsItAfresh)
     EXPECT_EQ(grid(fresh)->rowCount(), 2);
 }
 
+// A run shows its wait panel in the middle of the main panel.
+TEST_F(TotalsWindowTest, TheWaitPanelOfARunStandsInTheMiddleOfTheMainPanel)
+{
+    auto* window = open();
+    ASSERT_NE(window, nullptr);
+    auto* panel = child<QWidget>(window, u"Picture5");
+    auto* main = child<QWidget>(window, u"Picture3");
+    ASSERT_EQ(panel->parentWidget(), main);
+    bool seen = false;
+    QRect shown;
+    QTimer::singleShot(0, window, [&] {
+        seen = !panel->isHidden();
+        shown = panel->geometry();
+    });
+    check(window, QStringLiteral("3"), true);
+    setDates(window, QDate(2025, 3, 1), QDate(2025, 3, 31));
+    run(window);
+    ASSERT_TRUE(seen);
+    const double dpi = window->logicalDpiX();
+    const auto twips = [&](int pixels) { return PixelsToTwips(pixels, dpi); };
+    EXPECT_EQ(shown.size(), QSize(TwipsToPixels(5340, dpi), TwipsToPixels(495, dpi)));
+    EXPECT_EQ(shown.topLeft(), QPoint(TwipsToPixels((twips(main->width()) - 5340) / 2, dpi),
+                                      TwipsToPixels((twips(main->height()) - 495) / 2, dpi)));
+}
+
+// A department name of 301 characters widens its column no further than half the grid's
+// visible width, shows whole in its tooltip, and leaves the figures on screen.
+TEST_F(TotalsWindowTest, ALongDepartmentNameKeepsTheFiguresOnScreen)
+{
+    const QString longName = QString(301, QChar(u'长'));
+    addDepartment(db, QStringLiteral("77"), longName);
+    addBill(db, {QStringLiteral("L1"), QStringLiteral("77"), QStringLiteral("2025-03-03 12:00:00")});
+    addLine(db, {QStringLiteral("L1"), 113.0, 13.0, 0.13});
+    auto* window = open();
+    ASSERT_NE(window, nullptr);
+    check(window, QStringLiteral("77"), true);
+    setDates(window, QDate(2025, 3, 1), QDate(2025, 3, 31));
+    run(window);
+    ASSERT_TRUE(messages.boxes.isEmpty()) << messages.texts().join(u'\n').toStdString();
+    ReportGrid* g = grid(window);
+    ASSERT_EQ(g->text(2, 1), longName);
+    const double visible = PixelsToTwips(g->viewport()->width(), g->logicalDpiX());
+    EXPECT_LE(g->colWidth(1), visible / 2 + 30);
+    EXPECT_GE(g->colWidth(1), 3000);
+    EXPECT_EQ(g->item(2, 1)->toolTip(), longName);
+    // The name leaves room for the first rate's three columns beside it.
+    ASSERT_EQ(g->text(2, g->columnCount() - 2), QStringLiteral("100.00"));
+    int right = 0;
+    for (int c = 0; c <= 4; ++c)
+        right += g->colWidth(c);
+    EXPECT_LE(right, visible);
+}
+
 } // namespace
 
 } // namespace kestrune
