@@ -4,6 +4,7 @@
 
 #include <QAtomicInt>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -149,6 +150,91 @@ void Connection::close()
     mSecret.clear();
 }
 
+namespace {
+
+// The causes users meet most, in their words, put before the driver's own text.
+const QString kDamagedFile = QStringLiteral("数据库文件已损坏");
+const QString kNotADatabase = QStringLiteral("不是数据库文件");
+const QString kUnreadableFile = QStringLiteral("无法读取数据库文件");
+const QString kFileDenied = QStringLiteral("没有读取数据库文件的权限");
+const QString kServerUnreachable = QStringLiteral("无法连接数据库服务器");
+const QString kConnectionLost = QStringLiteral("与数据库服务器的连接已断开");
+const QString kServerDenied = QStringLiteral("没有读取数据的权限，数据库服务器拒绝了查询");
+
+// The cause of an SQLite failure by its primary result code; empty for the others. A
+// statement stopped for its time-out (SQLITE_INTERRUPT) is worded where it is stopped.
+QString sqliteCause(int code)
+{
+    switch (code & 0xff) {
+    case SQLITE_CORRUPT:
+        return kDamagedFile;
+    case SQLITE_NOTADB:
+        return kNotADatabase;
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+        return kUnreadableFile;
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return kFileDenied;
+    default:
+        return QString();
+    }
+}
+
+// The cause of a SQL Server failure by the server's error number or FreeTDS's own message
+// number; empty for the others.
+QString sqlServerCause(int number)
+{
+    switch (number) {
+    case 229: // the permission was denied on an object
+    case 230: // ... on a column
+    case 262: // ... in the database
+    case 297: // the user has no permission to perform the action
+    case 916: // the login cannot access the database
+        return kServerDenied;
+    case 20009: // unable to connect: the server is unavailable or does not exist
+        return kServerUnreachable;
+    case 20004: // read from the server failed
+    case 20006: // write to the server failed
+    case 20017: // unexpected EOF from the server
+    case 20047: // the connection is dead
+        return kConnectionLost;
+    default:
+        return QString();
+    }
+}
+
+// Whether the driver found the open ODBC connection dead (the server went away or the
+// network dropped); its messages then often say no more than "Unknown error".
+bool odbcConnectionDead(const QSqlDatabase& db)
+{
+    if (!db.isOpen() || !db.driver())
+        return false;
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || handle.metaType() != QMetaType::fromType<void*>())
+        return false;
+    SQLHANDLE connection = *static_cast<void* const*>(handle.constData());
+    SQLUINTEGER dead = SQL_CD_FALSE;
+    if (!connection || !SQL_SUCCEEDED(SQLGetConnectAttr(connection, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr)))
+        return false;
+    return dead == SQL_CD_TRUE;
+}
+
+// The driver's text with each of its diagnostic records once: the ODBC driver repeats a
+// record ("[FreeTDS][SQL Server]Unable to connect: ..." twice) when several layers report it.
+QString withoutRepeatedRecords(const QString& text)
+{
+    static const QRegularExpression recordStart(QStringLiteral("\\s+(?=(\\[[^\\[\\]]+\\]){2,})"));
+    QStringList records;
+    for (const QString& record : text.split(recordStart, Qt::SkipEmptyParts)) {
+        if (!records.contains(record))
+            records.append(record);
+    }
+    return records.join(u' ');
+}
+
+} // namespace
+
 DbError Connection::errorFrom(const QSqlError& error) const
 {
     DbError result;
@@ -161,8 +247,19 @@ DbError Connection::errorFrom(const QSqlError& error) const
         description = error.text().trimmed();
     if (description.isEmpty())
         description = error.driverText().trimmed();
+    description = withoutRepeatedRecords(description);
     if (!mSecret.isEmpty())
         description.replace(mSecret, QStringLiteral("******"));
+    // The cause in the user's words first, then the driver's text.
+    if (mDialect.isSqlServer()) {
+        QString cause = sqlServerCause(result.number);
+        if (cause.isEmpty() && mRegistered && odbcConnectionDead(database()))
+            cause = kConnectionLost;
+        if (!cause.isEmpty())
+            description = cause + QStringLiteral("：") + description;
+    } else if (const QString cause = sqliteCause(result.number); !cause.isEmpty()) {
+        description = QStringLiteral("%1（%2）：%3").arg(cause, mSqlitePath, description);
+    }
     result.description = description;
     return result;
 }
@@ -194,7 +291,8 @@ Status Connection::openSqlite(const QString& path)
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         if (!db.open()) {
             DbError error = errorFrom(db.lastError());
-            error.description = QStringLiteral("%1 (%2)").arg(error.description, path);
+            if (!error.description.contains(path))
+                error.description = QStringLiteral("%1 (%2)").arg(error.description, path);
             return error;
         }
         return {};
@@ -252,15 +350,9 @@ Status Connection::checkReportTables()
             error.description = QStringLiteral("无法读取%1表：%2").arg(schema::票据开票数据::表, error.description);
             return error;
         }
-        // SQLite's primary result codes: the file is not a database, or it is damaged.
-        switch (rows.error().number & 0xff) {
-        case SQLITE_NOTADB:
-            return DbError{rows.error().number, QStringLiteral("不是数据库文件：%1").arg(mSqlitePath)};
-        case SQLITE_CORRUPT:
-            return DbError{rows.error().number, QStringLiteral("数据库文件已损坏：%1").arg(mSqlitePath)};
-        default:
-            break;
-        }
+        // A file that is not a database, damaged or unreadable: the error names the cause.
+        if (!sqliteCause(rows.error().number).isEmpty())
+            return rows.error();
     }
     QueryBuilder table(mDialect);
     table.sql(QStringLiteral("Select Count(*) From sqlite_master Where sqlite_master.type In ('table','view') And sqlite_master.name="))

@@ -9,13 +9,13 @@ QString ErrorCodeMessage(int number, const QString& description)
 
 QString ErrorNumberMessage(int number, const QString& description)
 {
-    return QStringLiteral("错误号: ") + QString::number(number) + QStringLiteral("错误描述: ") + description;
+    return QStringLiteral("错误号: ") + QString::number(number) + QStringLiteral(" 错误描述: ") + description;
 }
 
 QString ErrorBriefMessage(int number, const QString& description)
 {
     const QString sign = number < 0 ? QString() : QStringLiteral(" ");
-    return sign + QString::number(number) + description;
+    return sign + QString::number(number) + u' ' + description;
 }
 
 namespace {

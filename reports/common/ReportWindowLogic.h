@@ -15,10 +15,10 @@ inline const QString kDialogTitle = QStringLiteral("系统提示");
 // "错误码: 3709 错误描述: X": database failures of the department list, the bill-type list
 // and a report run.
 QString ErrorCodeMessage(int number, const QString& description);
-// "错误号: 3709错误描述: X": failures of the workbook writers.
+// "错误号: 3709 错误描述: X": failures of the workbook writers and of the totals.
 QString ErrorNumberMessage(int number, const QString& description);
-// " 3709X" (one blank before a number of zero or more, the minus sign otherwise, then the
-// description at once): failures of the charge-item extraction.
+// " 3709 X" (one blank before a number of zero or more, the minus sign otherwise, then a
+// blank and the description): failures of the charge-item extraction.
 QString ErrorBriefMessage(int number, const QString& description);
 
 // What the resize rule reads: the design sizes of the frame's regions, in twips.

@@ -8,7 +8,8 @@ namespace {
 
 const Percent kHundred = Percent::fromWhole(100);
 
-// The percentage when the whole text (blanks ignored) is one number from 0 to 100.
+} // namespace
+
 std::optional<Percent> StrictPercent(QStringView text)
 {
     QString compact;
@@ -22,8 +23,6 @@ std::optional<Percent> StrictPercent(QStringView text)
         return std::nullopt;
     return value;
 }
-
-} // namespace
 
 Percent RatioCellValue(QStringView text)
 {
@@ -58,6 +57,11 @@ bool RatioPairSumsTo100(QStringView developer, QStringView property)
 QString SplitRatioSumMessage()
 {
     return QStringLiteral("分成比例总和必须等于100,请重新设置分成比例!");
+}
+
+QString SplitRatioEntryMessage()
+{
+    return QStringLiteral("分成比例必须是0到100之间的数字,请重新输入!");
 }
 
 std::optional<int> FirstInvalidSplitRow(const QList<SplitRatioRow>& rows)

@@ -28,6 +28,10 @@ struct SplitRatioRow {
 // decimal point allowed), 0 when it does not start with a number. "30abc" -> 30.
 Percent RatioCellValue(QStringView text);
 
+// The percentage when the whole text (blanks ignored) is one number from 0 to 100
+// ("70", " 7 0", "29.5"); nothing for "", "30abc", "-10", "110".
+std::optional<Percent> StrictPercent(QStringView text);
+
 // The percentage as a fraction: 30 -> 0.3 (exact).
 Rate PercentToFraction(Percent percent);
 
@@ -43,6 +47,9 @@ bool RatioPairSumsTo100(QStringView developer, QStringView property);
 
 // The message for a pair that does not sum to 100.
 QString SplitRatioSumMessage();
+
+// The message for a typed percentage that StrictPercent refuses.
+QString SplitRatioEntryMessage();
 
 // The check before a run: each row's two percentages must be numbers (blanks ignored)
 // from 0 to 100 that sum to 100. Returns the index of the first row that fails, or

@@ -159,7 +159,8 @@ std::optional<int> PeriodIndex(const QString& piece)
     const int value = int(whole);
     const int year = value / 100;
     const int month = value % 100;
-    if (year < 1 || month < 1 || month > 12)
+    // Written with six digits, 1 is 000001: month 01 of the year 0000, a period as any other.
+    if (month < 1 || month > 12)
         return std::nullopt;
     return year * 12 + month - 1;
 }

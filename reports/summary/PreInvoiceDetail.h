@@ -48,8 +48,9 @@ Status FillPreInvoiceDetail(Connection& connection, const DetailInput& in, const
 // ---- 摘要: billing periods written yyyymm, separated by commas ----
 
 // Whether a piece of a 摘要 list is a period: a number (blanks around it allowed) that,
-// rounded to a whole number, reads as a four-digit year and a month 01 to 12. Gives the
-// period as year * 12 + month - 1.
+// rounded to a whole number and written with at least six digits (zeros in front), reads
+// as a four-digit year (0000 too: 1 is 000001) and a month 01 to 12. Gives the period as
+// year * 12 + month - 1.
 std::optional<int> PeriodIndex(const QString& piece);
 
 // The element of the list for the piece at `position`: the piece itself when it is no

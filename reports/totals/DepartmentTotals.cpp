@@ -42,6 +42,22 @@ Query composeChunk(SqlDialect dialect, const TotalsInput& in, qsizetype first, q
     return q.build();
 }
 
+// A group's sum as the database gives it, kept to six places, so that the sums of the stored
+// rates of one column add up exactly before the cell is rounded.
+using ExactAmount = FixedDecimal<6>;
+
+struct ExactSums {
+    std::optional<ExactAmount> WithTax;
+    std::optional<ExactAmount> Tax;
+};
+
+std::optional<Money> toCents(const std::optional<ExactAmount>& sum)
+{
+    if (!sum)
+        return std::nullopt;
+    return Money::fromUnits(ExactAmount::roundedDivision(sum->units(), ExactAmount::scale() / Money::scale()));
+}
+
 TableColumn column(const QString& title, const QString& caption, int width, bool single, int group)
 {
     TableColumn c;
@@ -120,9 +136,12 @@ Result<QList<DepartmentTotals>> QueryDepartmentTotals(Connection& connection, co
         indexOf.insert(d.Code, int(totals.size()));
         totals.append({d.Code, d.Name, QList<RateSums>(input.Rates.size())});
     }
-    const auto add = [](std::optional<Money>& sum, const QVariant& value) {
+    // Several stored rates can fall in one column (0.015 and 0.0150000049 are both 1.5 %):
+    // their groups' sums are added exactly and each cell is rounded to cents once, at the end.
+    QList<QList<ExactSums>> exact(totals.size(), QList<ExactSums>(input.Rates.size()));
+    const auto add = [](std::optional<ExactAmount>& sum, const QVariant& value) {
         if (!value.isNull())
-            sum = sum.value_or(Money()) + Money::fromVariant(value);
+            sum = sum.value_or(ExactAmount()) + ExactAmount::fromVariant(value);
     };
     for (const Query& query : ComposeTotalsQueries(connection.dialect(), input)) {
         ResultSet rows(connection, query);
@@ -131,12 +150,18 @@ Result<QList<DepartmentTotals>> QueryDepartmentTotals(Connection& connection, co
             const std::optional<int> rate = RateColumnOf(rows.value(1), input.Rates);
             if (department == indexOf.constEnd() || !rate)
                 continue;
-            RateSums& sums = totals[*department].Rates[*rate];
+            ExactSums& sums = exact[*department][*rate];
             add(sums.WithTax, rows.value(2));
             add(sums.Tax, rows.value(3));
         }
         if (!rows.ok())
             return rows.error();
+    }
+    for (qsizetype k = 0; k < totals.size(); ++k) {
+        for (qsizetype i = 0; i < input.Rates.size(); ++i) {
+            totals[k].Rates[i].WithTax = toCents(exact[k][i].WithTax);
+            totals[k].Rates[i].Tax = toCents(exact[k][i].Tax);
+        }
     }
     return totals;
 }

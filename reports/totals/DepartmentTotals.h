@@ -77,8 +77,9 @@ struct DepartmentTotals {
 // No query binds more than input.MaxBoundValues values (four per department).
 QList<Query> ComposeTotalsQueries(SqlDialect dialect, const TotalsInput& input);
 
-// Runs the queries and gives one entry per department, in the input's order. A failure of
-// any query fails the whole run: nothing partial is returned.
+// Runs the queries and gives one entry per department, in the input's order. The sums of
+// all stored rates that fall in one column are added to six places and the cell is rounded
+// to cents once. A failure of any query fails the whole run: nothing partial is returned.
 Result<QList<DepartmentTotals>> QueryDepartmentTotals(Connection& connection, const TotalsInput& input);
 
 // Columns of the totals table for n rates: 序, 开票部门, three per rate, a hidden last one.

@@ -4,6 +4,7 @@
 #include "support/SqliteFixture.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSqlQuery>
 
 #include <gtest/gtest.h>
@@ -368,6 +369,107 @@ TEST(CommandTimeout, ZeroMeansNoLimit)
     ASSERT_TRUE(rows.next()) << rows.error().description.toStdString();
     EXPECT_EQ(rows.value(0).toLongLong(), 3'000'000);
     EXPECT_TRUE(rows.ok());
+}
+
+// ---- Failures after the start: the cause in Chinese first, then the driver's text once ----
+
+// The description names `cause` first and holds `driverText` exactly once.
+void expectWorded(const DbError& error, const QString& cause, const QString& driverText)
+{
+    const std::string text = error.description.toStdString();
+    EXPECT_TRUE(error.description.startsWith(cause)) << text;
+    EXPECT_EQ(error.description.count(driverText), 1) << text;
+}
+
+// The fixture's file with a table t spread over its last pages, with `damage` bytes
+// overwritten at `offset` once it is written (a negative offset counts from the end).
+QString sqliteFileDamagedAt(SqliteFixture& db, qint64 offset, int damage)
+{
+    db.exec(QStringLiteral("Create Table t (a); Insert Into t Select randomblob(500) From "
+                           "(With Recursive n(i) As (Select 1 Union All Select i+1 From n Where i < 200) Select i From n)"));
+    QFile file(db.path());
+    EXPECT_TRUE(file.open(QIODevice::ReadWrite));
+    file.seek(offset < 0 ? file.size() + offset : offset);
+    file.write(QByteArray(damage, char(0xee)));
+    return db.path();
+}
+
+Query readAll()
+{
+    return {QStringLiteral("Select Sum(Length(a)) From t"), {}};
+}
+
+TEST(ErrorsAfterTheStart, ADamagedSqliteFileSaysSo)
+{
+    SqliteFixture db;
+    // The last pages, which hold t's rows; the table list at the start stays whole.
+    const QString path = sqliteFileDamagedAt(db, -8 * 4096, 8 * 4096);
+    Connection c;
+    ASSERT_TRUE(c.openSqlite(path).ok());
+    ResultSet rows(c, readAll());
+    EXPECT_FALSE(rows.next());
+    ASSERT_FALSE(rows.ok());
+    EXPECT_EQ(rows.error().number & 0xff, 11);
+    expectWorded(rows.error(), QStringLiteral("数据库文件已损坏（%1）：").arg(path), QStringLiteral("database disk image is malformed"));
+}
+
+TEST(ErrorsAfterTheStart, AFileThatIsNoLongerADatabaseSaysSo)
+{
+    SqliteFixture db;
+    const QString path = sqliteFileDamagedAt(db, 0, 100); // the file's header
+    Connection c;
+    ASSERT_TRUE(c.openSqlite(path).ok());
+    ResultSet rows(c, readAll());
+    EXPECT_FALSE(rows.next());
+    ASSERT_FALSE(rows.ok());
+    EXPECT_EQ(rows.error().number & 0xff, 26);
+    expectWorded(rows.error(), QStringLiteral("不是数据库文件（%1）：").arg(path), QStringLiteral("file is not a database"));
+}
+
+TEST(ErrorsAfterTheStart, ARefusedConnectionGivesTheDriversTextOnceAndNoPassword)
+{
+    Connection c;
+    const QString password = QStringLiteral("S3cret;pw");
+    const Status opened = c.open({QStringLiteral("127.0.0.1,1"), QStringLiteral("sa"), password, QStringLiteral("db")});
+    ASSERT_FALSE(opened.ok());
+    expectWorded(opened.error(), QStringLiteral("无法连接数据库服务器："),
+                 QStringLiteral("Unable to connect: Adaptive Server is unavailable or does not exist"));
+    EXPECT_FALSE(opened.error().description.contains(password));
+}
+
+TEST(ErrorsAfterTheStart, AConnectionLostSaysSo)
+{
+    auto server = std::make_unique<FakeTdsServer>(0, FakeTdsServer::Logins::Accept);
+    ASSERT_TRUE(server->isListening());
+    Connection c;
+    const QString password = QStringLiteral("S3cret;pw");
+    ASSERT_TRUE(c.open({QStringLiteral("127.0.0.1,%1").arg(server->port()), QStringLiteral("sa"), password, QStringLiteral("db")}).ok());
+    {
+        ResultSet before(c, {QStringLiteral("Select 1"), {}});
+        before.next();
+        ASSERT_TRUE(before.ok()) << before.error().description.toStdString();
+    }
+    server.reset(); // the server goes away
+    ResultSet rows(c, {QStringLiteral("Select 2"), {}});
+    rows.next();
+    ASSERT_FALSE(rows.ok());
+    EXPECT_TRUE(rows.error().description.startsWith(QStringLiteral("与数据库服务器的连接已断开："))) << rows.error().description.toStdString();
+    EXPECT_FALSE(rows.error().description.contains(password));
+}
+
+TEST(ErrorsAfterTheStart, APermissionDeniedSaysSo)
+{
+    FakeTdsServer server(0, FakeTdsServer::Logins::Accept);
+    ASSERT_TRUE(server.isListening());
+    const QString denied = QStringLiteral("The SELECT permission was denied on the object '票据', database 'db', schema 'dbo'.");
+    server.failStatementsHolding(QStringLiteral("票据"), 229, denied);
+    Connection c;
+    ASSERT_TRUE(c.open({QStringLiteral("127.0.0.1,%1").arg(server.port()), QStringLiteral("sa"), QStringLiteral("pw"), QStringLiteral("db")}).ok());
+    ResultSet rows(c, {QStringLiteral("Select 票据编号 From 票据"), {}});
+    rows.next();
+    ASSERT_FALSE(rows.ok());
+    EXPECT_EQ(rows.error().number, 229);
+    expectWorded(rows.error(), QStringLiteral("没有读取数据的权限，数据库服务器拒绝了查询："), denied);
 }
 
 } // namespace

@@ -117,6 +117,14 @@ void SplitRatioGrid::txtGRD_KeyPress(int keyAscii)
     if (keyAscii != kEnter || mEditor->isHidden() || mEditRow < 1 || mEditRow >= rowCount())
         return;
     const int row = mEditRow;
+    // A text that is not a percentage from 0 to 100 is refused: the cell keeps its value
+    // and the editor opens again over it.
+    if (!StrictPercent(mEditor->text())) {
+        mEditor->hide();
+        messages().information(window(), kDialogTitle, SplitRatioEntryMessage());
+        openEditor(row, mEditCol);
+        return;
+    }
     setText(row, mEditCol, mEditor->text());
     if (mEditCol == DeveloperColumn) {
         openEditor(row, PropertyColumn);

@@ -43,8 +43,10 @@ public:
     // A click on cell (row, col): hides the editor, dropping uncommitted text, then opens it
     // over a percentage cell of a data row.
     void MSFlexGrid2_Click(int row, int col);
-    // A key typed into the editor; only Enter (13) acts: it commits the text, moves from
-    // the developer's cell to the property company's, and there checks the sum.
+    // A key typed into the editor; only Enter (13) acts: a text that is not a number from
+    // 0 to 100 is refused with a message and the cell keeps its value; otherwise it commits
+    // the text, moves from the developer's cell to the property company's, and there checks
+    // the sum.
     void txtGRD_KeyPress(int keyAscii);
 
 private:

@@ -194,7 +194,7 @@ TEST_F(ExportWindowTest, AReadOnlyFileIsNotReplacedAndTheMessageSaysSo)
 
     ASSERT_EQ(recorded.boxes.size(), 2);
     EXPECT_TRUE(recorded.boxes[0].question);
-    const QString expected = QStringLiteral("错误号: %1错误描述: 文件“%2”只读，不能替换").arg(EACCES).arg(QDir::toNativeSeparators(path));
+    const QString expected = QStringLiteral("错误号: %1 错误描述: 文件“%2”只读，不能替换").arg(EACCES).arg(QDir::toNativeSeparators(path));
     EXPECT_EQ(recorded.boxes[1].text, expected);
     EXPECT_EQ(recorded.boxes[1].title, QStringLiteral("系统提示"));
     QFile old(path);
@@ -210,7 +210,7 @@ TEST_F(ExportWindowTest, AMissingFolderIsNamedInTheErrorText)
     const QString path = dir.filePath(QStringLiteral("gone/报表.xlsx"));
     EXPECT_FALSE(ExportGridToWorkbook(frame, layout(1), path));
     ASSERT_EQ(recorded.boxes.size(), 1);
-    const QString expected = QStringLiteral("错误号: %1错误描述: 文件夹不存在：无法在文件夹“%2”中创建文件")
+    const QString expected = QStringLiteral("错误号: %1 错误描述: 文件夹不存在：无法在文件夹“%2”中创建文件")
                                  .arg(ENOENT)
                                  .arg(QDir::toNativeSeparators(dir.filePath(QStringLiteral("gone"))));
     EXPECT_EQ(recorded.boxes.first().text, expected);

@@ -38,6 +38,7 @@ protected:
     {
         QLineEdit* editor = grid.editor();
         QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_Delete);
         QTest::keyClicks(editor, text);
         QTest::keyClick(editor, Qt::Key_Return);
     }
@@ -98,14 +99,53 @@ TEST_F(SplitRatioGridTest, EnterMovesToThePropertyCellAndChecksTheSum)
     EXPECT_EQ(grid.ratioRows()[1].Developer, QStringLiteral("70")); // the other row is untouched
 }
 
-TEST_F(SplitRatioGridTest, TextTypedAsIsAndTheLeadingNumberCounts)
+// A text typed into the developer's cell of row 2 (70) and committed with Enter: a number
+// from 0 to 100 is taken as typed and the editor moves on; anything else is refused with a
+// message, the cell keeps 70 and the editor opens over it again.
+struct EntryCase {
+    const char* name;
+    QString typed;
+    bool taken;
+};
+
+void PrintTo(const EntryCase& c, std::ostream* out)
 {
-    click(2, SplitRatioGrid::PropertyColumn);
-    type(QStringLiteral("30abc"));
-    EXPECT_TRUE(messages.boxes.isEmpty()); // 70 + 30
-    EXPECT_EQ(grid.text(2, 3), QStringLiteral("30abc"));
-    EXPECT_FALSE(grid.editor()->isVisible());
+    *out << c.name;
 }
+
+class SplitRatioEntry : public SplitRatioGridTest, public ::testing::WithParamInterface<EntryCase> {};
+
+TEST_P(SplitRatioEntry, OnlyANumberFromZeroToHundredIsTaken)
+{
+    const EntryCase& c = GetParam();
+    click(2, SplitRatioGrid::DeveloperColumn);
+    type(c.typed);
+    QLineEdit* editor = grid.editor();
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(grid.currentRow(), 2);
+    if (c.taken) {
+        EXPECT_TRUE(messages.boxes.isEmpty());
+        EXPECT_EQ(grid.text(2, SplitRatioGrid::DeveloperColumn), c.typed);
+        EXPECT_EQ(grid.currentColumn(), SplitRatioGrid::PropertyColumn);
+        return;
+    }
+    ASSERT_EQ(messages.boxes.size(), 1);
+    EXPECT_EQ(messages.boxes[0].title, QStringLiteral("系统提示"));
+    EXPECT_EQ(messages.boxes[0].text, QStringLiteral("分成比例必须是0到100之间的数字,请重新输入!"));
+    EXPECT_EQ(grid.text(2, SplitRatioGrid::DeveloperColumn), QStringLiteral("70"));
+    EXPECT_EQ(grid.currentColumn(), SplitRatioGrid::DeveloperColumn);
+    EXPECT_EQ(editor->text(), QStringLiteral("70"));
+    EXPECT_EQ(editor->selectedText(), QStringLiteral("70"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, SplitRatioEntry,
+    ::testing::Values(EntryCase{"Sixty", QStringLiteral("60"), true}, EntryCase{"Zero", QStringLiteral("0"), true},
+        EntryCase{"Hundred", QStringLiteral("100"), true}, EntryCase{"Decimal", QStringLiteral("29.5"), true},
+        EntryCase{"WithBlanks", QStringLiteral(" 40 "), true}, EntryCase{"Negative", QStringLiteral("-10"), false},
+        EntryCase{"OverHundred", QStringLiteral("110"), false}, EntryCase{"JustOverHundred", QStringLiteral("100.01"), false},
+        EntryCase{"TrailingLetters", QStringLiteral("30abc"), false}, EntryCase{"Letters", QStringLiteral("abc"), false},
+        EntryCase{"Empty", QString(), false}),
+    [](const ::testing::TestParamInfo<EntryCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SplitRatioGridTest, AClickElsewhereDropsUncommittedText)
 {

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
@@ -310,6 +311,9 @@ TEST_F(WindowCommandsTest, AFirstExtractionThatFailsLeavesTheRunDisabled)
     // The error alone: the query failed, it did not find "no data".
     ASSERT_EQ(messages.boxes.size(), 1);
     EXPECT_TRUE(messages.boxes[0].text.contains(QStringLiteral("setupsfxm"))) << messages.boxes[0].text.toStdString();
+    // The number and the driver's text are apart: " 1 no such table: ...".
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^( \\d+|-\\d+) \\S")).match(messages.boxes[0].text).hasMatch())
+        << messages.boxes[0].text.toStdString();
     EXPECT_FALSE(runButton()->isEnabled());
     EXPECT_TRUE(window->DeptCode().isEmpty());
 }

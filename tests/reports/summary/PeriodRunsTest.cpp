@@ -45,7 +45,10 @@ INSTANTIATE_TEST_SUITE_P(
         // period are, and keep their text.
         PeriodCase{"202313,202401", "[202313],[202401]"}, PeriodCase{"2023-11,2023-12", "[2023-11],[2023-12]"},
         PeriodCase{" 202311 ,202312", "[ 202311 -202312]"}, PeriodCase{"202311.4,202312", "[202311.4-202312]"},
-        PeriodCase{"202311.5,202312", "[202311.5]"}));
+        PeriodCase{"202311.5,202312", "[202311.5]"},
+        // Fewer than six digits: zeros in front, so 1 is month 01 of the year 0000.
+        PeriodCase{"1,2,3", "[1-3]"}, PeriodCase{"000001,000002,000003", "[000001-000003]"},
+        PeriodCase{"11,12,101", "[11-101]"}, PeriodCase{"0,1,2", "[0],[1-2]"}, PeriodCase{"12,13", "[12],[13]"}));
 
 TEST(PeriodRuns, NullShowsNothing)
 {
@@ -78,7 +81,10 @@ TEST(PeriodIndex, ReadsYearAndMonth)
 {
     EXPECT_EQ(PeriodIndex(QStringLiteral("202401")), 2024 * 12);
     EXPECT_EQ(PeriodIndex(QStringLiteral("202312")), 2023 * 12 + 11);
+    EXPECT_EQ(PeriodIndex(QStringLiteral("1")), 0);
+    EXPECT_EQ(PeriodIndex(QStringLiteral("000012")), 11);
     EXPECT_FALSE(PeriodIndex(QStringLiteral("202400")));
+    EXPECT_FALSE(PeriodIndex(QStringLiteral("0")));
     EXPECT_FALSE(PeriodIndex(QStringLiteral("-202401")));
     EXPECT_FALSE(PeriodIndex(QStringLiteral("1202401")));
     EXPECT_FALSE(PeriodIndex(QStringLiteral("2024 01")));

@@ -243,6 +243,49 @@ TEST_F(TotalsRun, AFailedQueryFailsTheWholeRun)
     EXPECT_FALSE(totals.error().description.isEmpty());
 }
 
+// Two lines of 0.005 with tax 0.005 in the 1.5 % column, stored at the rates given: the
+// column's exact sum is 0.010, shown 0.01, and the 合计 row shows 0.01 as well.
+struct OneColumnCase {
+    const char* name;
+    QVariant firstRate;
+    QVariant secondRate;
+};
+
+void PrintTo(const OneColumnCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class OneColumnOfTwoLines : public ::testing::TestWithParam<OneColumnCase> {};
+
+TEST_P(OneColumnOfTwoLines, IsRoundedOnceFromTheExactSum)
+{
+    SqliteFixture db;
+    addBill(db, {QStringLiteral("F1"), QStringLiteral("F"), QStringLiteral("2025-03-05 08:00:00")});
+    addLine(db, {QStringLiteral("F1"), 0.005, 0.005, GetParam().firstRate});
+    addLine(db, {QStringLiteral("F1"), 0.005, 0.005, GetParam().secondRate});
+    TotalsInput input;
+    input.Departments = {{QStringLiteral("F"), QStringLiteral("北区")}};
+    input.StartDate = kStart;
+    input.EndDate = kEnd;
+    input.Rates = {percent("1.5"), percent("13")};
+    const Result<QList<DepartmentTotals>> totals = QueryDepartmentTotals(db.connection(), input);
+    ASSERT_TRUE(totals.ok()) << totals.error().description.toStdString();
+    EXPECT_EQ((*totals)[0].Rates, (QList<RateSums>{{cents(1), cents(1)}, kNone}));
+
+    const ReportTable t = TotalsTable(input.Rates, *totals);
+    ASSERT_EQ(t.rowCount(), 2);
+    for (int r = 0; r < 2; ++r) {
+        EXPECT_EQ(t.row(r).text(TotalsColumn::withTax(0)), QStringLiteral("0.01")) << r;
+        EXPECT_EQ(t.row(r).text(TotalsColumn::tax(0)), QStringLiteral("0.01")) << r;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OneColumnOfTwoLines,
+                         ::testing::Values(OneColumnCase{"TwoStoredRates", 0.015, 0.0150000049},
+                                           OneColumnCase{"OneStoredRate", 0.015, 0.015}),
+                         [](const ::testing::TestParamInfo<OneColumnCase>& info) { return std::string(info.param.name); });
+
 TEST(TotalsQueries, NoQueryBindsMoreThan2000ValuesAndTheMarkersMatchInBothDialects)
 {
     TotalsInput input;
