@@ -345,6 +345,7 @@ QString DetailPayerText(const QVariant& payer, const QVariant& address, PayerFor
 DetailRow DetailTotalsRow(const QList<DetailRow>& billRows, int itemColumnCount)
 {
     DetailRow totals;
+    totals.Kind = RowKind::Total;
     totals.DateText = QStringLiteral("合  计");
     SumRowAmounts(billRows, itemColumnCount, totals.Amounts, totals.Total);
     return totals;
@@ -355,6 +356,7 @@ QList<DetailRow> PaymentMethodRows(const QList<DetailRow>& billRows, const QStri
     QList<DetailRow> rows;
     for (const auto& [method, sum] : MethodTotals(billRows, methods, [](const DetailRow& row) { return row.PayMethod; })) {
         DetailRow methodRow;
+        methodRow.Kind = RowKind::PaymentMethod;
         methodRow.DateText = rows.isEmpty() ? QStringLiteral("其中") : QString();
         methodRow.PayMethod = method;
         methodRow.Total = sum;

@@ -465,8 +465,8 @@ TEST(VatDetailRows, PaymentMethodRowsKeepTableOrderAndDropExactZeros)
         "其中 |  |  |  |  |  | 100.00 | 现金 | ",
         " |  |  |  |  |  | 50.00 | 微信支付 | ",
     }));
-    EXPECT_TRUE(rows[0].isPaymentMethodRow());
-    EXPECT_TRUE(rows[1].isPaymentMethodRow());
+    EXPECT_EQ(rows[0].Kind, RowKind::PaymentMethod);
+    EXPECT_EQ(rows[1].Kind, RowKind::PaymentMethod);
 
     // Methods listed twice give the same rows: each method once, at its first place, so
     // the method rows never add up to more than the bills.
@@ -488,6 +488,7 @@ TEST(VatDetailRows, TotalsRowSumsEveryColumn)
     const DetailRow totals = DetailTotalsRow({a, b}, 2);
     EXPECT_EQ(rowText(totals), QStringLiteral("合  计 |  |  |  |  | 5.00 0.05 | 5.05 |  | "));
     EXPECT_FALSE(totals.isPaymentMethodRow());
+    EXPECT_EQ(totals.Kind, RowKind::Total);
 }
 
 } // namespace
