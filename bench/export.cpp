@@ -84,6 +84,7 @@ QList<DetailRow> benchRows(int n)
     QList<DetailRow> rows;
     rows.reserve(n + 3);
     DetailRow totals;
+    totals.Kind = RowKind::Total;
     totals.DateText = QStringLiteral("合  计");
     totals.Amounts.resize(kItemColumns);
     for (int i = 0; i < n; ++i) {
@@ -104,10 +105,12 @@ QList<DetailRow> benchRows(int n)
     }
     rows << totals;
     DetailRow cash;
+    cash.Kind = RowKind::PaymentMethod;
     cash.DateText = QStringLiteral("其中");
     cash.PayMethod = QStringLiteral("现金");
     cash.Total = Money::fromUnits(1);
     DetailRow transfer;
+    transfer.Kind = RowKind::PaymentMethod;
     transfer.PayMethod = QStringLiteral("转账");
     transfer.Total = Money::fromUnits(2);
     rows << cash << transfer;
@@ -200,7 +203,7 @@ void runBare(const QList<DetailRow>& rows, const ReportRunInfo& run, const QStri
         const DetailRow& r = rows[i];
         const lxw_row_t row = 5 + i;
         const bool method = r.isPaymentMethodRow();
-        const int filled = method || r.DateText == QStringLiteral("合  计");
+        const int filled = method || r.Kind == RowKind::Total;
         const int wrap = !method;
         for (int c = 0; c < kCols; ++c)
             worksheet_write_blank(ws, row, c, body[filled][wrap][c >= 6 && c <= 6 + kItemColumns ? 2 : 0]);

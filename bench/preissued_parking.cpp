@@ -98,7 +98,7 @@ int main(int argc, char* argv[])
         }
         parkingRows = result->size();
         for (const ParkingRow& row : *result) {
-            if (row.NumberRange == QStringLiteral("合计"))
+            if (row.Kind == RowKind::Total)
                 parkingTotal = row.Total;
         }
         return true;

@@ -100,6 +100,13 @@ void setColoured(TableRow& row, int col, Money amount, std::uint32_t bgr)
     row.setAmount(col, amount).Back = bgr;
 }
 
+// The exact amount a cell holds; a cell without one counts 0.
+Money cellAmount(const TableRow& row, int col)
+{
+    const TableCell* cell = row.cell(col);
+    return cell && cell->Amount ? *cell->Amount : Money();
+}
+
 QString rateText(const SetupRate& rate)
 {
     return rate.isZero() ? QStringLiteral("0") : rate.toPlainString();
@@ -220,9 +227,9 @@ Money SubtotalDifference(const TableRow& row, const CheckColumns& columns)
 {
     Money invoices;
     for (int c = CheckColumns::FirstInvoice; c <= CheckColumns::LastInvoice; ++c)
-        invoices += LeadingMoney(row.text(c));
-    return invoices - LeadingMoney(row.text(columns.handoverTotal())) + LeadingMoney(row.text(columns.collected()))
-         - LeadingMoney(row.text(columns.uncollected()));
+        invoices += cellAmount(row, c);
+    return invoices - cellAmount(row, columns.handoverTotal()) + cellAmount(row, columns.collected())
+         - cellAmount(row, columns.uncollected());
 }
 
 void FillCheckRows(ReportTable& table, const QList<MonthFigures>& months)
@@ -242,12 +249,13 @@ void FillCheckRows(ReportTable& table, const QList<MonthFigures>& months)
                 row.setAmount(CheckColumns::FirstInvoice + k, figures.Invoices[k]);
             Money handover;
             for (int i = 0; i < columns.ItemCount; ++i) {
-                row.setAmount(columns.item(i), figures.Handover.value(i));
-                handover += LeadingMoney(row.text(columns.item(i)));
+                const Money amount = figures.Handover.value(i);
+                row.setAmount(columns.item(i), amount);
+                handover += amount;
             }
             row.setAmount(columns.handoverTotal(), handover);
             for (int c = CheckColumns::FirstInvoice; c <= lastSummed; ++c)
-                totals[c] += LeadingMoney(row.text(c));
+                totals[c] += cellAmount(row, c);
             table.appendRow(row);
         }
 
@@ -276,7 +284,7 @@ void FillCheckRows(ReportTable& table, const QList<MonthFigures>& months)
         anySubtotal = true;
         setColoured(row, columns.difference(), SubtotalDifference(row, columns), kSubtotalBgr);
         for (int c = CheckColumns::FirstInvoice; c <= columns.uncollected(); ++c)
-            totals[c] += LeadingMoney(row.text(c));
+            totals[c] += cellAmount(row, c);
     }
     if (!anySubtotal)
         return;

@@ -78,11 +78,14 @@ QList<MonthFigures> ComputeMonthFigures(const ChargeItemList& items, const Check
 // Appends the month rows to a table made by CheckTableHeader for the same items: each
 // month's rate rows, then its 小计 row when a month total or a pre-issued amount is not
 // zero; then writes the difference of each 小计 row and appends the 合计 row when there
-// is a 小计 row. Every sum is a sum of the cells as shown, in exact cents.
+// is a 小计 row. Every sum is taken from the exact amounts the cells hold (each figure
+// rounded once to cents, so the sums match the cells as shown); every amount cell,
+// 差额 included, holds its Money in TableCell::Amount.
 void FillCheckRows(ReportTable& table, const QList<MonthFigures>& months);
 
 // The difference of a 小计 row: invoices with tax, less the handover, plus the pre-issued
-// collected, less the pre-issued still open.
+// collected, less the pre-issued still open, from the exact amounts of the row's cells
+// (a cell without an amount counts 0).
 Money SubtotalDifference(const TableRow& row, const CheckColumns& columns);
 
 // The facts of a run that its workbook states, kept when the run succeeds.

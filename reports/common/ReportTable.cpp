@@ -1,6 +1,5 @@
 #include "reports/common/ReportTable.h"
 
-#include "reports/common/LeadingNumber.h"
 #include "ports/TextWidth.h"
 
 #include <QDate>
@@ -262,14 +261,6 @@ TableColumn TableColumnFrom(const HeaderColumn& column)
     c.Single = column.Single;
     c.Group = column.Group;
     return c;
-}
-
-Money LeadingMoney(QStringView text)
-{
-    const QString number = LeadingNumberText(text);
-    if (number.isEmpty())
-        return Money();
-    return Money::parse(number).value_or(Money());
 }
 
 } // namespace kestrune

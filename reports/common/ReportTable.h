@@ -194,10 +194,6 @@ QList<int> FittingColumnWidths(const ReportTable& table, const QList<TableRow>& 
 // alignment, group).
 TableColumn TableColumnFrom(const HeaderColumn& column);
 
-// The value of a cell text by the leading-number rule, as exact cents: "1234.50" is 123450,
-// "-12.30" is -1230; an empty text or one that does not start with a number is 0.
-Money LeadingMoney(QStringView text);
-
 template <class Record>
 std::shared_ptr<const TableRowSource> ReportTable::mappedRows(std::shared_ptr<const QList<Record>> records,
     std::function<TableRow(int index, const Record& record)> map)

@@ -18,6 +18,11 @@ namespace kestrune {
 // (QueryBuilder::dayRange), so that the indexes on department and date serve it; the
 // condition is enclosed in parentheses.
 void DATECOND(QueryBuilder& query, const QDate& start, const QDate& end);
+// The same condition with `eachBranch` (fixed SQL text) also tested inside each of its two
+// branches, "((<eachBranch> And <issued>) Or (<eachBranch> And <collected earlier>))": a
+// planner that serves each branch of an Or from its own index can then use partial
+// indexes whose condition is `eachBranch`.
+void DATECOND(QueryBuilder& query, const QDate& start, const QDate& end, const QString& eachBranch);
 
 // A date column as a day, whether the driver gives a date-time, a date or ISO text. A NULL
 // is an invalid date; a value that is not a date gives nothing.

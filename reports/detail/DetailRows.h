@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/Decimal.h"
+#include "reports/common/ReportTable.h"
 
 #include <QList>
 #include <QString>
@@ -12,9 +13,12 @@ namespace kestrune {
 // report table (DetailTables.h) maps them for the grid and the workbook. Row k of a
 // report (1-based, as shown in the serial column) is mRows[k - 1]. `Amounts` holds one
 // value per charge-item column of the grid, in column order (mItemColumnCount values).
+// `Kind` is given when a row is made (Data for a bill row, Total for the totals row,
+// PaymentMethod for a method row) and is what the tables and sums go by; the label texts
+// are only shown.
 
-// VAT invoicing detail. A row whose DateText is "其中" or empty is a payment-method row
-// and has no amounts; every other row (bills and "合  计") is shown as a bill row.
+// VAT invoicing detail. A payment-method row has no amounts; every other row (bills and
+// "合  计") is shown as a bill row.
 struct DetailRow {
     QString DateText;     // yyyy-MM-dd; "合  计" on the totals row; "其中"/empty on method rows
     QString BillNo;       // 票据编号 (not shown)
@@ -28,11 +32,13 @@ struct DetailRow {
     bool IsVoid = false;
     Money Total;
     bool IsExchanged = false;
+    RowKind Kind = RowKind::Data;
 
-    bool isPaymentMethodRow() const { return DateText.isEmpty() || DateText == QStringLiteral("其中"); }
+    bool isPaymentMethodRow() const { return Kind == RowKind::PaymentMethod; }
 };
 
-// Pre-issued VAT invoice detail. Every row, "合  计" included, is shown the same way.
+// Pre-issued VAT invoice detail. Every row, "合  计" (the Total) included, is shown the
+// same way.
 struct PreIssuedRow {
     QString DateText;
     QString SpecialNo;
@@ -41,21 +47,20 @@ struct PreIssuedRow {
     QString PayMethod;
     QString Payer;
     Money Total;
+    RowKind Kind = RowKind::Data;
 };
 
-// Parking-fee detail. A row whose NumberRange is "其中", "合计" or empty is a summary row
-// (totals and payment methods) and has no amounts.
+// Parking-fee detail. A summary row ("合计", the Total, and the payment-method rows) has no
+// amounts.
 struct ParkingRow {
     QString NumberRange;  // first number, or "first - last"; "合计"; "其中"/empty
     QString PayMethod;
     QList<Money> Amounts; // empty on summary rows
     Money Total;
     QString Medium;       // "纸质或全电票" or "电子" on bill rows, from the row's last bill
+    RowKind Kind = RowKind::Data;
 
-    bool isSummaryRow() const
-    {
-        return NumberRange.isEmpty() || NumberRange == QStringLiteral("其中") || NumberRange == QStringLiteral("合计");
-    }
+    bool isSummaryRow() const { return Kind != RowKind::Data; }
 };
 
 } // namespace kestrune

@@ -7,7 +7,6 @@ namespace kestrune {
 namespace {
 
 const QString kPaperMedium = QStringLiteral("纸质或全电票");
-const QString kTotalsLabel = QStringLiteral("合  计");
 constexpr std::uint32_t kFilledRowBgr = 0xFFC0C0; // light blue
 
 QList<TableColumn> columnsOf(const HeaderPlan& plan)
@@ -145,7 +144,7 @@ ReportTable VatDetailTable(const HeaderPlan& plan, std::shared_ptr<const QList<D
             row.set(at.method, r.PayMethod);
             return row;
         }
-        row.Kind = r.DateText == kTotalsLabel ? RowKind::Total : RowKind::Data;
+        row.Kind = r.Kind;
         row.set(1, r.DateText);
         row.set(2, r.SpecialNo);
         row.set(3, r.OrdinaryNo);
@@ -160,12 +159,10 @@ ReportTable VatDetailTable(const HeaderPlan& plan, std::shared_ptr<const QList<D
 ReportTable PreIssuedTable(const HeaderPlan& plan, std::shared_ptr<const QList<PreIssuedRow>> rows)
 {
     const BillColumns at(plan);
-    const int count = rows ? int(rows->size()) : 0;
     ReportTable table = tableOf(plan, billColumns(plan));
-    table.setRowSource(ReportTable::mappedRows<PreIssuedRow>(std::move(rows), [at, count](int index, const PreIssuedRow& r) {
+    table.setRowSource(ReportTable::mappedRows<PreIssuedRow>(std::move(rows), [at](int index, const PreIssuedRow& r) {
         TableRow row = numbered(index);
-        // The run ends with its "合  计" row.
-        row.Kind = index == count - 1 ? RowKind::Total : RowKind::Data;
+        row.Kind = r.Kind;
         row.set(1, r.DateText);
         row.set(2, r.SpecialNo);
         row.set(3, r.OrdinaryNo);
@@ -189,7 +186,7 @@ ReportTable ParkingTable(const HeaderPlan& plan, std::shared_ptr<const QList<Par
     table.setRowSource(ReportTable::mappedRows<ParkingRow>(std::move(rows), [=](int index, const ParkingRow& r) {
         TableRow row = numbered(index);
         if (r.isSummaryRow()) {
-            row.Kind = r.NumberRange == QStringLiteral("合计") ? RowKind::Total : RowKind::PaymentMethod;
+            row.Kind = r.Kind;
             row.set(1, r.NumberRange);
             // The method's name stands right-aligned in the last item column.
             TableCell& name = row.set(total - 1, r.PayMethod);

@@ -26,16 +26,17 @@ constexpr int kTallPayerRowTwips = 600;
 // nothing.
 ReportTable HeaderTable(const HeaderPlan& plan);
 
-// VAT invoicing detail: bill rows and "合  计" (its kind Total) show dates, the four number
+// Every table row takes the kind of its record.
+// VAT invoicing detail: bill rows and "合  计" (kind Total) show dates, the four number
 // columns, the item amounts, 合计, 收款方式 and 付款人; payment-method rows (kind
 // PaymentMethod) only their label, 合计 and the method's name.
 ReportTable VatDetailTable(const HeaderPlan& plan, std::shared_ptr<const QList<DetailRow>> rows);
 
-// Pre-issued VAT invoice detail: every row shown alike; the last ("合  计") is the Total.
+// Pre-issued VAT invoice detail: every row shown alike, "合  计" (kind Total) included.
 ReportTable PreIssuedTable(const HeaderPlan& plan, std::shared_ptr<const QList<PreIssuedRow>> rows);
 
 // Parking-fee detail: a bill row puts its number range under 纸质或全电票 or 电子发票号 by
-// medium; summary rows ("合计", "其中" and the methods: kind Total and PaymentMethod) show
+// medium; summary rows ("合计" of kind Total, the methods of kind PaymentMethod) show
 // their label, the method's name at the right of the last item column, and the total.
 ReportTable ParkingTable(const HeaderPlan& plan, std::shared_ptr<const QList<ParkingRow>> rows);
 

@@ -66,6 +66,7 @@ Query ComposeParkingQuery(SqlDialect dialect, const ParkingInputs& inputs)
 void AppendParkingSummaryRows(QList<ParkingRow>& rows, const QStringList& methods)
 {
     ParkingRow totals;
+    totals.Kind = RowKind::Total;
     totals.NumberRange = kTotalsLabel;
     QList<Money> noAmounts; // the totals row shows the grand total only
     SumRowAmounts(rows, 0, noAmounts, totals.Total);
@@ -74,6 +75,7 @@ void AppendParkingSummaryRows(QList<ParkingRow>& rows, const QStringList& method
     for (const auto& [method, sum] :
          MethodTotals(rows, methods, [](const ParkingRow& row) { return methodForTotals(row.PayMethod); })) {
         ParkingRow row;
+        row.Kind = RowKind::PaymentMethod;
         row.NumberRange = methodRows.isEmpty() ? kFirstMethodLabel : QString();
         row.PayMethod = method;
         row.Total = sum;

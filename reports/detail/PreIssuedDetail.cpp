@@ -200,6 +200,7 @@ Result<QList<PreIssuedRow>> QueryPreIssuedRows(Connection& connection, const Pre
         return rows;
 
     PreIssuedRow totals;
+    totals.Kind = RowKind::Total;
     totals.DateText = kTotalsLabel;
     SumRowAmounts(rows, sums.columnCount(), totals.Amounts, totals.Total);
     rows.append(totals);

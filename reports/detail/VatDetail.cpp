@@ -269,9 +269,11 @@ Query ComposeInternalExchangeQuery(SqlDialect dialect, const QDate& start, const
 {
     QueryBuilder q(dialect);
     q << QStringLiteral("Select ") << 票::内换票据编号 << QStringLiteral(",") << 票::对应调换票据入库单
-      << QStringLiteral(" From ") << 票::表 << QStringLiteral(" Where ") << 票::内换日期
-      << QStringLiteral(" Is Not Null And ") << 票::内换票据编号 << QStringLiteral(" Is Not Null And ");
-    DATECOND(q, start, end);
+      << QStringLiteral(" From ") << 票::表 << QStringLiteral(" Where ");
+    // The exchange tests stand in each branch of the period's Or, so that each branch is a
+    // range on one of the two partial indexes of the exchanged bills (票据_内换_开票 for the
+    // issue days, 票据_内换 for the collection days), not a scan of every exchanged bill.
+    DATECOND(q, start, end, 票::内换日期 + QStringLiteral(" Is Not Null And ") + 票::内换票据编号 + QStringLiteral(" Is Not Null"));
     return q.build();
 }
 
@@ -345,6 +347,7 @@ QString DetailPayerText(const QVariant& payer, const QVariant& address, PayerFor
 DetailRow DetailTotalsRow(const QList<DetailRow>& billRows, int itemColumnCount)
 {
     DetailRow totals;
+    totals.Kind = RowKind::Total;
     totals.DateText = QStringLiteral("合  计");
     SumRowAmounts(billRows, itemColumnCount, totals.Amounts, totals.Total);
     return totals;
@@ -355,6 +358,7 @@ QList<DetailRow> PaymentMethodRows(const QList<DetailRow>& billRows, const QStri
     QList<DetailRow> rows;
     for (const auto& [method, sum] : MethodTotals(billRows, methods, [](const DetailRow& row) { return row.PayMethod; })) {
         DetailRow methodRow;
+        methodRow.Kind = RowKind::PaymentMethod;
         methodRow.DateText = rows.isEmpty() ? QStringLiteral("其中") : QString();
         methodRow.PayMethod = method;
         methodRow.Total = sum;

@@ -24,7 +24,8 @@ namespace {
 // The plans SQLite makes for the reports' real queries on a database of data/schema.sql:
 // a department's bills of a period are found through an index of the department with the
 // date the period tests, never by reading all of the department's bills (or all bills);
-// a bill found from another row is looked up by its key. Checked without statistics (a
+// the exchanged bills of a period (any department) through ranges on the dates the period
+// tests; a bill found from another row is looked up by its key. Checked without statistics (a
 // database opened as it came) and after ANALYZE (a maintained one).
 
 const QDate kFirst(2024, 3, 1);
@@ -95,14 +96,14 @@ TotalsInput totalsInput()
 enum class BillAccess {
     DepartmentAndDate, // by department and period; a bill found from another row by its key
     Key,               // by the bill key only
-    Exchanged,         // through the index of the exchanged bills
+    Date,              // by the period alone, whatever the department
 };
 
 struct PlanCase {
     const char* what;
     std::function<QList<Query>()> compose; // SQLite form, real bound values
     BillAccess access;
-    QStringList rangeColumns; // DepartmentAndDate: the date columns the period tests
+    QStringList rangeColumns; // DepartmentAndDate, Date: the date columns the period tests
 };
 
 const QString kIssued = QStringLiteral("开票日期");
@@ -119,7 +120,7 @@ std::vector<PlanCase> planCases()
         {"VAT detail", [=] { return one(ComposeDetailQuery(d, vat)); }, BillAccess::DepartmentAndDate,
          {kIssued, kCollected}},
         {"VAT internal exchanges", [=] { return one(ComposeInternalExchangeQuery(d, kFirst, kLast)); },
-         BillAccess::Exchanged, {}},
+         BillAccess::Date, {kIssued, kCollected}},
         {"VAT charge items", [=] { return one(VatChargeItemQuery(d, kDept, kFirst, kLast)); },
          BillAccess::DepartmentAndDate, {kIssued, kCollected}},
         {"pre-issued detail", [=] { return one(ComposePreIssuedQuery(d, preIssued)); },
@@ -181,16 +182,20 @@ QString rangeColumnOf(const QString& line)
     return m.hasMatch() ? m.captured(2) : QString();
 }
 
+// "SEARCH 票据 USING [COVERING ]INDEX <i> (<date>>? AND <date><?)": bills of any department
+// by a range on a date the period tests.
+QString dateRangeColumnOf(const QString& line)
+{
+    static const QRegularExpression range(
+        QStringLiteral("^SEARCH 票据 USING (COVERING )?INDEX \\S+ \\((开票日期|收款日期)>\\? AND \\2<\\?\\)$"));
+    const QRegularExpressionMatch m = range.match(line);
+    return m.hasMatch() ? m.captured(2) : QString();
+}
+
 bool isKeyLookup(const QString& line)
 {
     return line.startsWith(QStringLiteral("SEARCH 票据 USING INDEX 票据_编号 (票据编号=? AND 入库单编号=?)"))
            || line == QStringLiteral("SEARCH 票据 USING INTEGER PRIMARY KEY (rowid=?)");
-}
-
-bool isExchangedRead(const QString& line)
-{
-    return line.startsWith(QStringLiteral("SCAN 票据 USING INDEX 票据_内换"))
-           || line.startsWith(QStringLiteral("SEARCH 票据 USING INDEX 票据_内换"));
 }
 
 void checkPlans(SqliteFixture& db, const char* statistics)
@@ -219,9 +224,12 @@ void checkPlans(SqliteFixture& db, const char* statistics)
                 case BillAccess::Key:
                     EXPECT_TRUE(isKeyLookup(line)) << line.toStdString();
                     break;
-                case BillAccess::Exchanged:
-                    EXPECT_TRUE(isExchangedRead(line)) << line.toStdString();
+                case BillAccess::Date: {
+                    const QString column = dateRangeColumnOf(line);
+                    EXPECT_FALSE(column.isEmpty()) << line.toStdString();
+                    rangesUsed << column;
                     break;
+                }
                 }
             }
             EXPECT_GT(billReads, 0);

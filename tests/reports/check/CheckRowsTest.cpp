@@ -233,26 +233,70 @@ TEST_F(CheckCases, FiguresAreRoundedOnceAndNeverShowMinusZero)
     EXPECT_EQ(table.row(3).text(1), QStringLiteral("合计"));
 }
 
-TEST(CheckRows, SubtotalDifferenceReadsTheCellsByTheirLeadingNumber)
+Money money(const char* text)
 {
-    // 专用发票 100.00 / 13.00, handover 小计 120.00, collected 10.00, open 3.00 (n = 0).
+    return Money::parse(QString::fromUtf8(text)).value();
+}
+
+TEST(CheckRows, SubtotalDifferenceTakesTheExactAmountsOfTheCells)
+{
+    // 专用发票 100.00 / 13.00, collected 10.00, open 3.00 (n = 0); the handover 小计 varies.
+    // Every text is one no amount reads as: only the amounts count.
     const CheckColumns columns{0};
     TableRow row;
-    row.set(3, QStringLiteral("100.00"));
-    row.set(4, QStringLiteral("13.00"));
-    row.set(columns.collected(), QStringLiteral("10.00"));
-    row.set(columns.uncollected(), QStringLiteral("3.00"));
+    row.setAmount(3, money("100.00")).Text = QStringLiteral("一百");
+    row.setAmount(4, money("13.00")).Text = QStringLiteral("13.00元");
+    row.setAmount(columns.collected(), money("10.00")).Text = QStringLiteral("1,0.00");
+    row.setAmount(columns.uncollected(), money("3.00")).Text = QString();
     struct Case {
         const char* handover;
         qint64 cents;
     };
-    for (const Case& c : {Case{"120.00", 0}, Case{"115.00", 500}, Case{"125.00", -500}, Case{"120.00元", 0}, Case{"", 12000}}) {
-        row.set(columns.handoverTotal(), QString::fromUtf8(c.handover));
+    for (const Case& c : {Case{"120.00", 0}, Case{"115.00", 500}, Case{"125.00", -500}, Case{"-0.01", 12001}}) {
+        row.setAmount(columns.handoverTotal(), money(c.handover)).Text = QStringLiteral("合计");
         EXPECT_EQ(SubtotalDifference(row, columns), Money::fromUnits(c.cents)) << c.handover;
     }
-    row.set(columns.collected(), QString()); // an empty 当月收预开票 counts 0
-    row.set(columns.handoverTotal(), QStringLiteral("110.00"));
+    // A cell without an amount counts 0, whatever its text.
+    row.Cells[columns.collected()].Amount.reset();
+    row.Cells[columns.collected()].Text = QStringLiteral("10.00");
+    row.setAmount(columns.handoverTotal(), money("110.00"));
     EXPECT_EQ(SubtotalDifference(row, columns), Money());
+}
+
+// Month rows put together by hand (two items): cents that binary fractions cannot hold
+// and an amount of a million sum exactly into the 小计 rows, their differences and the 合计.
+TEST(CheckRows, SubtotalsDifferencesAndTheTotalAreExactSumsOfTheAmounts)
+{
+    const ChargeItemList items = {{QStringLiteral("01"), QStringLiteral("物业费"), {}, {}, {}},
+                                  {QStringLiteral("02"), QStringLiteral("水费"), {}, {}, {}}};
+    RateFigures six;
+    six.Rate = SetupRate::fromWhole(6);
+    six.Invoices = {money("0.10"), money("0.01"), money("0.20"), Money(), money("1000000.01"), money("0.06")};
+    six.Handover = {money("0.30"), money("1000000.00")};
+    RateFigures thirteen;
+    thirteen.Rate = SetupRate::fromWhole(13);
+    thirteen.Invoices = {money("0.20"), money("0.03"), Money(), Money(), Money(), Money()};
+    thirteen.Handover = {Money(), money("0.23")};
+    MonthFigures march{QStringLiteral("202403"), {six, thirteen}, money("0.10"), money("0.30")};
+    MonthFigures april{QStringLiteral("202404"), {}, Money(), Money()};
+    MonthFigures may{QStringLiteral("202405"), {}, Money(), money("0.70")};
+
+    ReportTable table = CheckTableHeader(items);
+    FillCheckRows(table, {march, april, may});
+    ASSERT_EQ(table.rowCount(), 5);
+    EXPECT_EQ(rowTexts(table, 0), split("1|202403|6|0.10|0.01|0.20|0.00|1000000.01|0.06|0.30|1000000.00|1000000.30||||"));
+    EXPECT_EQ(rowTexts(table, 1), split("2|202403|13|0.20|0.03|0.00|0.00|0.00|0.00|0.00|0.23|0.23||||"));
+    // 0.30 + 0.04 + 0.20 + 1000000.01 + 0.06 - 1000000.53 + 0.10 - 0.30 = -0.12.
+    EXPECT_EQ(rowTexts(table, 2),
+              split("3|202403|小计|0.30|0.04|0.20|0.00|1000000.01|0.06|0.30|1000000.23|1000000.53|0.10|0.30|-0.12|"));
+    // April has nothing; May only its open amount.
+    EXPECT_EQ(rowTexts(table, 3), split("4|202405|小计|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.70|-0.70|"));
+    EXPECT_EQ(rowTexts(table, 4), split("5|合计||0.30|0.04|0.20|0.00|1000000.01|0.06|0.30|1000000.23|1000000.53|0.10|1.00||"));
+    // The amounts are held exactly beside the texts.
+    const CheckColumns columns{2};
+    EXPECT_EQ(table.row(2).cell(columns.difference())->Amount, Money::fromUnits(-12));
+    EXPECT_EQ(table.row(3).cell(columns.difference())->Amount, Money::fromUnits(-70));
+    EXPECT_EQ(table.row(4).cell(columns.handoverTotal())->Amount, Money::fromUnits(100000053));
 }
 
 } // namespace

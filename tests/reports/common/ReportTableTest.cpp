@@ -275,50 +275,6 @@ TEST(FittingColumnWidths, AHeaderCaptionWiderThanItsCellsWidensTheLastColumnItSp
     EXPECT_EQ(FittingColumnWidths(table, {}, QFont()), (QList<int>{500, 1400, 1200, 0, 720, 700, 3000}));
 }
 
-TEST(LeadingMoney, TheNumberACellTextStartsWithInCents)
-{
-    const struct {
-        const char16_t* text;
-        std::int64_t cents;
-    } cases[] = {
-        {u"1234.50", 123450},
-        {u"-12.30", -1230},
-        {u" 1 234.5", 123450},
-        {u"7", 700},
-        {u"0.005", 1},     // halves away from zero
-        {u"-0.005", -1},
-        {u"12.3元", 1230},
-        {u"+8.10", 810},
-        {u".5", 50},
-        {u"", 0},
-        {u"合计", 0},
-        {u"-", 0},
-        {u".", 0},
-        {u"--5", 0},
-    };
-    for (const auto& c : cases) {
-        const QString text = QString::fromUtf16(c.text);
-        EXPECT_EQ(LeadingMoney(text).units(), c.cents) << text.toStdString();
-    }
-}
-
-// A table of texts (a summary whose cells were written as shown) summed by its amounts.
-TEST(LeadingMoney, SumsATableOfTextsExactly)
-{
-    ReportTable table;
-    table.setColumns({single(QStringLiteral("部门")), single(QStringLiteral("金额"))});
-    for (const char16_t* amount : {u"0.10", u"0.20", u"-0.30", u"1000000.01", u""}) {
-        TableRow row;
-        row.set(0, QStringLiteral("一处"));
-        row.set(1, QString::fromUtf16(amount));
-        table.appendRow(row);
-    }
-    Money sum;
-    for (int i = 0; i < table.rowCount(); ++i)
-        sum += LeadingMoney(table.row(i).text(1));
-    EXPECT_EQ(sum.units(), 100000001);
-}
-
 } // namespace
 
 } // namespace kestrune

@@ -91,15 +91,18 @@ TEST(DetailTableTest, TotalsAndPaymentMethodRows)
     QList<DetailRow> rows = BillRows(1);
     rows[0].IsVoid = true;
     DetailRow totals;
+    totals.Kind = RowKind::Total;
     totals.DateText = QStringLiteral("合  计");
     totals.Amounts = {M(u"-12.50"), M(u"0.00")};
     totals.Total = M(u"-12.50");
     DetailRow cash;
+    cash.Kind = RowKind::PaymentMethod;
     cash.DateText = QStringLiteral("其中");
     cash.PayMethod = QStringLiteral("现金");
     cash.Total = M(u"100.00");
     cash.Payer = QStringLiteral("不显示");
     DetailRow card;
+    card.Kind = RowKind::PaymentMethod;
     card.PayMethod = QStringLiteral("刷卡");
     card.Total = M(u"-112.50");
     rows << totals << cash << card;
@@ -152,6 +155,7 @@ TEST(DetailTableTest, PreIssuedRowsAreAllWrittenAlike)
     bill.PayMethod = QStringLiteral("预开");
     bill.Payer = QString(39, u'李');
     PreIssuedRow totals = bill;
+    totals.Kind = RowKind::Total;
     totals.DateText = QStringLiteral("合  计");
     totals.SpecialNo.clear();
     totals.Payer.clear();
@@ -179,6 +183,8 @@ TEST(DetailTableTest, ParkingRowsByMediumAndSummaryRows)
         M(u"10.57"), QStringLiteral("电子")};
     ParkingRow totals{QStringLiteral("合计"), QString(), {}, M(u"116.23"), QString()};
     ParkingRow cash{QStringLiteral("其中"), QStringLiteral("现金"), {}, M(u"116.23"), QString()};
+    totals.Kind = RowKind::Total;
+    cash.Kind = RowKind::PaymentMethod;
     showPage(grid, ParkingTable(plan, shared(QList<ParkingRow>{paper, electronic, totals, cash})), 1, 20);
     ASSERT_EQ(grid.rowCount(), 6);
     EXPECT_EQ(grid.text(2, 1), QStringLiteral("0001 - 0003"));
@@ -199,6 +205,68 @@ TEST(DetailTableTest, ParkingRowsByMediumAndSummaryRows)
     EXPECT_EQ(grid.text(5, 6), QStringLiteral("116.23"));
 }
 
+// The kind a row was made with decides how it is shown, whatever its label reads: a bill
+// without a number, or numbered like a label, is still a bill with its amounts.
+TEST(DetailTableTest, RowsAreShownByTheirKindNotByTheirLabel)
+{
+    QList<DetailRow> vat = BillRows(2);
+    vat[0].DateText.clear();
+    vat[1].DateText = QStringLiteral("其中");
+    DetailRow total = vat[0];
+    total.Kind = RowKind::Total;
+    total.DateText = QStringLiteral("总计");
+    DetailRow method;
+    method.Kind = RowKind::PaymentMethod;
+    method.DateText = QStringLiteral("合  计");
+    method.PayMethod = QStringLiteral("现金");
+    method.Total = M(u"3.12");
+    vat << total << method;
+    const ReportTable vatRows = vatTable(vat);
+    ASSERT_EQ(vatRows.rowCount(), 4);
+    const RowKind vatKinds[] = {RowKind::Data, RowKind::Data, RowKind::Total, RowKind::PaymentMethod};
+    for (int r = 0; r < 4; ++r)
+        EXPECT_EQ(vatRows.row(r).Kind, vatKinds[r]) << r;
+    EXPECT_EQ(vatRows.row(0).text(6), QStringLiteral("1.00"));
+    EXPECT_EQ(vatRows.row(1).text(6), QStringLiteral("2.00"));
+    EXPECT_EQ(vatRows.row(2).text(6), QStringLiteral("1.00"));
+    EXPECT_EQ(vatRows.row(3).text(6), QString()); // a method row shows no item amounts
+    EXPECT_EQ(vatRows.row(3).text(8), QStringLiteral("3.12"));
+
+    PreIssuedRow bill;
+    bill.DateText = QStringLiteral("合  计");
+    bill.Amounts = {M(u"1.00")};
+    PreIssuedRow totals;
+    totals.Kind = RowKind::Total;
+    totals.DateText = QStringLiteral("2023-05-31");
+    PreIssuedRow after = bill;
+    const HeaderPlan preIssued = BuildGridHeaderPlan(DetailWindowKind::PreIssued,
+        {MakeChargeItem(QStringLiteral("01"), QStringLiteral("物业费"))}, {});
+    const ReportTable preIssuedRows = PreIssuedTable(preIssued, shared(QList<PreIssuedRow>{bill, totals, after}));
+    EXPECT_EQ(preIssuedRows.row(0).Kind, RowKind::Data);
+    EXPECT_EQ(preIssuedRows.row(1).Kind, RowKind::Total);
+    EXPECT_EQ(preIssuedRows.row(2).Kind, RowKind::Data);
+
+    const HeaderPlan parking = BuildGridHeaderPlan(DetailWindowKind::Parking,
+        {MakeChargeItem(QStringLiteral("07"), QStringLiteral("车位费"), QStringLiteral("停车"))}, {});
+    ParkingRow unnumbered{QString(), QStringLiteral("现金"), {M(u"7.00"), M(u"3.00"), M(u"0.57")}, M(u"10.57"),
+        QStringLiteral("电子")};
+    ParkingRow labelled{QStringLiteral("合计"), QStringLiteral("现金"), {M(u"1.00"), M(u"0.00"), M(u"0.00")}, M(u"1.00"),
+        QStringLiteral("纸质或全电票")};
+    ParkingRow grand{QStringLiteral("总计"), QString(), {}, M(u"11.57"), QString()};
+    grand.Kind = RowKind::Total;
+    const ReportTable parkingRows = ParkingTable(parking, shared(QList<ParkingRow>{unnumbered, labelled, grand}));
+    ASSERT_EQ(parkingRows.rowCount(), 3);
+    EXPECT_EQ(parkingRows.row(0).Kind, RowKind::Data);
+    EXPECT_EQ(parkingRows.row(0).text(3), QStringLiteral("7.00"));
+    EXPECT_EQ(parkingRows.row(0).text(6), QStringLiteral("10.57"));
+    EXPECT_EQ(parkingRows.row(1).Kind, RowKind::Data);
+    EXPECT_EQ(parkingRows.row(1).text(1), QStringLiteral("合计"));
+    EXPECT_EQ(parkingRows.row(1).text(3), QStringLiteral("1.00"));
+    EXPECT_EQ(parkingRows.row(2).Kind, RowKind::Total);
+    EXPECT_EQ(parkingRows.row(2).text(3), QString());
+    EXPECT_EQ(parkingRows.row(2).text(6), QStringLiteral("11.57"));
+}
+
 TEST(DetailTableTest, ShortAmountListsLeaveCellsEmpty)
 {
     ReportGrid grid;
@@ -217,6 +285,7 @@ TEST(DetailTableTest, TheLastPageShowsLongSerialsAndTheTotalWhole)
 {
     QList<DetailRow> rows = BillRows(100000);
     DetailRow total;
+    total.Kind = RowKind::Total;
     total.DateText = QStringLiteral("合  计");
     total.Amounts = {M(u"12000000.00"), M(u"292102.82")};
     total.Total = M(u"12292102.82");

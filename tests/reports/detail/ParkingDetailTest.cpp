@@ -180,6 +180,11 @@ TEST(ParkingDetail, MethodRowsCountBillRowsOnly)
                                 {"", "", {}, "10.00", ""},
                                 {"", "微信支付", {}, "-2.50", ""},
                             });
+    const RowKind kinds[] = {RowKind::Data, RowKind::Data, RowKind::Data, RowKind::Total, RowKind::PaymentMethod,
+                             RowKind::PaymentMethod, RowKind::PaymentMethod};
+    ASSERT_EQ(rows.size(), 7);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(rows[i].Kind, kinds[i]) << i;
 }
 
 TEST(ParkingDetail, AMethodListedTwiceGivesOneRow)

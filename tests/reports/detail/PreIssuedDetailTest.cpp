@@ -181,6 +181,7 @@ TEST(PreIssuedDetail, MarchReportRowsAndTotals)
         EXPECT_EQ(row.Total.toString(), QString::fromUtf8(e.total));
         EXPECT_EQ(row.PayMethod, QString::fromUtf8(e.payMethod));
         EXPECT_EQ(row.Payer, QString::fromUtf8(e.payer));
+        EXPECT_EQ(row.Kind, i + 1 == expected.size() ? RowKind::Total : RowKind::Data);
     }
 }
 

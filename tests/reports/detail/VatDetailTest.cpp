@@ -294,6 +294,41 @@ TEST_F(VatDetailRun, ItemCodesAreBoundNotWrittenIntoTheText)
 
 // ---- The parking split of one bill ----
 
+// The exchange list of 2024-03-10 .. 2024-03-31: the exchanged bills (both exchange
+// columns set) issued in the period, or collected in it after an earlier issue day, of any
+// department. Each bill names itself as the exchanged number.
+TEST(VatDetailExchanges, TheListHoldsTheExchangedBillsOfThePeriodOnly)
+{
+    SqliteFixture db;
+    db.exec(QStringLiteral(
+        "INSERT INTO 票据 (票据编号,入库单编号,开票部门编号,开票日期,收款日期,内换日期,内换票据编号,对应调换票据入库单,金额) "
+        "VALUES "
+        // Issued in the period, on its first and on its last day, collected or not.
+        "('I1','S1','D1','2024-03-10 00:00:00',NULL,'2024-03-11','I1','S1',1),"
+        "('I2','S1','D2','2024-03-31 23:59:59','2024-04-05 10:00:00','2024-03-31','I2','S2',1),"
+        // Issued before, collected in the period (first and last day) or after it.
+        "('C1','S1','D1','2024-01-05 10:00:00','2024-03-10 00:00:00','2024-01-05','C1','S1',1),"
+        "('C2','S1','D3','2024-03-09 23:59:59','2024-03-31 23:59:59','2024-03-09','C2','S1',1),"
+        "('C3','S1','D1','2024-01-05 10:00:00','2024-04-01 00:00:00','2024-01-05','C3','S1',1),"
+        // Outside the period by issue day, collected or not.
+        "('O1','S1','D1','2024-03-09 23:59:59',NULL,'2024-03-09','O1','S1',1),"
+        "('O2','S1','D1','2024-04-01 00:00:00','2024-04-01 00:00:00','2024-04-01','O2','S1',1),"
+        // In the period by either branch, but not exchanged (one exchange column empty).
+        "('N1','S1','D1','2024-03-15 10:00:00','2024-03-15 10:00:00',NULL,'N1','S1',1),"
+        "('N2','S1','D1','2024-03-15 10:00:00','2024-03-15 10:00:00','2024-03-15',NULL,'S1',1),"
+        "('N3','S1','D1','2024-02-15 10:00:00','2024-03-15 10:00:00',NULL,'N3','S1',1),"
+        "('N4','S1','D1','2024-02-15 10:00:00','2024-03-15 10:00:00','2024-02-15',NULL,'S1',1)"));
+    const Result<InternalExchangeList> list =
+        LoadInternalExchangeList(db.connection(), QDate(2024, 3, 10), QDate(2024, 3, 31));
+    ASSERT_TRUE(list.ok()) << list.error().description.toStdString();
+    QStringList found;
+    for (const InternalExchangeBill& bill : *list)
+        found << bill.BillNo + u'/' + bill.SlipNo;
+    found.sort();
+    EXPECT_EQ(found, (QStringList{QStringLiteral("C1/S1"), QStringLiteral("C2/S1"), QStringLiteral("I1/S1"),
+                                  QStringLiteral("I2/S2")}));
+}
+
 struct SplitCase {
     const char* what;
     QVariant amount;
@@ -465,8 +500,8 @@ TEST(VatDetailRows, PaymentMethodRowsKeepTableOrderAndDropExactZeros)
         "其中 |  |  |  |  |  | 100.00 | 现金 | ",
         " |  |  |  |  |  | 50.00 | 微信支付 | ",
     }));
-    EXPECT_TRUE(rows[0].isPaymentMethodRow());
-    EXPECT_TRUE(rows[1].isPaymentMethodRow());
+    EXPECT_EQ(rows[0].Kind, RowKind::PaymentMethod);
+    EXPECT_EQ(rows[1].Kind, RowKind::PaymentMethod);
 
     // Methods listed twice give the same rows: each method once, at its first place, so
     // the method rows never add up to more than the bills.
@@ -488,6 +523,7 @@ TEST(VatDetailRows, TotalsRowSumsEveryColumn)
     const DetailRow totals = DetailTotalsRow({a, b}, 2);
     EXPECT_EQ(rowText(totals), QStringLiteral("合  计 |  |  |  |  | 5.00 0.05 | 5.05 |  | "));
     EXPECT_FALSE(totals.isPaymentMethodRow());
+    EXPECT_EQ(totals.Kind, RowKind::Total);
 }
 
 } // namespace
