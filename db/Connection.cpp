@@ -1,5 +1,6 @@
 #include "db/Connection.h"
 
+#include "db/RowReader.h"
 #include "db/Schema.h"
 
 #include <QAtomicInt>
@@ -242,35 +243,34 @@ Status Connection::checkReportTables()
     QueryBuilder probe(mDialect);
     probe << QStringLiteral("Select ") << schema::票据开票数据::票据编号 << QStringLiteral(" From ") << schema::票据开票数据::表
           << QStringLiteral(" Where 1=0");
-    {
-        ResultSet rows(*this, probe.build());
-        rows.next();
-        if (rows.ok())
-            return {};
-        if (mDialect.isSqlServer()) {
-            DbError error = rows.error();
-            error.description = QStringLiteral("无法读取%1表：%2").arg(schema::票据开票数据::表, error.description);
-            return error;
-        }
-        // SQLite's primary result codes: the file is not a database, or it is damaged.
-        switch (rows.error().number & 0xff) {
-        case SQLITE_NOTADB:
-            return DbError{rows.error().number, QStringLiteral("不是数据库文件：%1").arg(mSqlitePath)};
-        case SQLITE_CORRUPT:
-            return DbError{rows.error().number, QStringLiteral("数据库文件已损坏：%1").arg(mSqlitePath)};
-        default:
-            break;
-        }
+    const auto none = [](const ResultSet&) {};
+    const Status probed = ReadEachRow(*this, probe.build(), kListQueryTimeout, none);
+    if (probed)
+        return {};
+    if (mDialect.isSqlServer()) {
+        DbError error = probed.error();
+        error.description = QStringLiteral("无法读取%1表：%2").arg(schema::票据开票数据::表, error.description);
+        return error;
+    }
+    // SQLite's primary result codes: the file is not a database, or it is damaged.
+    switch (probed.error().number & 0xff) {
+    case SQLITE_NOTADB:
+        return DbError{probed.error().number, QStringLiteral("不是数据库文件：%1").arg(mSqlitePath)};
+    case SQLITE_CORRUPT:
+        return DbError{probed.error().number, QStringLiteral("数据库文件已损坏：%1").arg(mSqlitePath)};
+    default:
+        break;
     }
     QueryBuilder table(mDialect);
     table.sql(QStringLiteral("Select Count(*) From sqlite_master Where sqlite_master.type In ('table','view') And sqlite_master.name="))
         .value(schema::票据开票数据::表);
-    ResultSet tables(*this, table.build());
-    if (tables.next() && tables.value(0).toInt() == 0)
+    bool missing = false;
+    const Status counted = ReadEachRow(*this, table.build(), kListQueryTimeout,
+                                       [&](const ResultSet& row) { missing = row.value(0).toInt() == 0; });
+    if (counted && missing)
         return DbError{-1, QStringLiteral("数据库中缺少%1表：%2").arg(schema::票据开票数据::表, mSqlitePath)};
-    ResultSet rows(*this, probe.build());
-    rows.next();
-    DbError error = rows.error();
+    const Status again = ReadEachRow(*this, probe.build(), kListQueryTimeout, none);
+    DbError error = again ? DbError() : again.error();
     error.description = QStringLiteral("无法读取%1表（%2）：%3").arg(schema::票据开票数据::表, mSqlitePath, error.description);
     return error;
 }
@@ -303,8 +303,8 @@ int stopWhenDue(void* deadline)
 
 } // namespace
 
-ResultSet::ResultSet(Connection& connection, const Query& query)
-    : mConnection(connection), mQuery(connection.database())
+ResultSet::ResultSet(Connection& connection, const Query& query, QueryTimeout timeout)
+    : mConnection(connection), mQuery(connection.database()), mTimeout(timeout)
 {
     mQuery.setForwardOnly(true);
     mQuery.setNumericalPrecisionPolicy(QSql::HighPrecision);
@@ -321,7 +321,6 @@ bool ResultSet::run(const Query& query)
     mFailed = false;
     mError = {};
     mTimedOut = false;
-    mTimeoutSeconds = mConnection.commandTimeout();
     if (!mConnection.isOpen()) {
         mFailed = true;
         mError = {-1, QStringLiteral("数据库连接未打开")};
@@ -342,11 +341,13 @@ bool ResultSet::run(const Query& query)
         // The driver stops a statement whose answer takes longer and reports a time-out.
         if (SQLHANDLE statement = odbcStatementHandle(mQuery)) {
             SQLSetStmtAttr(statement, SQL_ATTR_QUERY_TIMEOUT,
-                           reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(std::max(mTimeoutSeconds, 0))), 0);
+                           reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(std::max(mTimeout.seconds, 0))), 0);
         }
     }
     for (qsizetype i = 0; i < query.values.size(); ++i)
         mQuery.bindValue(int(i), query.values[i]);
+    if (mConnection.mWatcher)
+        mConnection.mWatcher(query, mTimeout);
     if (!runTimed(&QSqlQuery::exec))
         fail(mQuery.lastError());
     return !mFailed;
@@ -354,9 +355,9 @@ bool ResultSet::run(const Query& query)
 
 bool ResultSet::runTimed(bool (QSqlQuery::*step)())
 {
-    if (mTimeoutSeconds <= 0)
+    if (mTimeout.seconds <= 0)
         return (mQuery.*step)();
-    mDeadline.setRemainingTime(std::chrono::seconds(mTimeoutSeconds));
+    mDeadline.setRemainingTime(std::chrono::seconds(mTimeout.seconds));
     // SQLite has no statement time-out: a progress handler interrupts the statement once
     // it has made the program wait longer than the limit for its answer. The ODBC driver
     // applies the statement's own query time-out.
@@ -377,7 +378,7 @@ void ResultSet::fail(const QSqlError& error)
     mError = mConnection.errorFrom(error);
     if (mTimedOut) {
         mError.description =
-            QStringLiteral("查询超时：数据库在 %1 秒内没有给出结果，查询已停止（%2）").arg(mTimeoutSeconds).arg(mError.description);
+            QStringLiteral("查询超时：数据库在 %1 秒内没有给出结果，查询已停止（%2）").arg(mTimeout.seconds).arg(mError.description);
     }
 }
 
