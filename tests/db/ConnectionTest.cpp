@@ -2,6 +2,7 @@
 #include "db/Schema.h"
 #include "support/FakeTdsServer.h"
 #include "support/SqliteFixture.h"
+#include "support/CaseName.h"
 
 #include <QElapsedTimer>
 #include <QSqlQuery>
@@ -35,7 +36,10 @@ TEST_P(HostileSetting, NeverAddsOrChangesAKey)
 
 INSTANTIATE_TEST_SUITE_P(Values, HostileSetting,
                          ::testing::Values(u"plain", u"a;DRIVER={evil}", u"x=y;UID=sa", u"{braced}", u"}}", u"}", u"p}d",
-                                           u"it's \"quoted\"", u"  blanks  ", u"收费数据库", u"", u"a;b=c}}PWD={x}"));
+                                           u"it's \"quoted\"", u"  blanks  ", u"收费数据库", u"", u"a;b=c}}PWD={x}"),
+                         [](const ::testing::TestParamInfo<const char16_t*>& info) {
+                             return CaseName(info.index, QString::fromUtf16(info.param));
+                         });
 
 // A value that holds "};" would end early in FreeTDS's reading; an empty login makes it
 // try an integrated login instead. Neither is sent: the error names the setting only.
@@ -135,7 +139,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SentLogin{u"sa", u"p}d", u"收费"}, SentLogin{u"u}x", u"}", u"d}}b"}, SentLogin{u"u}", u"}}", u"}}}"},
                       SentLogin{u"{u", u"{p}", u"{d"}, SentLogin{u"a;DRIVER={evil}", u"x=y;UID=sa", u"db;PWD={x}"},
                       SentLogin{u" sa ", u"  blanks  ", u" 收费 数据库 "}, SentLogin{u"Müller", u"密码é😀", u"数据库"},
-                      SentLogin{u"sa", u"", u""}, SentLogin{u"it's", u"\"quoted\"", u"a=b"}, SentLogin{u"ax}", u"p;", u"=d"}));
+                      SentLogin{u"sa", u"", u""}, SentLogin{u"it's", u"\"quoted\"", u"a=b"}, SentLogin{u"ax}", u"p;", u"=d"}),
+    [](const ::testing::TestParamInfo<SentLogin>& info) {
+        return CaseName(info.index, QString::fromUtf16(info.param.user) + u' ' + QString::fromUtf16(info.param.password) + u' '
+                                        + QString::fromUtf16(info.param.database));
+    });
 
 TEST(LoginThroughTheDriver, AValueItCannotCarryIsNeverSent)
 {

@@ -1,6 +1,9 @@
 #include "reports/summary/PreInvoiceDetail.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 namespace kestrune {
 
@@ -12,6 +15,11 @@ struct PeriodCase {
     const char* summary;
     const char* shown;
 };
+
+void PrintTo(const PeriodCase& c, std::ostream* out)
+{
+    *out << '"' << c.summary << "\": " << c.shown;
+}
 
 class PeriodRuns : public ::testing::TestWithParam<PeriodCase> {};
 
@@ -45,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
         // period are, and keep their text.
         PeriodCase{"202313,202401", "[202313],[202401]"}, PeriodCase{"2023-11,2023-12", "[2023-11],[2023-12]"},
         PeriodCase{" 202311 ,202312", "[ 202311 -202312]"}, PeriodCase{"202311.4,202312", "[202311.4-202312]"},
-        PeriodCase{"202311.5,202312", "[202311.5]"}));
+        PeriodCase{"202311.5,202312", "[202311.5]"}),
+    [](const ::testing::TestParamInfo<PeriodCase>& info) { return CaseName(info.index, info.param.summary); });
 
 TEST(PeriodRuns, NullShowsNothing)
 {

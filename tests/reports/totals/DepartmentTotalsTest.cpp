@@ -5,10 +5,13 @@
 #include "reports/totals/DepartmentTotals.h"
 #include "support/TsqlCheck.h"
 #include "tools/gendb/Generator.h"
+#include "support/CaseName.h"
 
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 namespace kestrune {
 
@@ -76,6 +79,11 @@ struct RateCase {
     int column; // -1: none
 };
 
+void PrintTo(const RateCase& c, std::ostream* out)
+{
+    *out << c.lineRate.toString().toStdString() << ": " << (c.column < 0 ? std::string("no column") : "column " + std::to_string(c.column));
+}
+
 class RateColumn : public ::testing::TestWithParam<RateCase> {};
 
 TEST_P(RateColumn, MatchesTheRateExactly)
@@ -93,7 +101,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, RateColumn,
                                            RateCase{0.01500049, 1}, RateCase{0.0150005, -1},
                                            RateCase{0.1299996, 3}, RateCase{0.13001, -1},
                                            RateCase{0, -1}, RateCase{QVariant(), -1}, RateCase{0.06, -1},
-                                           RateCase{QStringLiteral("无"), -1}));
+                                           RateCase{QStringLiteral("无"), -1}),
+                         [](const ::testing::TestParamInfo<RateCase>& info) {
+                             const RateCase& c = info.param;
+                             return CaseName(info.index, c.lineRate.toString()
+                                                             + (c.column < 0 ? QStringLiteral(" no column")
+                                                                             : QStringLiteral(" column %1").arg(c.column)));
+                         });
 
 TEST(RateSums, WithoutTaxIsTheDifferenceAndNothingWhenZero)
 {
