@@ -304,7 +304,7 @@ int stopWhenDue(void* deadline)
 } // namespace
 
 ResultSet::ResultSet(Connection& connection, const Query& query, QueryTimeout timeout)
-    : mConnection(connection), mQuery(connection.database()), mTimeout(timeout)
+    : mConnection(connection), mQuery(connection.database()), mTimeoutSeconds(timeout.seconds)
 {
     mQuery.setForwardOnly(true);
     mQuery.setNumericalPrecisionPolicy(QSql::HighPrecision);
@@ -341,13 +341,13 @@ bool ResultSet::run(const Query& query)
         // The driver stops a statement whose answer takes longer and reports a time-out.
         if (SQLHANDLE statement = odbcStatementHandle(mQuery)) {
             SQLSetStmtAttr(statement, SQL_ATTR_QUERY_TIMEOUT,
-                           reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(std::max(mTimeout.seconds, 0))), 0);
+                           reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(std::max(mTimeoutSeconds, 0))), 0);
         }
     }
     for (qsizetype i = 0; i < query.values.size(); ++i)
         mQuery.bindValue(int(i), query.values[i]);
     if (mConnection.mWatcher)
-        mConnection.mWatcher(query, mTimeout);
+        mConnection.mWatcher(query, QueryTimeout{mTimeoutSeconds});
     if (!runTimed(&QSqlQuery::exec))
         fail(mQuery.lastError());
     return !mFailed;
@@ -355,9 +355,9 @@ bool ResultSet::run(const Query& query)
 
 bool ResultSet::runTimed(bool (QSqlQuery::*step)())
 {
-    if (mTimeout.seconds <= 0)
+    if (mTimeoutSeconds <= 0)
         return (mQuery.*step)();
-    mDeadline.setRemainingTime(std::chrono::seconds(mTimeout.seconds));
+    mDeadline.setRemainingTime(std::chrono::seconds(mTimeoutSeconds));
     // SQLite has no statement time-out: a progress handler interrupts the statement once
     // it has made the program wait longer than the limit for its answer. The ODBC driver
     // applies the statement's own query time-out.
@@ -378,7 +378,7 @@ void ResultSet::fail(const QSqlError& error)
     mError = mConnection.errorFrom(error);
     if (mTimedOut) {
         mError.description =
-            QStringLiteral("查询超时：数据库在 %1 秒内没有给出结果，查询已停止（%2）").arg(mTimeout.seconds).arg(mError.description);
+            QStringLiteral("查询超时：数据库在 %1 秒内没有给出结果，查询已停止（%2）").arg(mTimeoutSeconds).arg(mError.description);
     }
 }
 

@@ -135,7 +135,7 @@ private:
     bool mPrepared = false;
     bool mFailed = false;
     DbError mError;
-    QueryTimeout mTimeout;
+    int mTimeoutSeconds = 0; // 0: no limit
     sqlite3* mSqlite = nullptr; // the SQLite connection, to interrupt a step past its time
     QDeadlineTimer mDeadline; // when the running step's time is up (SQLite)
     bool mTimedOut = false;
