@@ -1,5 +1,6 @@
 #include "app/MenuPermissions.h"
 
+#include "db/RowReader.h"
 #include "db/Schema.h"
 
 namespace kestrune {
@@ -35,12 +36,8 @@ Query MenuPermissionQuery(SqlDialect dialect, const QString& postCode, const QSt
 Status ReadMenuPermissions(Connection& connection, const QString& postCode, const QString& moduleKey,
                            const std::function<void(const QString& entry, bool enabled)>& apply)
 {
-    ResultSet rows(connection, MenuPermissionQuery(connection.dialect(), postCode, moduleKey));
-    while (rows.next())
-        apply(rows.value(0).toString(), rows.value(1).toBool());
-    if (!rows.ok())
-        return rows.error();
-    return {};
+    return ReadEachRow(connection, MenuPermissionQuery(connection.dialect(), postCode, moduleKey), kListQueryTimeout,
+                       [&](const ResultSet& row) { apply(row.value(0).toString(), row.value(1).toBool()); });
 }
 
 QString MenuPermissionErrorText(const DbError& error)

@@ -50,9 +50,9 @@ ConnectionSettings ReadConnectionSettings()
     return ReadConnectionSettings(*userSettings());
 }
 
-bool OpenConnection(const QString& login, const QString& password, const QString& database, const QString& server)
+bool OpenConnection(const ConnectionSettings& settings)
 {
-    Status opened = gConnection.open({server, login, password, database});
+    Status opened = gConnection.open(settings);
     // A database that opens but that the reports cannot read fails here, with its cause,
     // rather than when the first report window opens.
     if (opened)
@@ -72,7 +72,7 @@ bool Main()
 bool Main(QSettings& store)
 {
     ConnectionSettings settings = ReadConnectionSettings(store);
-    const bool opened = OpenConnection(settings.login, settings.password, settings.database, settings.server);
+    const bool opened = OpenConnection(settings);
     settings.password.fill(u'\0');
     settings.password.clear();
     if (!opened) {

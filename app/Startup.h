@@ -33,7 +33,7 @@ ConnectionSettings ReadConnectionSettings();
 // Opens gConnection and checks that it reads the invoice lines, a table every report
 // reads. On failure closes it, shows "错误信息：" with the cause (title "信息文本") and
 // returns false.
-bool OpenConnection(const QString& login, const QString& password, const QString& database, const QString& server);
+bool OpenConnection(const ConnectionSettings& settings);
 
 // The program's start: reads the settings, opens the connection and shows the main
 // window. Returns false when the program must end (the user has been told why).

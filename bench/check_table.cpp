@@ -20,6 +20,7 @@
 // its statistics are gathered once (ANALYZE), as a SQL Server database keeps them.
 
 #include "bench/support/BenchDatabase.h"
+#include "bench/support/DateText.h"
 #include "bench/support/Interleaved.h"
 #include "bench/support/ReportBench.h"
 #include "db/Connection.h"
@@ -51,8 +52,8 @@ using Inputs = CheckBenchInput;
 // The month query as first laid out, every value bound.
 Query subQueryShape(SqlDialect dialect, const Inputs& in, const QString& month)
 {
-    const QString issue = dialect.monthText(票::开票日期);
-    const QString collect = dialect.monthText(票::收款日期);
+    const QString issue = bench::monthText(dialect, 票::开票日期);
+    const QString collect = bench::monthText(dialect, 票::收款日期);
     const QString lines = QStringLiteral(
         " From 票据开票数据 Inner Join 票据 On 票据开票数据.入库单编号=票据.入库单编号 And 票据开票数据.票据编号=票据.票据编号"
         " Inner Join 票据入库单 On 票据开票数据.入库单编号=票据入库单.入库单编号 Inner Join 票据类型 On"
@@ -115,8 +116,8 @@ Query subQueryShape(SqlDialect dialect, const Inputs& in, const QString& month)
 // month for invoices of earlier months, and the invoices of the month not collected in it.
 QList<Query> preIssuedShape(SqlDialect dialect, const Inputs& in, const QString& month)
 {
-    const QString issue = dialect.monthText(票::开票日期);
-    const QString collect = dialect.monthText(票::收款日期);
+    const QString issue = bench::monthText(dialect, 票::开票日期);
+    const QString collect = bench::monthText(dialect, 票::收款日期);
     QList<Query> queries;
     for (const bool collected : {true, false}) {
         QueryBuilder q(dialect);

@@ -21,6 +21,7 @@
 // (the same file as bench_vat_detail's). Its statistics are gathered once (ANALYZE).
 
 #include "bench/support/BenchDatabase.h"
+#include "bench/support/DateText.h"
 #include "bench/support/Interleaved.h"
 #include "bench/support/ReportBench.h"
 #include "db/Connection.h"
@@ -67,11 +68,11 @@ Query firstSummaryQuery(SqlDialect dialect, const QString& officeCode, const QDa
                         " Where 设置管理处.GYD_DH=");
     q.value(officeCode);
     q << QStringLiteral(" And ");
-    q.dayOf(票::开票日期) << QStringLiteral(" Between ");
-    q.day(start) << QStringLiteral(" And ");
-    q.day(end) << QStringLiteral(" And (");
-    q.dayOf(票::收款日期) << QStringLiteral(">");
-    q.day(end) << QStringLiteral(" Or (票据.收款日期 Is Null And 票据.预开=1)) And 票据.退票日期 Is Null And 票据.作废日期 Is Null"
+    bench::dayOf(q, 票::开票日期) << QStringLiteral(" Between ");
+    bench::day(q, start) << QStringLiteral(" And ");
+    bench::day(q, end) << QStringLiteral(" And (");
+    bench::dayOf(q, 票::收款日期) << QStringLiteral(">");
+    bench::day(q, end) << QStringLiteral(" Or (票据.收款日期 Is Null And 票据.预开=1)) And 票据.退票日期 Is Null And 票据.作废日期 Is Null"
                                  " And 票据.内换日期 Is Null Group By 设置管理处.GYD_DH,设置管理处.GYD_Name,SetupSFXM.DH,SetupSFXM.XM"
                                  " Order By SetupSFXM.DH");
     return q.build();
@@ -100,7 +101,7 @@ int main(int argc, char* argv[])
         "summary, every office, one year",
         [&] { failed = !RunPreInvoiceSummary(db, in, measure, summary).ok() || failed; },
         [&] {
-            ResultSet sum(db, scanQuery);
+            ResultSet sum(db, scanQuery, kReportQueryTimeout);
             while (sum.next())
                 scannedLines = sum.value(0).toLongLong();
             failed = !sum.ok() || failed;
@@ -131,7 +132,7 @@ int main(int argc, char* argv[])
         "detail of the largest office 小计",
         [&] { failed = !FillPreInvoiceDetail(db, detailIn, measure, detail).ok() || failed; },
         [&] {
-            ResultSet lines(db, readQuery);
+            ResultSet lines(db, readQuery, kReportQueryTimeout);
             readLines = 0;
             while (lines.next()) {
                 for (int c = 0; c < 11; ++c)
@@ -153,7 +154,7 @@ int main(int argc, char* argv[])
             [&] { failed = !RunPreInvoiceSummary(db, *period, measure, other).ok() || failed; },
             [&] {
                 for (const SummaryOffice& office : period->offices) {
-                    ResultSet rows(db, firstSummaryQuery(db.dialect(), office.code, period->start, period->end));
+                    ResultSet rows(db, firstSummaryQuery(db.dialect(), office.code, period->start, period->end), kReportQueryTimeout);
                     while (rows.next())
                         (void)rows.value(4);
                     failed = !rows.ok() || failed;

@@ -18,6 +18,7 @@
 // Without a file at the path the database is generated there first and reused afterwards.
 
 #include "bench/support/BenchDatabase.h"
+#include "bench/support/DateText.h"
 #include "bench/support/Interleaved.h"
 #include "bench/support/ReportBench.h"
 #include "db/Connection.h"
@@ -49,10 +50,10 @@ Query perDepartmentAndRate(SqlDialect dialect, const QString& dept, PercentRate 
     q << QStringLiteral("Select Sum(") << 行::金额 << QStringLiteral("), Sum(") << 行::税额 << QStringLiteral(") From ") << 票::表
       << QStringLiteral(" Inner Join ") << 行::表 << QStringLiteral(" On ") << 票::票据编号 << QStringLiteral(" = ") << 行::票据编号
       << QStringLiteral(" And ") << 票::入库单编号 << QStringLiteral(" = ") << 行::入库单编号 << QStringLiteral(" Where ");
-    q.dayOf(票::开票日期) << QStringLiteral(" Between ");
-    q.day(in.StartDate);
+    bench::dayOf(q, 票::开票日期) << QStringLiteral(" Between ");
+    bench::day(q, in.StartDate);
     q << QStringLiteral(" And ");
-    q.day(in.EndDate);
+    bench::day(q, in.EndDate);
     q << QStringLiteral(" And ") << 票::被换票入库单编号 << QStringLiteral(" Is Null And ") << 票::被换票票据编号
       << QStringLiteral(" Is Null And ") << 票::作废日期 << QStringLiteral(" Is Null And ") << 行::税率 << QStringLiteral(" = ");
     q.value(PercentRate::fromUnits(rate.units() / 100).rounded(2).toDouble());
@@ -84,7 +85,7 @@ int main(int argc, char* argv[])
               << QStringLiteral(" On ") << 票::票据编号 << QStringLiteral(" = ") << 行::票据编号 << QStringLiteral(" And ")
               << 票::入库单编号 << QStringLiteral(" = ") << 行::入库单编号 << QStringLiteral(" Where ");
         count.dayRange(票::开票日期, year.StartDate, year.EndDate);
-        ResultSet n(db, count.build());
+        ResultSet n(db, count.build(), kReportQueryTimeout);
         if (n.next())
             yearLines = n.value(0).toLongLong();
     }

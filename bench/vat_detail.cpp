@@ -23,6 +23,7 @@
 // them: without them SQLite guesses that one department has a handful of bills.
 
 #include "bench/support/BenchDatabase.h"
+#include "bench/support/DateText.h"
 #include "bench/support/Interleaved.h"
 #include "bench/support/ReportBench.h"
 #include "db/Connection.h"
@@ -53,14 +54,14 @@ constexpr int kShapeRepetitions = 3;
 void appendTextPeriod(QueryBuilder& q, const QDate& start, const QDate& end)
 {
     q << QStringLiteral("((");
-    q.dayOf(票::开票日期) << QStringLiteral(" Between ");
-    q.day(start) << QStringLiteral(" And ");
-    q.day(end) << QStringLiteral(") Or (");
-    q.dayOf(票::收款日期) << QStringLiteral(" Between ");
-    q.day(start) << QStringLiteral(" And ");
-    q.day(end) << QStringLiteral(" And ");
-    q.dayOf(票::开票日期) << QStringLiteral(" < ");
-    q.dayOf(票::收款日期) << QStringLiteral("))");
+    bench::dayOf(q, 票::开票日期) << QStringLiteral(" Between ");
+    bench::day(q, start) << QStringLiteral(" And ");
+    bench::day(q, end) << QStringLiteral(") Or (");
+    bench::dayOf(q, 票::收款日期) << QStringLiteral(" Between ");
+    bench::day(q, start) << QStringLiteral(" And ");
+    bench::day(q, end) << QStringLiteral(" And ");
+    bench::dayOf(q, 票::开票日期) << QStringLiteral(" < ");
+    bench::dayOf(q, 票::收款日期) << QStringLiteral("))");
 }
 
 // The internal-exchange query as first laid out.

@@ -1,5 +1,6 @@
 #include "db/Connection.h"
 
+#include "db/RowReader.h"
 #include "db/Schema.h"
 
 #include <QAtomicInt>
@@ -340,29 +341,28 @@ Status Connection::checkReportTables()
     QueryBuilder probe(mDialect);
     probe << QStringLiteral("Select ") << schema::票据开票数据::票据编号 << QStringLiteral(" From ") << schema::票据开票数据::表
           << QStringLiteral(" Where 1=0");
-    {
-        ResultSet rows(*this, probe.build());
-        rows.next();
-        if (rows.ok())
-            return {};
-        if (mDialect.isSqlServer()) {
-            DbError error = rows.error();
-            error.description = QStringLiteral("无法读取%1表：%2").arg(schema::票据开票数据::表, error.description);
-            return error;
-        }
-        // A file that is not a database, damaged or unreadable: the error names the cause.
-        if (!sqliteCause(rows.error().number).isEmpty())
-            return rows.error();
+    const auto none = [](const ResultSet&) {};
+    const Status probed = ReadEachRow(*this, probe.build(), kListQueryTimeout, none);
+    if (probed)
+        return {};
+    if (mDialect.isSqlServer()) {
+        DbError error = probed.error();
+        error.description = QStringLiteral("无法读取%1表：%2").arg(schema::票据开票数据::表, error.description);
+        return error;
     }
+    // A file that is not a database, damaged or unreadable: the error names the cause.
+    if (!sqliteCause(probed.error().number).isEmpty())
+        return probed.error();
     QueryBuilder table(mDialect);
     table.sql(QStringLiteral("Select Count(*) From sqlite_master Where sqlite_master.type In ('table','view') And sqlite_master.name="))
         .value(schema::票据开票数据::表);
-    ResultSet tables(*this, table.build());
-    if (tables.next() && tables.value(0).toInt() == 0)
+    bool missing = false;
+    const Status counted = ReadEachRow(*this, table.build(), kListQueryTimeout,
+                                       [&](const ResultSet& row) { missing = row.value(0).toInt() == 0; });
+    if (counted && missing)
         return DbError{-1, QStringLiteral("数据库中缺少%1表：%2").arg(schema::票据开票数据::表, mSqlitePath)};
-    ResultSet rows(*this, probe.build());
-    rows.next();
-    DbError error = rows.error();
+    const Status again = ReadEachRow(*this, probe.build(), kListQueryTimeout, none);
+    DbError error = again ? DbError() : again.error();
     error.description = QStringLiteral("无法读取%1表（%2）：%3").arg(schema::票据开票数据::表, mSqlitePath, error.description);
     return error;
 }
@@ -395,8 +395,8 @@ int stopWhenDue(void* deadline)
 
 } // namespace
 
-ResultSet::ResultSet(Connection& connection, const Query& query)
-    : mConnection(connection), mQuery(connection.database())
+ResultSet::ResultSet(Connection& connection, const Query& query, QueryTimeout timeout)
+    : mConnection(connection), mQuery(connection.database()), mTimeoutSeconds(timeout.seconds)
 {
     mQuery.setForwardOnly(true);
     mQuery.setNumericalPrecisionPolicy(QSql::HighPrecision);
@@ -413,7 +413,6 @@ bool ResultSet::run(const Query& query)
     mFailed = false;
     mError = {};
     mTimedOut = false;
-    mTimeoutSeconds = mConnection.commandTimeout();
     if (!mConnection.isOpen()) {
         mFailed = true;
         mError = {-1, QStringLiteral("数据库连接未打开")};
@@ -439,6 +438,8 @@ bool ResultSet::run(const Query& query)
     }
     for (qsizetype i = 0; i < query.values.size(); ++i)
         mQuery.bindValue(int(i), query.values[i]);
+    if (mConnection.mWatcher)
+        mConnection.mWatcher(query, QueryTimeout{mTimeoutSeconds});
     if (!runTimed(&QSqlQuery::exec))
         fail(mQuery.lastError());
     return !mFailed;

@@ -10,11 +10,28 @@
 #include <QSqlQuery>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 struct sqlite3;
 
 namespace kestrune {
+
+// How long a statement may keep the program waiting for its answer before it is stopped
+// with a time-out error. Every statement is run with its own: what ran before it on the
+// connection never changes it.
+struct QueryTimeout {
+    int seconds = 0; // 0: no limit
+
+    friend bool operator==(QueryTimeout, QueryTimeout) = default;
+};
+
+// A report's own queries (a run, an extraction, a drill-down) wait as long as the database
+// takes.
+inline constexpr QueryTimeout kReportQueryTimeout{0};
+// The lists a window loads when it opens, the menu permissions and the start-up check of
+// the tables stop after 30 seconds with a time-out message.
+inline constexpr QueryTimeout kListQueryTimeout{30};
 
 // The four connection settings as the settings store holds them.
 struct ConnectionSettings {
@@ -65,14 +82,12 @@ public:
     // cause (for an SQLite file: not a database, damaged, lacking the table).
     Status checkReportTables();
 
-    // Seconds a statement may run before it is stopped with an error (0 = no limit).
-    // Report windows set 0 before their long queries. ODBC applies it as the statement's
-    // query time-out; on SQLite a statement that runs past it is interrupted.
-    void setCommandTimeout(int seconds) { mCommandTimeout = seconds; }
-    int commandTimeout() const { return mCommandTimeout; }
+    // Called with each statement just before it runs, and the time-out it runs under; the
+    // tests watch with it which queries may stop and which wait. Empty: nobody watches.
+    using StatementWatcher = std::function<void(const Query& query, QueryTimeout timeout)>;
+    void setStatementWatcher(StatementWatcher watcher) { mWatcher = std::move(watcher); }
 
     static constexpr int kConnectTimeoutSeconds = 30;
-    static constexpr int kDefaultCommandTimeoutSeconds = 30;
 
 private:
     friend class ResultSet;
@@ -82,19 +97,20 @@ private:
     QString mSqlitePath; // the file an SQLite connection reads, for its messages
     bool mRegistered = false; // added to Qt's list of connections
     SqlDialect mDialect;
-    int mCommandTimeout = kDefaultCommandTimeoutSeconds;
+    StatementWatcher mWatcher;
     QString mSecret; // only while opening, to scrub the driver's messages
 };
 
-// A forward-only, read-only result of one query. Construction runs the query.
+// A forward-only, read-only result of one query. Construction runs the query under
+// `timeout`: ODBC applies it as the statement's query time-out; on SQLite a statement that
+// makes the program wait past it is interrupted. Reading rows goes through db/RowReader.h.
 class ResultSet {
 public:
-    ResultSet(Connection& connection, const Query& query);
+    ResultSet(Connection& connection, const Query& query, QueryTimeout timeout);
 
-    // Runs `query` in place of the last one, under the connection's time-out as it now
-    // stands; false (with the error) on a failure. A query of the same text reuses the
-    // prepared statement with the new values: a read made once per month of a period is
-    // prepared once.
+    // Runs `query` in place of the last one, under the same time-out; false (with the
+    // error) on a failure. A query of the same text reuses the prepared statement with the
+    // new values: a read made once per month of a period is prepared once.
     bool runAgain(const Query& query);
 
     bool ok() const { return !mFailed; }
@@ -109,7 +125,7 @@ public:
 private:
     bool run(const Query& query);
     // Runs one step of the statement (its execution, or the fetch of the next row) under
-    // the connection's command time-out.
+    // its time-out.
     bool runTimed(bool (QSqlQuery::*step)());
     void fail(const class QSqlError& error);
 
@@ -119,7 +135,7 @@ private:
     bool mPrepared = false;
     bool mFailed = false;
     DbError mError;
-    int mTimeoutSeconds = 0;
+    int mTimeoutSeconds = 0; // 0: no limit
     sqlite3* mSqlite = nullptr; // the SQLite connection, to interrupt a step past its time
     QDeadlineTimer mDeadline; // when the running step's time is up (SQLite)
     bool mTimedOut = false;

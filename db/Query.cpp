@@ -44,16 +44,6 @@ QueryBuilder& QueryBuilder::value(const QVariant& v)
     return *this;
 }
 
-QueryBuilder& QueryBuilder::day(const QDate& date)
-{
-    return value(dayString(date));
-}
-
-QueryBuilder& QueryBuilder::month(int year, int month)
-{
-    return value(QStringLiteral("%1%2").arg(year, 4, 10, QLatin1Char('0')).arg(month, 2, 10, QLatin1Char('0')));
-}
-
 QueryBuilder& QueryBuilder::dayStart(const QDate& date)
 {
     if (mDialect.isSqlServer())

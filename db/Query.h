@@ -33,11 +33,6 @@ public:
 
     // Appends one `?` and binds the value.
     QueryBuilder& value(const QVariant& v);
-    // Appends one `?` and binds the date as eight characters yyyymmdd.
-    QueryBuilder& day(const QDate& date);
-    // Appends one `?` and binds year and month as six characters yyyymm.
-    QueryBuilder& month(int year, int month);
-
     // Appends one `?` bound to the start of a day, in the form the stored date-times
     // compare with: on SQL Server a date-time value; on SQLite, which keeps date-times as
     // ISO text, the text "yyyy-mm-dd" (a longer bound such as "yyyy-mm-dd 00:00:00.000"
@@ -53,16 +48,9 @@ public:
     // "<expression> In (?,?,…)" with one marker per element, or "1=0" for an empty list.
     QueryBuilder& inList(const QString& expression, const QStringList& values);
 
-    // The dialect's day/month text of a date column. No index serves a test on such text:
-    // a period is tested with dayRange/monthRange on the column itself.
-    QueryBuilder& dayOf(const QString& column) { return sql(mDialect.dayText(column)); }
-    QueryBuilder& monthOf(const QString& column) { return sql(mDialect.monthText(column)); }
-
     const QString& text() const { return mQuery.text; }
     int valueCount() const { return int(mQuery.values.size()); }
     Query build() const { return mQuery; }
-
-    static QString dayString(const QDate& date) { return date.toString(QStringLiteral("yyyyMMdd")); }
 
 private:
     SqlDialect mDialect;

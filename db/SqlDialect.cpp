@@ -2,18 +2,6 @@
 
 namespace kestrune {
 
-QString SqlDialect::dayText(const QString& column) const
-{
-    return isSqlServer() ? QStringLiteral("Convert(Char(8),%1,112)").arg(column)
-                         : QStringLiteral("strftime('%Y%m%d',%1)").arg(column);
-}
-
-QString SqlDialect::monthText(const QString& column) const
-{
-    return isSqlServer() ? QStringLiteral("Convert(Char(6),%1,112)").arg(column)
-                         : QStringLiteral("strftime('%Y%m',%1)").arg(column);
-}
-
 QString SqlDialect::length(const QString& expression) const
 {
     return isSqlServer() ? QStringLiteral("len(%1)").arg(expression)

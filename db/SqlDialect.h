@@ -17,10 +17,6 @@ public:
     constexpr Kind kind() const { return mKind; }
     constexpr bool isSqlServer() const { return mKind == Kind::SqlServer; }
 
-    // The day of a date column as eight characters yyyymmdd.
-    QString dayText(const QString& column) const;
-    // The month of a date column as six characters yyyymm.
-    QString monthText(const QString& column) const;
     // Length of a text without trailing blanks.
     QString length(const QString& expression) const;
     // Concatenation of two text expressions.

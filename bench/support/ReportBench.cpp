@@ -36,7 +36,7 @@ Rate propertyShare()
 
 bool ReadAll(Connection& db, const Query& query, qsizetype* rows)
 {
-    ResultSet result(db, query);
+    ResultSet result(db, query, kReportQueryTimeout);
     qsizetype n = 0;
     while (result.next())
         ++n;
@@ -47,7 +47,7 @@ bool ReadAll(Connection& db, const Query& query, qsizetype* rows)
 
 bool ReadSum(Connection& db, const Query& query, Money* sum)
 {
-    ResultSet rows(db, query);
+    ResultSet rows(db, query, kReportQueryTimeout);
     while (rows.next())
         *sum = Money::fromVariant(rows.value(0));
     if (!rows.ok())
@@ -63,7 +63,7 @@ bool GatherVatInput(Connection& db, const QString& deptCode, const QDate& first,
     {
         ResultSet types(db, Query{QStringLiteral("Select 票据类型.票据类型代号 From 票据类型 Where 票据类型.定额=0 "
                                                  "Order By 票据类型.票据类型代号"),
-                                  {}});
+                                  {}}, kReportQueryTimeout);
         while (types.next())
             in.InvoiceTypes << types.value(0).toString();
         if (!types.ok())
@@ -74,7 +74,7 @@ bool GatherVatInput(Connection& db, const QString& deptCode, const QDate& first,
                                              "票据开票数据 Inner Join 票据 On 票据开票数据.入库单编号=票据.入库单编号 And "
                                              "票据开票数据.票据编号=票据.票据编号 Where 票据.开票部门编号=?) "
                                              "Order By setupsfxm.dh"),
-                              {deptCode}});
+                              {deptCode}}, kReportQueryTimeout);
     while (items.next()) {
         ChargeItem item;
         item.Code = items.value(0).toString();
@@ -119,7 +119,7 @@ void GatherPreIssuedInputs(Connection& db, const QString& deptCode, const QDate&
         q << QStringLiteral("Select ") << schema::setupsfxm::dh << QStringLiteral(",") << schema::setupsfxm::XM
           << QStringLiteral(",") << schema::setupsfxm::税率 << QStringLiteral(",") << schema::setupsfxm::收费类别
           << QStringLiteral(" From ") << schema::setupsfxm::表 << QStringLiteral(" Order By ") << schema::setupsfxm::dh;
-        ResultSet rows(db, q.build());
+        ResultSet rows(db, q.build(), kReportQueryTimeout);
         while (rows.next()) {
             ChargeItem item;
             item.Code = rows.value(0).toString();
@@ -135,7 +135,7 @@ void GatherPreIssuedInputs(Connection& db, const QString& deptCode, const QDate&
         QueryBuilder q(db.dialect());
         q << QStringLiteral("Select ") << 类型::票据类型代号 << QStringLiteral(" From ") << 类型::表
           << QStringLiteral(" Where ") << 类型::定额 << QStringLiteral("=0 Order By ") << 类型::票据类型代号;
-        ResultSet rows(db, q.build());
+        ResultSet rows(db, q.build(), kReportQueryTimeout);
         while (rows.next())
             types << rows.value(0).toString();
     }
@@ -188,7 +188,7 @@ bool GatherCheckInput(Connection& db, const QString& deptCode, int year, CheckBe
     in.deptCode = deptCode;
     ResultSet office(db, Query{QStringLiteral("Select 设置管理处.GYD_DH From 设置管理处 Where 设置管理处.对应部门代号=? "
                                               "Order By 设置管理处.GYD_DH"),
-                               {deptCode}});
+                               {deptCode}}, kReportQueryTimeout);
     if (!office.next())
         return false;
     in.officeCode = office.value(0).toString();

@@ -1,5 +1,6 @@
 #include "reports/check/CheckQueries.h"
 
+#include "db/RowReader.h"
 #include "db/Schema.h"
 
 namespace kestrune {
@@ -47,20 +48,6 @@ void kindSum(QueryBuilder& q, const QStringList& types, const QString& value)
     q << QStringLiteral(" Then ") << value << QStringLiteral(" End)");
 }
 
-// Reads every row of a query into a list, each row made by `make`; the first failure
-// instead of a partial list.
-template <class T, class Make>
-Result<QList<T>> readAll(Connection& connection, const Query& query, Make make)
-{
-    QList<T> list;
-    ResultSet rows(connection, query);
-    while (rows.next())
-        list.append(make(rows));
-    if (!rows.ok())
-        return rows.error();
-    return list;
-}
-
 } // namespace
 
 QString CheckPeriod::monthKey(int month) const
@@ -90,20 +77,20 @@ Query CheckInvoiceTypesQuery(SqlDialect dialect)
 Result<CheckInvoiceTypes> ReadCheckInvoiceTypes(Connection& connection)
 {
     CheckInvoiceTypes types;
-    ResultSet rows(connection, CheckInvoiceTypesQuery(connection.dialect()));
-    while (rows.next()) {
-        const QString code = rows.value(0).toString();
-        const QString name = rows.value(1).toString();
-        types.All << code;
-        if (name.contains(QStringLiteral("增值税专用发票")))
-            types.Special << code;
-        if (name.contains(QStringLiteral("增值税普通发票")))
-            types.Ordinary << code;
-        if (name == QStringLiteral("全电发票") || name == QStringLiteral("电子发票"))
-            types.Digital << code;
-    }
-    if (!rows.ok())
-        return rows.error();
+    const Status read = ReadEachRow(connection, CheckInvoiceTypesQuery(connection.dialect()), kListQueryTimeout,
+                                    [&](const ResultSet& row) {
+                                        const QString code = row.value(0).toString();
+                                        const QString name = row.value(1).toString();
+                                        types.All << code;
+                                        if (name.contains(QStringLiteral("增值税专用发票")))
+                                            types.Special << code;
+                                        if (name.contains(QStringLiteral("增值税普通发票")))
+                                            types.Ordinary << code;
+                                        if (name == QStringLiteral("全电发票") || name == QStringLiteral("电子发票"))
+                                            types.Digital << code;
+                                    });
+    if (!read)
+        return read.error();
     return types;
 }
 
@@ -123,7 +110,7 @@ Query OfficeItemsQuery(SqlDialect dialect, const QString& officeCode)
 
 Result<ChargeItemList> ReadOfficeItems(Connection& connection, const Query& query)
 {
-    return readAll<ChargeItem>(connection, query, [](const ResultSet& rows) {
+    return ReadRows<ChargeItem>(connection, query, kReportQueryTimeout, [](const ResultSet& rows) {
         ChargeItem item;
         item.Code = rows.value(0).toString();
         // The set-up rate is a percent number; the item keeps it as a fraction.
@@ -145,7 +132,7 @@ Query OfficeSetupQuery(SqlDialect dialect, const QString& officeCode)
 
 Result<QList<SetupRow>> ReadOfficeSetup(Connection& connection, const Query& query)
 {
-    return readAll<SetupRow>(connection, query, [](const ResultSet& rows) {
+    return ReadRows<SetupRow>(connection, query, kReportQueryTimeout, [](const ResultSet& rows) {
         SetupRow row;
         row.Code = rows.value(0).toString();
         const QVariant rate = rows.value(1);
@@ -213,29 +200,29 @@ Query MonthLinesQuery(SqlDialect dialect, const MonthLinesInput& in)
 Result<QList<MonthLineSums>> ReadMonthLines(ResultSet& rows, const QString& month)
 {
     QList<MonthLineSums> list;
-    while (rows.next()) {
+    const Status read = ReadEachRow(rows, [&](const ResultSet& row) {
         MonthLineSums s;
         s.Month = month;
-        s.IssuedInMonth = rows.value(0).toInt() == 1;
-        s.Code = rows.value(1).toString();
+        s.IssuedInMonth = row.value(0).toInt() == 1;
+        s.Code = row.value(1).toString();
         int column = 2;
         for (KindSums* kind : {&s.Special, &s.Ordinary, &s.Digital}) {
-            kind->Amount = optionalAmount(rows.value(column++));
-            kind->Tax = optionalAmount(rows.value(column++));
+            kind->Amount = optionalAmount(row.value(column++));
+            kind->Tax = optionalAmount(row.value(column++));
         }
-        s.Handover = optionalAmount(rows.value(column++));
-        s.Uncollected = FineAmount::fromVariant(rows.value(column++));
-        s.Collected = FineAmount::fromVariant(rows.value(column++));
+        s.Handover = optionalAmount(row.value(column++));
+        s.Uncollected = FineAmount::fromVariant(row.value(column++));
+        s.Collected = FineAmount::fromVariant(row.value(column++));
         list.append(s);
-    }
-    if (!rows.ok())
-        return rows.error();
+    });
+    if (!read)
+        return read.error();
     return list;
 }
 
 Result<QList<MonthLineSums>> ReadMonthLines(Connection& connection, const Query& query, const QString& month)
 {
-    ResultSet rows(connection, query);
+    ResultSet rows(connection, query, kReportQueryTimeout);
     return ReadMonthLines(rows, month);
 }
 

@@ -10,7 +10,6 @@ Result<CheckData> ReadCheckData(Connection& connection, const QString& deptCode,
                                 const CheckPeriod& period, const CheckInvoiceTypes& types)
 {
     const SqlDialect dialect = connection.dialect();
-    connection.setCommandTimeout(0);
     const Result<ChargeItemList> officeItems = ReadOfficeItems(connection, OfficeItemsQuery(dialect, officeCode));
     if (!officeItems)
         return officeItems.error();
@@ -26,7 +25,7 @@ Result<CheckData> ReadCheckData(Connection& connection, const QString& deptCode,
         if (monthRows)
             monthRows->runAgain(query);
         else
-            monthRows.emplace(connection, query);
+            monthRows.emplace(connection, query, kReportQueryTimeout);
         Result<QList<MonthLineSums>> read = ReadMonthLines(*monthRows, period.monthKey(month));
         if (!read)
             return read.error();

@@ -1,5 +1,6 @@
 #include "reports/common/Departments.h"
 
+#include "db/RowReader.h"
 #include "db/Schema.h"
 
 namespace kestrune {
@@ -55,19 +56,16 @@ Query DepartmentListQuery(SqlDialect dialect)
 
 Result<QList<DepartmentItem>> ReadDepartmentList(Connection& connection)
 {
-    QList<DepartmentItem> items;
-    ResultSet rows(connection, DepartmentListQuery(connection.dialect()));
-    while (rows.next()) {
-        DepartmentItem item;
-        item.deptCode = rows.value(0).toString();
-        item.officeCode = rows.value(1).toString();
-        item.officeName = rows.value(2).toString().remove(QStringLiteral("\r\n"));
-        item.text = DepartmentLabel(item.deptCode, item.officeName) + kOpen + item.officeCode + kClose;
-        items.append(item);
-    }
-    if (!rows.ok())
-        return rows.error();
-    return items;
+    return ReadRows<DepartmentItem>(connection, DepartmentListQuery(connection.dialect()), kListQueryTimeout,
+                                    [](const ResultSet& row) {
+                                        DepartmentItem item;
+                                        item.deptCode = row.value(0).toString();
+                                        item.officeCode = row.value(1).toString();
+                                        item.officeName = row.value(2).toString().remove(QStringLiteral("\r\n"));
+                                        item.text = DepartmentLabel(item.deptCode, item.officeName) + kOpen
+                                                    + item.officeCode + kClose;
+                                        return item;
+                                    });
 }
 
 QString BuildReportTitle(const QString& itemText, const QString& reportName)

@@ -1,5 +1,6 @@
 #include "reports/common/InvoiceTypes.h"
 
+#include "db/RowReader.h"
 #include "db/Schema.h"
 
 namespace kestrune {
@@ -17,13 +18,8 @@ Query InvoiceTypeCodesQuery(SqlDialect dialect)
 
 Result<QStringList> ReadInvoiceTypeCodes(Connection& connection)
 {
-    QStringList codes;
-    ResultSet rows(connection, InvoiceTypeCodesQuery(connection.dialect()));
-    while (rows.next())
-        codes.append(rows.value(0).toString());
-    if (!rows.ok())
-        return rows.error();
-    return codes;
+    return ReadRows<QString>(connection, InvoiceTypeCodesQuery(connection.dialect()), kListQueryTimeout,
+                             [](const ResultSet& row) { return row.value(0).toString(); });
 }
 
 } // namespace kestrune

@@ -1,5 +1,6 @@
 #include "reports/detail/ChargeItemQueries.h"
 
+#include "db/RowReader.h"
 #include "db/Schema.h"
 #include "reports/common/InvoiceTypes.h"
 #include "reports/detail/DetailDates.h"
@@ -107,20 +108,15 @@ Query ParkingChargeItemQuery(SqlDialect dialect, const QString& deptCode, const 
 
 Result<ChargeItemList> ReadChargeItems(Connection& connection, const Query& query)
 {
-    ChargeItemList read;
-    ResultSet rows(connection, query);
-    while (rows.next()) {
+    return ReadRows<ChargeItem>(connection, query, kReportQueryTimeout, [](const ResultSet& row) {
         ChargeItem item;
-        item.Code = rows.value(0).toString();
-        item.TaxRate = Rate::fromVariant(rows.value(1)).rounded(2);
-        item.Name = CleanItemName(rows.value(2).toString());
-        item.Category = rows.value(3).toString();
+        item.Code = row.value(0).toString();
+        item.TaxRate = Rate::fromVariant(row.value(1)).rounded(2);
+        item.Name = CleanItemName(row.value(2).toString());
+        item.Category = row.value(3).toString();
         item.TaxColumnName = item.Name.isEmpty() ? QString() : item.Name + QStringLiteral("税额");
-        read.append(item);
-    }
-    if (!rows.ok())
-        return rows.error();
-    return read;
+        return item;
+    });
 }
 
 bool HasMaintenanceFund(const ChargeItemList& items)

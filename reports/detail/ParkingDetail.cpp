@@ -1,5 +1,6 @@
 #include "reports/detail/ParkingDetail.h"
 
+#include "db/RowReader.h"
 #include "db/Schema.h"
 #include "reports/detail/SummaryRows.h"
 #include "reports/detail/VatDetail.h"
@@ -91,9 +92,7 @@ Result<QList<ParkingRow>> QueryParkingRows(Connection& connection, const Parking
     const int columnCount = sums.columnCount();
     QList<ParkingRow> rows;
 
-    connection.setCommandTimeout(0);
     {
-        ResultSet lines(connection, ComposeParkingQuery(connection.dialect(), inputs));
         // The bill whose lines are being read, and what its first line said of it.
         struct Bill {
             qint64 id = 0;
@@ -133,7 +132,7 @@ Result<QList<ParkingRow>> QueryParkingRows(Connection& connection, const Parking
                 row.Total += row.Amounts[j];
             }
         };
-        while (lines.next()) {
+        const auto readLine = [&](const ResultSet& lines) {
             const qint64 id = lines.value(ParkingColumn::BillId).toLongLong();
             if (!bill || id != bill->id) {
                 closeBill();
@@ -144,9 +143,11 @@ Result<QList<ParkingRow>> QueryParkingRows(Connection& connection, const Parking
             }
             sums.addLine(lines.value(ParkingColumn::ItemCode).toString(), lines.value(ParkingColumn::LineAmount),
                          lines.value(ParkingColumn::LineTax));
-        }
-        if (!lines.ok())
-            return lines.error();
+        };
+        const Status read =
+            ReadEachRow(connection, ComposeParkingQuery(connection.dialect(), inputs), kReportQueryTimeout, readLine);
+        if (!read)
+            return read.error();
         closeBill();
     }
     if (rows.isEmpty())

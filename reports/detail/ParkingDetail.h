@@ -56,7 +56,7 @@ Query ComposeParkingQuery(SqlDialect dialect, const ParkingInputs& inputs);
 // per method whose sum is not zero, the first labelled "其中".
 void AppendParkingSummaryRows(QList<ParkingRow>& rows, const QStringList& methods);
 
-// Runs the report (the command time-out of `connection` is set to 0 before each query): the
+// Runs the report (its queries without a time-out): the
 // bill rows, "合计" and the method rows (none when no bill qualified). A failure of either
 // query returns the error and no rows.
 Result<QList<ParkingRow>> QueryParkingRows(Connection& connection, const ParkingInputs& inputs);

@@ -1,5 +1,6 @@
 #include "reports/detail/PreIssuedDetail.h"
 
+#include "db/RowReader.h"
 #include "db/Schema.h"
 #include "reports/detail/DetailDates.h"
 #include "reports/detail/SummaryRows.h"
@@ -107,19 +108,20 @@ Result<QList<bool>> AreOrdinaryInvoiceCodes(Connection& connection, const QStrin
     for (qsizetype first = 0; first < bills.size(); first += kReplacedBillsPerQuery) {
         const QList<BillKey> part = bills.mid(first, kReplacedBillsPerQuery);
         QList<bool> found(part.size(), false);
-        ResultSet rows(connection, ComposeReplacedInvoiceCodesQuery(deptCode, part));
-        while (rows.next()) {
-            bool isPlace = false;
-            const qsizetype place = rows.value(0).toLongLong(&isPlace);
-            // Only the first bill found for a key counts.
-            if (!isPlace || place < 0 || place >= part.size() || found[place])
-                continue;
-            found[place] = true;
-            const QVariant code = rows.value(1);
-            ordinary[first + place] = code.isNull() || code.toString() != kSpecialInvoiceCode;
-        }
-        if (!rows.ok())
-            return rows.error();
+        const Status read = ReadEachRow(connection, ComposeReplacedInvoiceCodesQuery(deptCode, part), kReportQueryTimeout,
+                                        [&](const ResultSet& rows) {
+                                            bool isPlace = false;
+                                            const qsizetype place = rows.value(0).toLongLong(&isPlace);
+                                            // Only the first bill found for a key counts.
+                                            if (!isPlace || place < 0 || place >= part.size() || found[place])
+                                                return;
+                                            found[place] = true;
+                                            const QVariant code = rows.value(1);
+                                            ordinary[first + place] =
+                                                code.isNull() || code.toString() != kSpecialInvoiceCode;
+                                        });
+        if (!read)
+            return read.error();
     }
     return ordinary;
 }
@@ -130,9 +132,7 @@ Result<QList<PreIssuedRow>> QueryPreIssuedRows(Connection& connection, const Pre
     QList<PreIssuedRow> rows;
     QList<PendingLookup> lookups;
 
-    connection.setCommandTimeout(0);
     {
-        ResultSet lines(connection, ComposePreIssuedQuery(connection.dialect(), inputs));
         // The bill whose lines are being read; it becomes a row once they are all read, if
         // one of them had an amount.
         PreIssuedRow row;
@@ -150,7 +150,7 @@ Result<QList<PreIssuedRow>> QueryPreIssuedRows(Connection& connection, const Pre
             }
             rows.append(row);
         };
-        while (lines.next()) {
+        const auto readLine = [&](const ResultSet& lines) {
             const qint64 id = lines.value(PreIssuedColumn::BillId).toLongLong();
             if (id != openBill) {
                 closeBill();
@@ -181,9 +181,11 @@ Result<QList<PreIssuedRow>> QueryPreIssuedRows(Connection& connection, const Pre
             }
             sums.addLine(lines.value(PreIssuedColumn::ItemCode).toString(), lines.value(PreIssuedColumn::LineAmount),
                          lines.value(PreIssuedColumn::LineTax));
-        }
-        if (!lines.ok())
-            return lines.error();
+        };
+        const Status read =
+            ReadEachRow(connection, ComposePreIssuedQuery(connection.dialect(), inputs), kReportQueryTimeout, readLine);
+        if (!read)
+            return read.error();
         closeBill();
     }
 

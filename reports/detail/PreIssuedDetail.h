@@ -76,7 +76,7 @@ Query ComposeReplacedInvoiceCodesQuery(const QString& deptCode, const QList<Bill
 // kReplacedBillsPerQuery bills; the error on a database failure.
 Result<QList<bool>> AreOrdinaryInvoiceCodes(Connection& connection, const QString& deptCode, const QList<BillKey>& bills);
 
-// Runs the report (the command time-out of `connection` is set to 0 first): the bill rows
+// Runs the report (its queries without a time-out): the bill rows
 // and "合  计" (none when no bill qualified). The replaced bills are looked up together once
 // the bills are read. A failure of any query, the invoice-code look-up included, returns
 // the error and no rows.

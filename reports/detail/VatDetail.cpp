@@ -1,5 +1,6 @@
 #include "reports/detail/VatDetail.h"
 
+#include "db/RowReader.h"
 #include "db/Schema.h"
 #include "reports/detail/DetailDates.h"
 #include "reports/detail/SummaryRows.h"
@@ -222,27 +223,26 @@ Result<VatDetailResult> buildRows(Connection& connection, const Query& query, co
     VatDetailResult result;
     QList<DetailRow> bills;
     {
-        connection.setCommandTimeout(0);
-        ResultSet rs(connection, query);
         OpenBill bill(ctx.plan);
         bool open = false;
-        while (rs.next()) {
+        const Status read = ReadEachRow(connection, query, kReportQueryTimeout, [&](const ResultSet& rs) -> Status {
             const qint64 id = rs.value(VatDetailColumn::BillId).toLongLong();
             if (!open || id != bill.id) {
                 if (open) {
                     if (std::optional<DetailRow> row = closeBill(bill))
                         bills << std::move(*row);
                 }
-                if (const Status read = readBill(ctx, rs, bill); !read)
-                    return read.error();
+                if (Status opened = readBill(ctx, rs, bill); !opened)
+                    return opened;
                 bill.id = id;
                 open = true;
             }
             bill.sums.addLine(textOf(rs.value(VatDetailColumn::ItemCode)), rs.value(VatDetailColumn::LineAmount),
                               rs.value(VatDetailColumn::LineTax));
-        }
-        if (!rs.ok())
-            return rs.error();
+            return {};
+        });
+        if (!read)
+            return read.error();
         if (open) {
             if (std::optional<DetailRow> row = closeBill(bill))
                 bills << std::move(*row);
@@ -279,14 +279,10 @@ Query ComposeInternalExchangeQuery(SqlDialect dialect, const QDate& start, const
 
 Result<InternalExchangeList> LoadInternalExchangeList(Connection& connection, const QDate& start, const QDate& end)
 {
-    InternalExchangeList list;
-    connection.setCommandTimeout(0);
-    ResultSet rs(connection, ComposeInternalExchangeQuery(connection.dialect(), start, end));
-    while (rs.next())
-        list << InternalExchangeBill{textOf(rs.value(0)), textOf(rs.value(1))};
-    if (!rs.ok())
-        return rs.error();
-    return list;
+    return ReadRows<InternalExchangeBill>(connection, ComposeInternalExchangeQuery(connection.dialect(), start, end),
+                                          kReportQueryTimeout, [](const ResultSet& rs) {
+                                              return InternalExchangeBill{textOf(rs.value(0)), textOf(rs.value(1))};
+                                          });
 }
 
 Query ComposeDetailQuery(SqlDialect dialect, const VatDetailInput& input)
@@ -377,15 +373,13 @@ Query ComposePaymentMethodQuery()
 Result<QStringList> LoadPaymentMethods(Connection& connection)
 {
     QStringList methods;
-    connection.setCommandTimeout(0);
-    ResultSet rs(connection, ComposePaymentMethodQuery());
-    while (rs.next()) {
+    const Status read = ReadEachRow(connection, ComposePaymentMethodQuery(), kReportQueryTimeout, [&](const ResultSet& rs) {
         const QVariant name = rs.value(0);
         if (!name.isNull())
             methods << name.toString();
-    }
-    if (!rs.ok())
-        return rs.error();
+    });
+    if (!read)
+        return read.error();
     return methods;
 }
 

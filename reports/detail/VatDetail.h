@@ -83,7 +83,7 @@ enum : int {
 // internally whose DATECOND holds for the period, whatever its department, type or void day.
 Query ComposeInternalExchangeQuery(SqlDialect dialect, const QDate& start, const QDate& end);
 
-// Runs it on `connection` (command time-out set to 0): the list, or the failure's error.
+// Runs it on `connection` without a time-out: the list, or the failure's error.
 Result<InternalExchangeList> LoadInternalExchangeList(Connection& connection, const QDate& start, const QDate& end);
 
 // The detail query of both runs: every line of the report's items on a bill of the
@@ -94,7 +94,7 @@ Result<InternalExchangeList> LoadInternalExchangeList(Connection& connection, co
 Query ComposeDetailQuery(SqlDialect dialect, const VatDetailInput& input);
 
 // The rows of a run: internal-exchange list, detail query, classification, totals and
-// payment-method rows. The command time-out of `connection` is set to 0.
+// payment-method rows. Its queries run without a time-out.
 // A failure of any query returns its error and no rows.
 Result<VatDetailResult> QueryDetailRows(Connection& connection, const VatDetailInput& input);
 

@@ -1,5 +1,6 @@
 #include "reports/summary/PreInvoiceDetail.h"
 
+#include "db/RowReader.h"
 #include "db/Schema.h"
 
 #include <QDateTime>
@@ -98,10 +99,8 @@ Status FillPreInvoiceDetail(Connection& connection, const DetailInput& in, const
 {
     using namespace detail_column;
     table.clearRows();
-    connection.setCommandTimeout(0);
-    ResultSet rows(connection, DetailQuery(connection.dialect(), in));
     Money totals[3];
-    while (rows.next()) {
+    const auto readRow = [&](const ResultSet& rows) {
         TableRow row;
         row.set(Serial, QString::number(table.rowCount() + 1));
         row.set(Slip, textOf(rows.value(0)));
@@ -127,10 +126,11 @@ Status FillPreInvoiceDetail(Connection& connection, const DetailInput& in, const
         row.set(Issued, dayText(rows.value(10)));
         FitColumnsToRow(table, row, Slip, Issued, kFitMargin, measure);
         table.appendRow(std::move(row));
-    }
-    if (!rows.ok()) {
+    };
+    const Status read = ReadEachRow(connection, DetailQuery(connection.dialect(), in), kReportQueryTimeout, readRow);
+    if (!read) {
         table.clearRows();
-        return rows.error();
+        return read.error();
     }
     if (table.rowCount() > 0) {
         TableRow total;

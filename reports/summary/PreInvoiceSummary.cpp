@@ -1,5 +1,6 @@
 #include "reports/summary/PreInvoiceSummary.h"
 
+#include "db/RowReader.h"
 #include "db/Schema.h"
 
 #include <cmath>
@@ -79,13 +80,11 @@ Query OfficeListQuery(SqlDialect dialect)
 
 Result<QList<OfficeEntry>> ReadOfficeList(Connection& connection)
 {
-    ResultSet rows(connection, OfficeListQuery(connection.dialect()));
-    QList<OfficeEntry> offices;
-    while (rows.next())
-        offices.append({textOf(rows.value(0)), textOf(rows.value(1)), textOf(rows.value(2)), textOf(rows.value(3))});
-    if (!rows.ok())
-        return rows.error();
-    return offices;
+    return ReadRows<OfficeEntry>(connection, OfficeListQuery(connection.dialect()), kListQueryTimeout,
+                                 [](const ResultSet& rows) {
+                                     return OfficeEntry{textOf(rows.value(0)), textOf(rows.value(1)),
+                                                        textOf(rows.value(2)), textOf(rows.value(3))};
+                                 });
 }
 
 int DesignColumnWidth(const QString& designCaption, const TextMeasure& measure)
@@ -191,10 +190,8 @@ Status RunPreInvoiceSummary(Connection& connection, const SummaryInput& in, cons
 
     Money totals[3];
     for (const SummaryOffice& office : in.offices) {
-        connection.setCommandTimeout(0);
-        ResultSet rows(connection, SummaryQuery(connection.dialect(), office.code, in.start, in.end));
         Money sums[3];
-        while (rows.next()) {
+        const auto readRow = [&](const ResultSet& rows) {
             TableRow row;
             row.Kind = RowKind::Data;
             row.set(Serial, QString::number(serialOf(RowKind::Data)));
@@ -208,9 +205,11 @@ Status RunPreInvoiceSummary(Connection& connection, const SummaryInput& in, cons
             row.Keys = {itemCode, office.code, office.name};
             fit(row);
             table.appendRow(std::move(row));
-        }
-        if (!rows.ok())
-            return rows.error();
+        };
+        const Status read = ReadEachRow(connection, SummaryQuery(connection.dialect(), office.code, in.start, in.end),
+                                        kReportQueryTimeout, readRow);
+        if (!read)
+            return read.error();
         if (sums[0].isZero()) {
             TableRow nameOnly;
             nameOnly.Kind = RowKind::NameOnly;

@@ -1,5 +1,6 @@
 #include "reports/totals/DepartmentTotals.h"
 
+#include "db/RowReader.h"
 #include "db/Schema.h"
 
 #include <QHash>
@@ -81,15 +82,15 @@ Query TaxRateQuery(SqlDialect dialect)
 Result<QList<PercentRate>> ReadTaxRates(Connection& connection)
 {
     QList<PercentRate> rates;
-    ResultSet rows(connection, TaxRateQuery(connection.dialect()));
-    while (rows.next()) {
-        // Ascending in the database, so rates equal once rounded follow each other.
-        const PercentRate rate = PercentRate::fromVariant(rows.value(0));
-        if (!rate.isZero() && (rates.isEmpty() || rates.last() != rate))
-            rates.append(rate);
-    }
-    if (!rows.ok())
-        return rows.error();
+    const Status read = ReadEachRow(connection, TaxRateQuery(connection.dialect()), kListQueryTimeout,
+                                    [&](const ResultSet& row) {
+                                        // Ascending in the database, so rates equal once rounded follow each other.
+                                        const PercentRate rate = PercentRate::fromVariant(row.value(0));
+                                        if (!rate.isZero() && (rates.isEmpty() || rates.last() != rate))
+                                            rates.append(rate);
+                                    });
+    if (!read)
+        return read.error();
     return rates;
 }
 
@@ -144,18 +145,17 @@ Result<QList<DepartmentTotals>> QueryDepartmentTotals(Connection& connection, co
             sum = sum.value_or(ExactAmount()) + ExactAmount::fromVariant(value);
     };
     for (const Query& query : ComposeTotalsQueries(connection.dialect(), input)) {
-        ResultSet rows(connection, query);
-        while (rows.next()) {
-            const auto department = indexOf.constFind(rows.value(0).toString());
-            const std::optional<int> rate = RateColumnOf(rows.value(1), input.Rates);
+        const Status read = ReadEachRow(connection, query, kReportQueryTimeout, [&](const ResultSet& row) {
+            const auto department = indexOf.constFind(row.value(0).toString());
+            const std::optional<int> rate = RateColumnOf(row.value(1), input.Rates);
             if (department == indexOf.constEnd() || !rate)
-                continue;
+                return;
             ExactSums& sums = exact[*department][*rate];
-            add(sums.WithTax, rows.value(2));
-            add(sums.Tax, rows.value(3));
-        }
-        if (!rows.ok())
-            return rows.error();
+            add(sums.WithTax, row.value(2));
+            add(sums.Tax, row.value(3));
+        });
+        if (!read)
+            return read.error();
     }
     for (qsizetype k = 0; k < totals.size(); ++k) {
         for (qsizetype i = 0; i < input.Rates.size(); ++i) {

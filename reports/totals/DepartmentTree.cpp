@@ -1,5 +1,6 @@
 #include "reports/totals/DepartmentTree.h"
 
+#include "db/RowReader.h"
 #include "db/Schema.h"
 
 #include <QHash>
@@ -22,18 +23,14 @@ Query DepartmentTreeQuery(SqlDialect dialect)
 
 Result<QList<DeptRecord>> ReadDepartmentRecords(Connection& connection)
 {
-    QList<DeptRecord> records;
-    ResultSet rows(connection, DepartmentTreeQuery(connection.dialect()));
-    while (rows.next()) {
-        DeptRecord record;
-        record.Code = rows.value(0).toString();
-        record.Name = rows.value(1).toString().remove(QStringLiteral("\r\n"));
-        record.ParentCode = rows.value(2).toString();
-        records.append(record);
-    }
-    if (!rows.ok())
-        return rows.error();
-    return records;
+    return ReadRows<DeptRecord>(connection, DepartmentTreeQuery(connection.dialect()), kListQueryTimeout,
+                                [](const ResultSet& row) {
+                                    DeptRecord record;
+                                    record.Code = row.value(0).toString();
+                                    record.Name = row.value(1).toString().remove(QStringLiteral("\r\n"));
+                                    record.ParentCode = row.value(2).toString();
+                                    return record;
+                                });
 }
 
 QList<DeptNode> BuildDepartmentTree(const QList<DeptRecord>& records)

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 namespace kestrune {
@@ -15,6 +17,11 @@ struct SliceCase {
     int stripWidth;
     int slices;
 };
+
+void PrintTo(const SliceCase& c, std::ostream* out)
+{
+    *out << "width " << c.stripWidth << ": " << c.slices << " slices";
+}
 
 class BannerSlices : public ::testing::TestWithParam<SliceCase> {};
 

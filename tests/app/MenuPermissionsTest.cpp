@@ -67,6 +67,21 @@ TEST(MenuPermissions, QueryBindsPostAndModuleInBothDialects)
     EXPECT_EQ(tsqlParseError(MenuPermissionQuery(SqlDialect::sqlServer(), QString(), kModule).text), QString());
 }
 
+// The permissions are read when the main window opens: a list query, which stops after
+// 30 seconds even when a report query without a limit ran before it.
+TEST(MenuPermissions, AreReadWithTheListTimeOutAfterAReport)
+{
+    SqliteFixture db;
+    insertPermissions(db);
+    Connection& c = db.connection();
+    ResultSet report(c, {QStringLiteral("Select 1"), {}}, kReportQueryTimeout);
+    ASSERT_TRUE(report.next());
+    QList<int> seen;
+    c.setStatementWatcher([&](const Query&, QueryTimeout timeout) { seen.append(timeout.seconds); });
+    ASSERT_TRUE(ReadMenuPermissions(c, QString(), kModule, [](const QString&, bool) {}).ok());
+    EXPECT_EQ(seen, QList<int>{30});
+}
+
 TEST(MenuPermissions, RowsComeGrantLastForTheOperatorsPostAndModule)
 {
     SqliteFixture db;

@@ -125,7 +125,7 @@ TEST_F(StartupTest, AMissingDemoFileIsNotCreated)
 {
     RecordingMessages recorded;
     const QString missing = mDir.filePath(QStringLiteral("missing.sqlite"));
-    EXPECT_FALSE(OpenConnection({}, {}, {}, QStringLiteral("sqlite:") + missing));
+    EXPECT_FALSE(OpenConnection({QStringLiteral("sqlite:") + missing, {}, {}, {}}));
     ASSERT_EQ(recorded.boxes.size(), 1);
     EXPECT_EQ(recorded.boxes[0].title, QStringLiteral("信息文本"));
     EXPECT_TRUE(recorded.boxes[0].text.startsWith(QStringLiteral("错误信息：")));
@@ -135,7 +135,7 @@ TEST_F(StartupTest, AMissingDemoFileIsNotCreated)
 TEST_F(StartupTest, OpensTheDemoDatabaseAndReadsEveryTable)
 {
     RecordingMessages recorded;
-    ASSERT_TRUE(OpenConnection({}, {}, {}, QStringLiteral("sqlite:") + sDemoPath));
+    ASSERT_TRUE(OpenConnection({QStringLiteral("sqlite:") + sDemoPath, {}, {}, {}}));
     EXPECT_TRUE(recorded.boxes.isEmpty());
 
     QStringList schemaTables;
@@ -146,7 +146,7 @@ TEST_F(StartupTest, OpensTheDemoDatabaseAndReadsEveryTable)
     ASSERT_EQ(schemaTables.size(), 20);
 
     QStringList tables;
-    ResultSet list(gConnection, {QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"), {}});
+    ResultSet list(gConnection, {QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"), {}}, kListQueryTimeout);
     while (list.next())
         tables << list.value(0).toString();
     ASSERT_TRUE(list.ok()) << list.error().description.toStdString();
@@ -154,7 +154,7 @@ TEST_F(StartupTest, OpensTheDemoDatabaseAndReadsEveryTable)
         EXPECT_TRUE(tables.contains(table)) << table.toStdString();
 
     for (const QString& table : tables) {
-        ResultSet rows(gConnection, {QStringLiteral("SELECT * FROM \"%1\"").arg(table), {}});
+        ResultSet rows(gConnection, {QStringLiteral("SELECT * FROM \"%1\"").arg(table), {}}, kListQueryTimeout);
         int count = 0;
         while (rows.next())
             ++count;
@@ -163,7 +163,7 @@ TEST_F(StartupTest, OpensTheDemoDatabaseAndReadsEveryTable)
     }
 
     // Read-only: the program cannot change the charging database.
-    ResultSet write(gConnection, {QStringLiteral("DELETE FROM 票据"), {}});
+    ResultSet write(gConnection, {QStringLiteral("DELETE FROM 票据"), {}}, kListQueryTimeout);
     EXPECT_FALSE(write.ok());
 }
 

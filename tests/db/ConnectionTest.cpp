@@ -2,6 +2,7 @@
 #include "db/Schema.h"
 #include "support/FakeTdsServer.h"
 #include "support/SqliteFixture.h"
+#include "support/CaseName.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -36,7 +37,10 @@ TEST_P(HostileSetting, NeverAddsOrChangesAKey)
 
 INSTANTIATE_TEST_SUITE_P(Values, HostileSetting,
                          ::testing::Values(u"plain", u"a;DRIVER={evil}", u"x=y;UID=sa", u"{braced}", u"}}", u"}", u"p}d",
-                                           u"it's \"quoted\"", u"  blanks  ", u"收费数据库", u"", u"a;b=c}}PWD={x}"));
+                                           u"it's \"quoted\"", u"  blanks  ", u"收费数据库", u"", u"a;b=c}}PWD={x}"),
+                         [](const ::testing::TestParamInfo<const char16_t*>& info) {
+                             return CaseName(info.index, QString::fromUtf16(info.param));
+                         });
 
 // A value that holds "};" would end early in FreeTDS's reading; an empty login makes it
 // try an integrated login instead. Neither is sent: the error names the setting only.
@@ -136,7 +140,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SentLogin{u"sa", u"p}d", u"收费"}, SentLogin{u"u}x", u"}", u"d}}b"}, SentLogin{u"u}", u"}}", u"}}}"},
                       SentLogin{u"{u", u"{p}", u"{d"}, SentLogin{u"a;DRIVER={evil}", u"x=y;UID=sa", u"db;PWD={x}"},
                       SentLogin{u" sa ", u"  blanks  ", u" 收费 数据库 "}, SentLogin{u"Müller", u"密码é😀", u"数据库"},
-                      SentLogin{u"sa", u"", u""}, SentLogin{u"it's", u"\"quoted\"", u"a=b"}, SentLogin{u"ax}", u"p;", u"=d"}));
+                      SentLogin{u"sa", u"", u""}, SentLogin{u"it's", u"\"quoted\"", u"a=b"}, SentLogin{u"ax}", u"p;", u"=d"}),
+    [](const ::testing::TestParamInfo<SentLogin>& info) {
+        return CaseName(info.index, QString::fromUtf16(info.param.user) + u' ' + QString::fromUtf16(info.param.password) + u' '
+                                        + QString::fromUtf16(info.param.database));
+    });
 
 TEST(LoginThroughTheDriver, AValueItCannotCarryIsNeverSent)
 {
@@ -187,7 +195,7 @@ TEST(Connection, SqliteIsOpenedReadOnly)
     Connection& c = db.connection();
     ASSERT_TRUE(c.isOpen());
     EXPECT_EQ(c.dialect(), SqlDialect::sqlite());
-    ResultSet rows(c, {QStringLiteral("Select 票据类型.票据类型 From 票据类型"), {}});
+    ResultSet rows(c, {QStringLiteral("Select 票据类型.票据类型 From 票据类型"), {}}, kListQueryTimeout);
     ASSERT_TRUE(rows.next());
     EXPECT_EQ(rows.value(0).toString(), QStringLiteral("增值税专用发票"));
     QSqlQuery write(c.database());
@@ -217,7 +225,7 @@ TEST(Connection, ServerFailureNeverShowsThePassword)
 TEST(ResultSet, FailedQueryCarriesNumberAndDescription)
 {
     SqliteFixture db;
-    ResultSet rows(db.connection(), {QStringLiteral("Select x From 不存在的表"), {}});
+    ResultSet rows(db.connection(), {QStringLiteral("Select x From 不存在的表"), {}}, kListQueryTimeout);
     EXPECT_FALSE(rows.ok());
     EXPECT_FALSE(rows.next());
     EXPECT_FALSE(rows.error().description.isEmpty());
@@ -229,7 +237,7 @@ TEST(ResultSet, BindsValuesInOrder)
     db.insert(schema::职能部门new::表, {QStringLiteral("职能部门编号"), QStringLiteral("职能部门名称")}, {QStringLiteral("9"), QStringLiteral("九部")});
     db.insert(schema::职能部门new::表, {QStringLiteral("职能部门编号"), QStringLiteral("职能部门名称")}, {QStringLiteral("10"), QStringLiteral("十部")});
     ResultSet rows(db.connection(), {QStringLiteral("Select 职能部门名称 From 职能部门new Where 职能部门编号=? Or 职能部门编号=?"),
-                                     {QStringLiteral("10"), QStringLiteral("'; --")}});
+                                     {QStringLiteral("10"), QStringLiteral("'; --")}}, kListQueryTimeout);
     ASSERT_TRUE(rows.next());
     EXPECT_EQ(rows.value(0).toString(), QStringLiteral("十部"));
     EXPECT_FALSE(rows.next());
@@ -244,41 +252,114 @@ Query countingQuery(qint64 count)
             {count}};
 }
 
-TEST(CommandTimeout, StopsASqliteStatementThatRunsPastIt)
+// Opens a connection to the fake server through the ODBC driver.
+void openOnFakeServer(Connection& c, const FakeTdsServer& server)
+{
+    const Status opened = c.open({QStringLiteral("127.0.0.1,%1").arg(server.port()), QStringLiteral("sa"), QStringLiteral("pw"), QStringLiteral("db")});
+    ASSERT_TRUE(opened.ok()) << opened.error().description.toStdString();
+}
+
+TEST(QueryTimeout, StopsASqliteStatementThatRunsPastIt)
 {
     SqliteFixture db;
     Connection& c = db.connection();
-    c.setCommandTimeout(1);
     QElapsedTimer clock;
     clock.start();
-    ResultSet rows(c, countingQuery(1'000'000'000));
+    ResultSet rows(c, countingQuery(1'000'000'000), QueryTimeout{1});
     EXPECT_FALSE(rows.next());
     EXPECT_LT(clock.elapsed(), 10'000) << "the statement was not stopped";
     ASSERT_FALSE(rows.ok());
     EXPECT_TRUE(rows.error().description.contains(QStringLiteral("查询超时"))) << rows.error().description.toStdString();
 
     // The connection goes on serving the next query.
-    ResultSet next(c, countingQuery(10));
+    ResultSet next(c, countingQuery(10), kListQueryTimeout);
     ASSERT_TRUE(next.next()) << next.error().description.toStdString();
     EXPECT_EQ(next.value(0).toLongLong(), 10);
 }
 
-TEST(CommandTimeout, StopsAnOdbcStatementWhoseAnswerDoesNotCome)
+TEST(QueryTimeout, StopsAnOdbcStatementWhoseAnswerDoesNotCome)
 {
     FakeTdsServer server(0, FakeTdsServer::Logins::Accept);
     ASSERT_TRUE(server.isListening());
     Connection c;
-    const Status opened = c.open({QStringLiteral("127.0.0.1,%1").arg(server.port()), QStringLiteral("sa"), QStringLiteral("pw"), QStringLiteral("db")});
-    ASSERT_TRUE(opened.ok()) << opened.error().description.toStdString();
-    c.setCommandTimeout(1);
+    openOnFakeServer(c, server);
     QElapsedTimer clock;
     clock.start();
     // The fake server never answers this one.
-    ResultSet rows(c, {QStringLiteral("WAITFOR DELAY '00:10:00'"), {}});
+    ResultSet rows(c, {QStringLiteral("WAITFOR DELAY '00:10:00'"), {}}, QueryTimeout{1});
     EXPECT_FALSE(rows.next());
     EXPECT_LT(clock.elapsed(), 10'000) << "the statement was not stopped";
     ASSERT_FALSE(rows.ok());
     EXPECT_TRUE(rows.error().description.startsWith(QStringLiteral("查询超时"))) << rows.error().description.toStdString();
+}
+
+// A report query runs without a limit even right after a statement with a short one was
+// stopped on the same connection, and that statement's limit stays its own.
+TEST(QueryTimeout, AReportQueryWaitsAfterAStatementThatWasStopped)
+{
+    SqliteFixture db;
+    Connection& c = db.connection();
+    {
+        ResultSet stopped(c, countingQuery(1'000'000'000), QueryTimeout{1});
+        EXPECT_FALSE(stopped.next());
+        EXPECT_TRUE(stopped.error().description.contains(QStringLiteral("查询超时"))) << stopped.error().description.toStdString();
+    }
+    // Runs for a few seconds, longer than the statement before was given, and is left to finish.
+    QElapsedTimer clock;
+    clock.start();
+    ResultSet rows(c, countingQuery(15'000'000), kReportQueryTimeout);
+    ASSERT_TRUE(rows.next()) << rows.error().description.toStdString();
+    EXPECT_EQ(rows.value(0).toLongLong(), 15'000'000);
+    EXPECT_TRUE(rows.ok());
+    EXPECT_GT(clock.elapsed(), 1'000) << "the statement ran too fast to show that it had no limit";
+}
+
+TEST(QueryTimeout, AReportQueryWaitsForALateOdbcAnswerAfterAStatementThatWasStopped)
+{
+    FakeTdsServer server(0, FakeTdsServer::Logins::Accept);
+    ASSERT_TRUE(server.isListening());
+    Connection c;
+    openOnFakeServer(c, server);
+    {
+        ResultSet stopped(c, {QStringLiteral("WAITFOR DELAY '00:10:00'"), {}}, QueryTimeout{1});
+        EXPECT_FALSE(stopped.next());
+        EXPECT_TRUE(stopped.error().description.startsWith(QStringLiteral("查询超时"))) << stopped.error().description.toStdString();
+    }
+    server.answerLate(QStringLiteral("慢查询"), 2'500);
+    QElapsedTimer clock;
+    clock.start();
+    ResultSet rows(c, {QStringLiteral("Select 1 From 票据 Where 票据.付款人=?"), {QStringLiteral("慢查询")}}, kReportQueryTimeout);
+    EXPECT_FALSE(rows.next());
+    EXPECT_TRUE(rows.ok()) << rows.error().description.toStdString();
+    EXPECT_GE(clock.elapsed(), 2'000) << "the late answer was not waited for";
+}
+
+// Every statement tells the watcher the time-out it runs under, its own whatever ran before.
+TEST(QueryTimeout, EachStatementRunsUnderItsOwn)
+{
+    SqliteFixture db;
+    Connection& c = db.connection();
+    QList<std::pair<QString, int>> seen;
+    c.setStatementWatcher([&](const Query& query, QueryTimeout timeout) { seen.append({query.text, timeout.seconds}); });
+    ResultSet report(c, {QStringLiteral("Select 1"), {}}, kReportQueryTimeout);
+    ResultSet list(c, {QStringLiteral("Select 2"), {}}, kListQueryTimeout);
+    ASSERT_TRUE(report.runAgain({QStringLiteral("Select 3"), {}}));
+    ResultSet again(c, {QStringLiteral("Select 4"), {}}, kReportQueryTimeout);
+    EXPECT_EQ(seen, (QList<std::pair<QString, int>>{
+                        {QStringLiteral("Select 1"), 0}, {QStringLiteral("Select 2"), 30}, {QStringLiteral("Select 3"), 0}, {QStringLiteral("Select 4"), 0}}));
+}
+
+// The start-up check of the tables is a list query: 30 seconds, even after a report query.
+TEST(QueryTimeout, TheCheckOfTheTablesStopsAfterThirtySeconds)
+{
+    SqliteFixture db;
+    Connection& c = db.connection();
+    ResultSet report(c, countingQuery(10), kReportQueryTimeout);
+    ASSERT_TRUE(report.next());
+    QList<int> seen;
+    c.setStatementWatcher([&](const Query&, QueryTimeout timeout) { seen.append(timeout.seconds); });
+    ASSERT_TRUE(c.checkReportTables().ok());
+    EXPECT_EQ(seen, QList<int>{30});
 }
 
 // The numbers 1 to `count`, one row each.
@@ -296,12 +377,11 @@ QList<qint64> rest(ResultSet& rows)
     return numbers;
 }
 
-TEST(ResultSet, RunsAgainWithOtherValuesAnotherTextAndTheTimeOutAsItStands)
+TEST(ResultSet, RunsAgainWithOtherValuesAnotherTextAndItsOwnTimeOut)
 {
     SqliteFixture db;
     Connection& c = db.connection();
-    c.setCommandTimeout(0);
-    ResultSet rows(c, numbersQuery(3));
+    ResultSet rows(c, numbersQuery(3), QueryTimeout{1});
     ASSERT_TRUE(rows.next());
     // Run again before the rows are all read: the new values' rows only.
     ASSERT_TRUE(rows.runAgain(numbersQuery(2))) << rows.error().description.toStdString();
@@ -315,8 +395,7 @@ TEST(ResultSet, RunsAgainWithOtherValuesAnotherTextAndTheTimeOutAsItStands)
     EXPECT_TRUE(rows.ok());
     EXPECT_EQ(rest(rows), (QList<qint64>{4}));
 
-    // The time-out is the connection's when the statement runs again.
-    c.setCommandTimeout(1);
+    // Run again, the statement keeps the time-out it was given.
     QElapsedTimer clock;
     clock.start();
     rows.runAgain(countingQuery(1'000'000'000));
@@ -340,7 +419,7 @@ TEST(ResultSet, RunsAgainThroughTheOdbcDriverWithTheNewValues)
     };
     const QString text = QStringLiteral("Select 1 From 票据 Where 票据.开票部门编号=?");
 
-    ResultSet rows(c, {text, {QStringLiteral("一月部门")}});
+    ResultSet rows(c, {text, {QStringLiteral("一月部门")}}, kListQueryTimeout);
     ASSERT_TRUE(rows.ok()) << rows.error().description.toStdString();
     EXPECT_FALSE(rows.next());
     ASSERT_TRUE(rows.runAgain({text, {QStringLiteral("二月部门")}})) << rows.error().description.toStdString();
@@ -356,19 +435,6 @@ TEST(ResultSet, RunsAgainThroughTheOdbcDriverWithTheNewValues)
     EXPECT_TRUE(rows.error().description.contains(QStringLiteral("Invalid object name"))) << rows.error().description.toStdString();
     EXPECT_TRUE(rows.runAgain({text, {QStringLiteral("三月部门")}})) << rows.error().description.toStdString();
     EXPECT_TRUE(carries(server.requests().last(), QStringLiteral("三月部门")));
-}
-
-TEST(CommandTimeout, ZeroMeansNoLimit)
-{
-    SqliteFixture db;
-    Connection& c = db.connection();
-    EXPECT_EQ(c.commandTimeout(), Connection::kDefaultCommandTimeoutSeconds);
-    c.setCommandTimeout(0);
-    // Runs for a few seconds and is left to finish.
-    ResultSet rows(c, countingQuery(3'000'000));
-    ASSERT_TRUE(rows.next()) << rows.error().description.toStdString();
-    EXPECT_EQ(rows.value(0).toLongLong(), 3'000'000);
-    EXPECT_TRUE(rows.ok());
 }
 
 // ---- Failures after the start: the cause in Chinese first, then the driver's text once ----
@@ -406,7 +472,7 @@ TEST(ErrorsAfterTheStart, ADamagedSqliteFileSaysSo)
     const QString path = sqliteFileDamagedAt(db, -8 * 4096, 8 * 4096);
     Connection c;
     ASSERT_TRUE(c.openSqlite(path).ok());
-    ResultSet rows(c, readAll());
+    ResultSet rows(c, readAll(), kListQueryTimeout);
     EXPECT_FALSE(rows.next());
     ASSERT_FALSE(rows.ok());
     EXPECT_EQ(rows.error().number & 0xff, 11);
@@ -419,7 +485,7 @@ TEST(ErrorsAfterTheStart, AFileThatIsNoLongerADatabaseSaysSo)
     const QString path = sqliteFileDamagedAt(db, 0, 100); // the file's header
     Connection c;
     ASSERT_TRUE(c.openSqlite(path).ok());
-    ResultSet rows(c, readAll());
+    ResultSet rows(c, readAll(), kListQueryTimeout);
     EXPECT_FALSE(rows.next());
     ASSERT_FALSE(rows.ok());
     EXPECT_EQ(rows.error().number & 0xff, 26);
@@ -445,12 +511,12 @@ TEST(ErrorsAfterTheStart, AConnectionLostSaysSo)
     const QString password = QStringLiteral("S3cret;pw");
     ASSERT_TRUE(c.open({QStringLiteral("127.0.0.1,%1").arg(server->port()), QStringLiteral("sa"), password, QStringLiteral("db")}).ok());
     {
-        ResultSet before(c, {QStringLiteral("Select 1"), {}});
+        ResultSet before(c, {QStringLiteral("Select 1"), {}}, kListQueryTimeout);
         before.next();
         ASSERT_TRUE(before.ok()) << before.error().description.toStdString();
     }
     server.reset(); // the server goes away
-    ResultSet rows(c, {QStringLiteral("Select 2"), {}});
+    ResultSet rows(c, {QStringLiteral("Select 2"), {}}, kListQueryTimeout);
     rows.next();
     ASSERT_FALSE(rows.ok());
     EXPECT_TRUE(rows.error().description.startsWith(QStringLiteral("与数据库服务器的连接已断开："))) << rows.error().description.toStdString();
@@ -465,7 +531,7 @@ TEST(ErrorsAfterTheStart, APermissionDeniedSaysSo)
     server.failStatementsHolding(QStringLiteral("票据"), 229, denied);
     Connection c;
     ASSERT_TRUE(c.open({QStringLiteral("127.0.0.1,%1").arg(server.port()), QStringLiteral("sa"), QStringLiteral("pw"), QStringLiteral("db")}).ok());
-    ResultSet rows(c, {QStringLiteral("Select 票据编号 From 票据"), {}});
+    ResultSet rows(c, {QStringLiteral("Select 票据编号 From 票据"), {}}, kListQueryTimeout);
     rows.next();
     ASSERT_FALSE(rows.ok());
     EXPECT_EQ(rows.error().number, 229);

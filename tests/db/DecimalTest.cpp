@@ -1,6 +1,9 @@
 #include "db/Decimal.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 #include <limits>
 
@@ -12,6 +15,11 @@ struct ParseCase {
     const char16_t* text;
     std::int64_t cents;
 };
+
+void PrintTo(const ParseCase& c, std::ostream* out)
+{
+    *out << QString::fromUtf16(c.text).toStdString() << ": " << c.cents << " cents";
+}
 
 class MoneyParse : public ::testing::TestWithParam<ParseCase> {};
 
@@ -29,7 +37,10 @@ INSTANTIATE_TEST_SUITE_P(Texts, MoneyParse,
                                            ParseCase{u" 7 ", 700}, ParseCase{u"1e-5", 0},
                                            ParseCase{u"1.5E3", 150000}, ParseCase{u"0.0001", 0},
                                            ParseCase{u"+3.10", 310}, ParseCase{u".5", 50},
-                                           ParseCase{u"99999999999.995", 10000000000000}));
+                                           ParseCase{u"99999999999.995", 10000000000000}),
+                         [](const ::testing::TestParamInfo<ParseCase>& info) {
+                             return CaseName(info.index, QString::fromUtf16(info.param.text));
+                         });
 
 TEST(Money, RejectsTextThatIsNotANumber)
 {

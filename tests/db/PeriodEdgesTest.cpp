@@ -62,7 +62,7 @@ protected:
     // One column of every row of a query's result, summed.
     Money sumOfColumn(const Query& query, int column)
     {
-        ResultSet rows(db.connection(), query);
+        ResultSet rows(db.connection(), query, kListQueryTimeout);
         Money sum;
         while (rows.next())
             sum += Money::fromVariant(rows.value(column));

@@ -156,7 +156,7 @@ std::vector<PlanCase> planCases()
 
 QStringList planOf(Connection& connection, const Query& query)
 {
-    ResultSet rows(connection, Query{QStringLiteral("Explain Query Plan ") + query.text, query.values});
+    ResultSet rows(connection, Query{QStringLiteral("Explain Query Plan ") + query.text, query.values}, kListQueryTimeout);
     QStringList lines;
     while (rows.next())
         lines << rows.value(3).toString();
@@ -252,7 +252,7 @@ TEST(QueryPlans, EveryReportKeepsItsPlansWithStatistics)
     fillCompany(db);
     db.exec(QStringLiteral("ANALYZE"));
     {
-        ResultSet stats(db.connection(), Query{QStringLiteral("Select Count(*) From sqlite_stat1 Where tbl = '票据'"), {}});
+        ResultSet stats(db.connection(), Query{QStringLiteral("Select Count(*) From sqlite_stat1 Where tbl = '票据'"), {}}, kListQueryTimeout);
         ASSERT_TRUE(stats.next());
         ASSERT_GT(stats.value(0).toInt(), 0);
     }

@@ -26,24 +26,9 @@ TEST(QueryBuilder, ListBindsOneMarkerPerValue)
     EXPECT_EQ(q.build().values[1].toString(), QStringLiteral("x'); Drop Table 票据;--"));
 }
 
-TEST(QueryBuilder, DatesAreBoundAsText)
-{
-    QueryBuilder q(SqlDialect::sqlServer());
-    q.dayOf(schema::票据::开票日期) << QStringLiteral(" Between ");
-    q.day(QDate(2023, 5, 1)) << QStringLiteral(" And ");
-    q.day(QDate(2023, 5, 31));
-    q << QStringLiteral(" And ");
-    q.monthOf(schema::票据::收款日期) << QStringLiteral("=");
-    q.month(2023, 7);
-    EXPECT_EQ(q.text(), QStringLiteral("Convert(Char(8),票据.开票日期,112) Between ? And ? And Convert(Char(6),票据.收款日期,112)=?"));
-    EXPECT_EQ(q.build().values, (QVariantList{QStringLiteral("20230501"), QStringLiteral("20230531"), QStringLiteral("202307")}));
-}
-
 TEST(SqlDialect, RendersTheConstructsThatDiffer)
 {
     const auto sqlite = SqlDialect::sqlite();
-    EXPECT_EQ(sqlite.dayText(QStringLiteral("t.d")), QStringLiteral("strftime('%Y%m%d',t.d)"));
-    EXPECT_EQ(sqlite.monthText(QStringLiteral("t.d")), QStringLiteral("strftime('%Y%m',t.d)"));
     EXPECT_EQ(sqlite.length(QStringLiteral("t.c")), QStringLiteral("length(rtrim(t.c))"));
     const auto server = SqlDialect::sqlServer();
     EXPECT_EQ(server.length(QStringLiteral("t.c")), QStringLiteral("len(t.c)"));

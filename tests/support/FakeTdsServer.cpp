@@ -8,6 +8,7 @@
 #include <QUdpSocket>
 #include <QtEndian>
 
+#include <chrono>
 #include <future>
 #include <optional>
 
@@ -226,9 +227,13 @@ void FakeTdsServer::serveRequests(QTcpSocket& socket)
     const QByteArray hang = utf16(QStringLiteral("WAITFOR"));
     while (std::optional<Message> request = readMessage(socket, kIdleMs)) {
         Failure failure;
+        QString late;
+        int lateMs = 0;
         {
             QMutexLocker lock(&mMutex);
             failure = mFailure;
+            late = mLateText;
+            lateMs = mLateMs;
             if (request->type != kAttention)
                 mRequests << request->body;
         }
@@ -236,7 +241,10 @@ void FakeTdsServer::serveRequests(QTcpSocket& socket)
             socket.write(packet(doneToken(kDoneAttention)));
         else if (!failure.text.isEmpty() && request->body.contains(utf16(failure.text)))
             socket.write(packet(errorToken(failure.number, failure.message) + doneToken(kDoneError)));
-        else if (!request->body.contains(hang))
+        else if (!late.isEmpty() && (request->body.contains(utf16(late)) || request->body.contains(late.toUtf8()))) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(lateMs));
+            socket.write(packet(doneToken()));
+        } else if (!request->body.contains(hang))
             socket.write(packet(doneToken()));
         socket.waitForBytesWritten(kWaitMs);
     }
@@ -246,6 +254,13 @@ void FakeTdsServer::failStatementsHolding(const QString& text, int number, const
 {
     QMutexLocker lock(&mMutex);
     mFailure = {text, number, message};
+}
+
+void FakeTdsServer::answerLate(const QString& text, int milliseconds)
+{
+    QMutexLocker lock(&mMutex);
+    mLateText = text;
+    mLateMs = milliseconds;
 }
 
 FakeTdsServer::~FakeTdsServer()

@@ -50,6 +50,9 @@ public:
     // With logins accepted: a statement that holds `text` gets the error `number` with
     // `message` as its answer, as SQL Server reports a missing table.
     void failStatementsHolding(const QString& text, int number, const QString& message);
+    // With logins accepted: a statement that holds `text` (in its text or a bound value, in
+    // UTF-16 or UTF-8) gets its (empty) answer only after `milliseconds`, as a slow query would.
+    void answerLate(const QString& text, int milliseconds);
 
 private:
     struct Failure {
@@ -60,6 +63,8 @@ private:
     void serveRequests(QTcpSocket& socket);
 
     Failure mFailure; // guarded by mMutex
+    QString mLateText; // guarded by mMutex
+    int mLateMs = 0;
     std::atomic<quint16> mPort{0};
     std::atomic<bool> mStop{false};
     mutable QMutex mMutex;

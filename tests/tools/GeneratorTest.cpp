@@ -35,7 +35,7 @@ public:
 
     QVariant scalar(const QString& sql)
     {
-        ResultSet rows(mConnection, {sql, {}});
+        ResultSet rows(mConnection, {sql, {}}, kListQueryTimeout);
         EXPECT_TRUE(rows.ok()) << sql.toStdString() << ": " << rows.error().description.toStdString();
         return rows.next() ? rows.value(0) : QVariant();
     }
@@ -47,7 +47,7 @@ public:
         // The schema's tables; SQLite's own (the statistics in sqlite_stat1) are not among them.
         ResultSet rows(mConnection, {QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
                                                     "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name"),
-                                     {}});
+                                     {}}, kListQueryTimeout);
         while (rows.next())
             names << rows.value(0).toString();
         return names;
@@ -59,7 +59,7 @@ public:
         QCryptographicHash hash(QCryptographicHash::Sha256);
         for (const QString& table : tables()) {
             hash.addData(table.toUtf8());
-            ResultSet rows(mConnection, {QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(table), {}});
+            ResultSet rows(mConnection, {QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(table), {}}, kListQueryTimeout);
             EXPECT_TRUE(rows.ok());
             while (rows.next()) {
                 for (int c = 0; c < rows.columnCount(); ++c) {
@@ -210,7 +210,7 @@ TEST_F(GeneratedContent, HoldsBillsOfEveryKind)
 TEST_F(GeneratedContent, TaxRatesCoverEveryRate)
 {
     QStringList rates;
-    ResultSet rows(sDb->connection(), {QStringLiteral("SELECT DISTINCT 税率 FROM 税控盘收费项目设置 ORDER BY 税率"), {}});
+    ResultSet rows(sDb->connection(), {QStringLiteral("SELECT DISTINCT 税率 FROM 税控盘收费项目设置 ORDER BY 税率"), {}}, kListQueryTimeout);
     while (rows.next())
         rates << rows.value(0).toString();
     EXPECT_EQ(rates, (QStringList{QStringLiteral("0"), QStringLiteral("3"), QStringLiteral("5"), QStringLiteral("6"),
@@ -262,7 +262,7 @@ TEST_F(GeneratedContent, KeepsTheChargingDatasRules)
 TEST_F(GeneratedContent, LineTaxIsTheTaxIncludedInTheAmount)
 {
     ResultSet rows(sDb->connection(),
-                   {QStringLiteral("SELECT 金额, 税额, 税率 FROM 票据开票数据 WHERE 税额 IS NOT NULL AND 税率 IS NOT NULL"), {}});
+                   {QStringLiteral("SELECT 金额, 税额, 税率 FROM 票据开票数据 WHERE 税额 IS NOT NULL AND 税率 IS NOT NULL"), {}}, kListQueryTimeout);
     int checked = 0;
     while (rows.next()) {
         const qint64 cents = Money::fromVariant(rows.value(0)).units();
@@ -357,7 +357,7 @@ TEST(Generator, ReplacesAnExistingFile)
     ASSERT_TRUE(GenerateDatabase(path, options, &error)) << error.toStdString();
     Connection connection;
     ASSERT_TRUE(connection.openSqlite(path).ok());
-    ResultSet rows(connection, {QStringLiteral("SELECT count(*) FROM 票据"), {}});
+    ResultSet rows(connection, {QStringLiteral("SELECT count(*) FROM 票据"), {}}, kListQueryTimeout);
     ASSERT_TRUE(rows.next());
     EXPECT_EQ(rows.value(0).toInt(), 10);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("db.sqlite")});

@@ -197,7 +197,6 @@ bool DetailReportWindow::ValidateFilters()
 
 bool DetailReportWindow::ExtractChargeItems(const DepartmentCodes& codes)
 {
-    gConnection.setCommandTimeout(0);
     Result<ChargeItemList> items = ReadChargeItems(gConnection, ChargeItemQuery(gConnection.dialect(), codes.deptCode));
     if (!items) {
         ShowInfoBox(ErrorBriefMessage(items.error().number, items.error().description));

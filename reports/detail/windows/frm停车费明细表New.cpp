@@ -60,7 +60,6 @@ ReportTable frm停车费明细表New::RunTable(const HeaderPlan& plan) const
 Status frm停车费明细表New::QueryDetailRows()
 {
     const ParkingInputs inputs{DeptCode(), StartDate(), EndDate(), Items(), SplitPropertyShares()};
-    gConnection.setCommandTimeout(0);
     return TakeRunRows(QueryParkingRows(gConnection, inputs));
 }
 

@@ -80,18 +80,14 @@ VatDetailInput RunInput(const frm票据开票明细表New& window)
 
 Status frm票据开票明细表New::QueryDetailRows()
 {
-    mInternalExchangeList.clear();
-    gConnection.setCommandTimeout(0);
     Result<VatDetailResult> result = kestrune::QueryDetailRows(gConnection, RunInput(*this));
     if (!result)
         return TakeRunRows(result.error());
-    mInternalExchangeList = result->InternalExchanges;
     return TakeRunRows(std::move(result->Rows));
 }
 
 Status frm票据开票明细表New::QueryDetailRowsByBatch()
 {
-    gConnection.setCommandTimeout(0);
     Result<VatDetailResult> result = kestrune::QueryDetailRowsByBatch(gConnection, RunInput(*this));
     if (!result)
         return TakeRunRows(result.error());

@@ -32,7 +32,6 @@ protected:
 
 private:
     bool mHasMaintenanceFund = false;           // the items include 维修资金 or 维修基金
-    InternalExchangeList mInternalExchangeList; // bills exchanged internally in the period of the last run
 };
 
 } // namespace kestrune

@@ -60,7 +60,6 @@ ReportTable frm票据预开明细表New::RunTable(const HeaderPlan& plan) const
 Status frm票据预开明细表New::QueryDetailRows()
 {
     const PreIssuedInputs inputs{DeptCode(), StartDate(), EndDate(), InvoiceTypeList(), Items(), SplitPropertyShares()};
-    gConnection.setCommandTimeout(0);
     return TakeRunRows(QueryPreIssuedRows(gConnection, inputs));
 }
 

@@ -130,7 +130,7 @@ TEST(DayEdges, EachDetailQueryReadsItsPeriodToTheMillisecond)
     SqliteFixture db;
     fillEdges(db);
     for (const EdgeCase& c : edgeCases()) {
-        ResultSet rows(db.connection(), c.compose(SqlDialect::sqlite()));
+        ResultSet rows(db.connection(), c.compose(SqlDialect::sqlite()), kListQueryTimeout);
         QStringList found;
         while (rows.next())
             found << rows.value(0).toString();

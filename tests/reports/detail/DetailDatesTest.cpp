@@ -46,7 +46,7 @@ TEST(DATECOND, KeepsBillsIssuedInThePeriodOrCollectedInItAfterAnEarlierIssue)
       << QStringLiteral(" Where ");
     DATECOND(q, QDate(2024, 3, 1), QDate(2024, 3, 31));
     q << QStringLiteral(" Order By ") << schema::票据::票据编号;
-    ResultSet rows(db.connection(), q.build());
+    ResultSet rows(db.connection(), q.build(), kListQueryTimeout);
     QStringList found;
     while (rows.next())
         found << rows.value(0).toString();

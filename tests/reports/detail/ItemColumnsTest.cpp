@@ -1,8 +1,11 @@
 #include "reports/detail/ItemColumns.h"
 
 #include "support/ChargeItems.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 #include <vector>
 
@@ -26,6 +29,11 @@ struct SumCase {
     bool hasAmount;
     const char* amounts; // 物业费 net tax, 车位费 developer property tax
 };
+
+void PrintTo(const SumCase& c, std::ostream* out)
+{
+    *out << c.what;
+}
 
 const ChargeItemList& items()
 {
@@ -78,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
         SumCase{"a negative bill splits the same way", "0.3", {{"07", -110, -10}}, true,
                 "0.00 0.00 -70.00 -30.00 -10.00"},
         SumCase{"fifty million at 30 %, beyond 64 bits of millionths", "0.3", {{"07", 50000000, 0}}, true,
-                "0.00 0.00 35000000.00 15000000.00 0.00"}));
+                "0.00 0.00 35000000.00 15000000.00 0.00"}),
+    [](const ::testing::TestParamInfo<SumCase>& info) { return CaseName(info.index, info.param.what); });
 
 TEST(ItemLineSums, ACodeInOtherCaseCountsWhenTheListHasNoExactMatch)
 {

@@ -2,8 +2,11 @@
 
 #include "support/SqliteFixture.h"
 #include "support/ChargeItems.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 namespace kestrune {
 
@@ -172,6 +175,11 @@ struct AmountCase {
     const char* expected; // 01 net, tax; 02 developer, property, tax | total
 };
 
+void PrintTo(const AmountCase& c, std::ostream* out)
+{
+    *out << c.what;
+}
+
 class VatDetailItemAmounts : public ::testing::TestWithParam<AmountCase> {};
 
 TEST_P(VatDetailItemAmounts, ColumnsAreTheBillsSumsRoundedHalfAwayFromZero)
@@ -221,7 +229,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "0.00 0.00 -0.03 -0.02 0.00 | -0.05"},
         AmountCase{"a NULL tax beside a tax counts 0 in the net, the tax sums the rest",
                    {QStringLiteral("01"), 50, kNoTax, QStringLiteral("01"), 53, 3},
-                   "100.00 3.00 0.00 0.00 0.00 | 103.00"}));
+                   "100.00 3.00 0.00 0.00 0.00 | 103.00"}),
+    [](const ::testing::TestParamInfo<AmountCase>& info) { return CaseName(info.index, info.param.what); });
 
 } // namespace
 

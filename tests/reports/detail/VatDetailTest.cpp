@@ -1,8 +1,11 @@
 #include "reports/detail/VatDetail.h"
 
 #include "support/SqliteFixture.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 namespace kestrune {
 
@@ -337,6 +340,11 @@ struct SplitCase {
     const char* expected;                 // developer property tax | total
 };
 
+void PrintTo(const SplitCase& c, std::ostream* out)
+{
+    *out << c.what;
+}
+
 class VatDetailParkingSplit : public ::testing::TestWithParam<SplitCase> {};
 
 TEST_P(VatDetailParkingSplit, DeveloperGetsTheNetLessTheRoundedPropertyShare)
@@ -381,7 +389,8 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"half a cent rounds away from zero", 0.05, QVariant(), 300000, "0.03 0.02 0.00 | 0.05"},
         SplitCase{"negative net", -110, -10, 300000, "-70.00 -30.00 -10.00 | -110.00"},
         SplitCase{"no split row counts 0", 100, 0, std::nullopt, "100.00 0.00 0.00 | 100.00"},
-        SplitCase{"all to the property company", 50, 0, 1000000, "0.00 50.00 0.00 | 50.00"}));
+        SplitCase{"all to the property company", 50, 0, 1000000, "0.00 50.00 0.00 | 50.00"}),
+    [](const ::testing::TestParamInfo<SplitCase>& info) { return CaseName(info.index, info.param.what); });
 
 // ---- Lines summed per bill and item ----
 

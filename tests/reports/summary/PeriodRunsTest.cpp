@@ -1,6 +1,9 @@
 #include "reports/summary/PreInvoiceDetail.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 namespace kestrune {
 
@@ -12,6 +15,11 @@ struct PeriodCase {
     const char* summary;
     const char* shown;
 };
+
+void PrintTo(const PeriodCase& c, std::ostream* out)
+{
+    *out << '"' << c.summary << "\": " << c.shown;
+}
 
 class PeriodRuns : public ::testing::TestWithParam<PeriodCase> {};
 
@@ -48,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
         PeriodCase{"202311.5,202312", "[202311.5]"},
         // Fewer than six digits: zeros in front, so 1 is month 01 of the year 0000.
         PeriodCase{"1,2,3", "[1-3]"}, PeriodCase{"000001,000002,000003", "[000001-000003]"},
-        PeriodCase{"11,12,101", "[11-101]"}, PeriodCase{"0,1,2", "[0],[1-2]"}, PeriodCase{"12,13", "[12],[13]"}));
+        PeriodCase{"11,12,101", "[11-101]"}, PeriodCase{"0,1,2", "[0],[1-2]"}, PeriodCase{"12,13", "[12],[13]"}),
+    [](const ::testing::TestParamInfo<PeriodCase>& info) { return CaseName(info.index, info.param.summary); });
 
 TEST(PeriodRuns, NullShowsNothing)
 {

@@ -5,10 +5,13 @@
 #include "reports/totals/DepartmentTotals.h"
 #include "support/TsqlCheck.h"
 #include "tools/gendb/Generator.h"
+#include "support/CaseName.h"
 
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 namespace kestrune {
 
@@ -76,6 +79,11 @@ struct RateCase {
     int column; // -1: none
 };
 
+void PrintTo(const RateCase& c, std::ostream* out)
+{
+    *out << c.lineRate.toString().toStdString() << ": " << (c.column < 0 ? std::string("no column") : "column " + std::to_string(c.column));
+}
+
 class RateColumn : public ::testing::TestWithParam<RateCase> {};
 
 TEST_P(RateColumn, MatchesTheRateExactly)
@@ -93,7 +101,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, RateColumn,
                                            RateCase{0.01500049, 1}, RateCase{0.0150005, -1},
                                            RateCase{0.1299996, 3}, RateCase{0.13001, -1},
                                            RateCase{0, -1}, RateCase{QVariant(), -1}, RateCase{0.06, -1},
-                                           RateCase{QStringLiteral("无"), -1}));
+                                           RateCase{QStringLiteral("无"), -1}),
+                         [](const ::testing::TestParamInfo<RateCase>& info) {
+                             const RateCase& c = info.param;
+                             return CaseName(info.index, c.lineRate.toString()
+                                                             + (c.column < 0 ? QStringLiteral(" no column")
+                                                                             : QStringLiteral(" column %1").arg(c.column)));
+                         });
 
 TEST(RateSums, WithoutTaxIsTheDifferenceAndNothingWhenZero)
 {
@@ -332,16 +346,16 @@ RateSums perDepartmentAndRate(Connection& connection, const QString& dept, Perce
     QueryBuilder q(connection.dialect());
     q << QStringLiteral("Select Sum(票据开票数据.金额), Sum(票据开票数据.税额) From 票据 Inner Join 票据开票数据 On "
                         "票据.票据编号 = 票据开票数据.票据编号 And 票据.入库单编号 = 票据开票数据.入库单编号 Where ")
-      << q.dialect().dayText(schema::票据::开票日期) << QStringLiteral(" Between ");
-    q.day(start);
+      << QStringLiteral("strftime('%Y%m%d',") << schema::票据::开票日期 << QStringLiteral(") Between ");
+    q.value(start.toString(QStringLiteral("yyyyMMdd")));
     q << QStringLiteral(" And ");
-    q.day(end);
+    q.value(end.toString(QStringLiteral("yyyyMMdd")));
     q << QStringLiteral(" And 票据.被换票入库单编号 Is Null And 票据.被换票票据编号 Is Null And 票据.作废日期 Is Null"
                         " And 票据开票数据.税率 = ");
     q.value(rate.toDouble() / 100.0);
     q << QStringLiteral(" And 票据.开票部门编号 = ");
     q.value(dept);
-    ResultSet row(connection, q.build());
+    ResultSet row(connection, q.build(), kListQueryTimeout);
     RateSums sums;
     if (row.next()) {
         if (!row.value(0).isNull())
@@ -372,7 +386,7 @@ TEST(TotalsQueries, TheGroupedQueryGivesTheFiguresOfOneQueryPerDepartmentAndRate
     input.StartDate = QDate(2025, 2, 10);
     input.EndDate = QDate(2025, 8, 20);
     input.Rates = *rates;
-    ResultSet depts(connection, Query{QStringLiteral("Select 职能部门编号 From 职能部门new"), {}});
+    ResultSet depts(connection, Query{QStringLiteral("Select 职能部门编号 From 职能部门new"), {}}, kListQueryTimeout);
     while (depts.next())
         input.Departments.append({depts.value(0).toString(), QString()});
     ASSERT_GE(input.Departments.size(), 10);

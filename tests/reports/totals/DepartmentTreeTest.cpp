@@ -2,10 +2,13 @@
 #include "reports/totals/DepartmentTree.h"
 #include "support/SqliteFixture.h"
 #include "support/TsqlCheck.h"
+#include "support/CaseName.h"
 
 #include <QVariant>
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 namespace kestrune {
 
@@ -160,6 +163,11 @@ struct TreeCase {
     QStringList expected;
 };
 
+void PrintTo(const TreeCase& c, std::ostream* out)
+{
+    *out << c.what;
+}
+
 class DepartmentTreeBuild : public ::testing::TestWithParam<TreeCase> {};
 
 TEST_P(DepartmentTreeBuild, PlacesEveryDepartmentOnce)
@@ -202,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Parent codes match exactly: "1 " and "a" name no listed department.
         TreeCase{"exact parent codes", records({{u"1", u""}, {u"A", u""}, {u"2", u"1 "}, {u"3", u"a"}, {u"4", u"1"}}),
                  nodes({u"1@0", u"4@1", u"A@0", u"2@0", u"3@0"})}),
-    [](const ::testing::TestParamInfo<TreeCase>& info) { return "case" + std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<TreeCase>& info) { return CaseName(info.index, info.param.what); });
 
 TEST(DepartmentTree, DeepChainsAreBuiltWithoutRecursion)
 {
