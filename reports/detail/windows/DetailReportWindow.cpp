@@ -31,6 +31,8 @@ DetailReportWindow::DetailReportWindow(const ReportWindowParams& params, const D
     mDesign.listTop = float(detail.listTop);
     BuildFilterPanel();
     LayoutReportWindow();
+    // The department list reaches the bottom of the filter panel.
+    KeepUsableSize(mDetail.listTop + ListLinesHeight(List1, kLeastListLines));
 }
 
 void DetailReportWindow::BuildFilterPanel()

@@ -113,6 +113,8 @@ frm预开票汇总表::frm预开票汇总表(QWidget* parent) : ReportWindow(Fra
     BuildControls();
     BuildDetailFrame();
     Form_Load();
+    // The office list ends 90 twips above the button bar's top.
+    KeepUsableSize(kListTop + ListLinesHeight(List2, kLeastListLines) + 90 + kButtonBarHeight);
 }
 
 void frm预开票汇总表::BuildControls()

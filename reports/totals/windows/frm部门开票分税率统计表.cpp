@@ -56,6 +56,8 @@ frm部门开票分税率统计表::frm部门开票分税率统计表(QWidget* pa
     BuildFilterPanel();
     connect(RunButton, &QPushButton::clicked, this, &frm部门开票分税率统计表::Command3_Click);
     Form_Load();
+    // The department tree reaches the bottom of the filter panel.
+    KeepUsableSize(kTreeTop + ListLinesHeight(TreeView1, kLeastListLines));
 }
 
 void frm部门开票分税率统计表::BuildFilterPanel()
