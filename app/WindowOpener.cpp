@@ -151,8 +151,14 @@ void WindowOpener::bringToFront(QMdiSubWindow* sub)
 
 void WindowOpener::onActivated(QMdiSubWindow* sub)
 {
-    if (sub && sub->property(kMaximisedWhenActive).toBool() && !sub->isMaximized())
+    if (!sub)
+        return;
+    if (sub->property(kMaximisedWhenActive).toBool() && !sub->isMaximized())
         sub->showMaximized();
+    // The workspace maximises a window activated while the active one was maximised; a
+    // window of fixed size (the About window) keeps its size and its frame with its close box.
+    if (sub->isMaximized() && sub->minimumSize() == sub->maximumSize())
+        sub->showNormal();
 }
 
 } // namespace kestrune
