@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QList>
 #include <QMainWindow>
+#include <QSize>
 
 #include <functional>
 
@@ -43,8 +44,12 @@ public:
     // Restricts the menu to what the operator's post may use in the module `moduleKey`.
     void 权限设置(const QString& moduleKey);
 
+    // The main window's design size, at which it opens where the screen has room for it.
+    static constexpr QSize kDesignSize{1280, 800};
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -57,6 +62,8 @@ private:
     void 退出_Click();
     void MDIForm_Resize();
     void MDIForm_Unload(bool& cancel);
+    // Fits the window, frame included, into the available area of its screen.
+    void FitToScreen();
 
     QMdiArea* mWorkspace = nullptr;
     BannerStrip* mBanner = nullptr;
@@ -64,6 +71,7 @@ private:
     WorkspacePictureFile mWorkspacePicture;
     QList<ReportWindowEntry> mReportWindows;
     std::function<void()> mEndProgram;
+    bool mShownOnce = false;
 };
 
 } // namespace kestrune
