@@ -22,6 +22,8 @@ namespace kestrune {
 namespace {
 
 const QString kTitle = QStringLiteral("Kestrune");
+// The main window's design size, at which it opens where the screen has room for it.
+constexpr QSize kDesignSize(1280, 800);
 
 // Menu items that the permission routine never disables.
 bool alwaysEnabled(const QAction* item)

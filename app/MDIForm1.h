@@ -6,7 +6,6 @@
 #include <QImage>
 #include <QList>
 #include <QMainWindow>
-#include <QSize>
 
 #include <functional>
 
@@ -43,9 +42,6 @@ public:
 
     // Restricts the menu to what the operator's post may use in the module `moduleKey`.
     void 权限设置(const QString& moduleKey);
-
-    // The main window's design size, at which it opens where the screen has room for it.
-    static constexpr QSize kDesignSize{1280, 800};
 
 protected:
     void closeEvent(QCloseEvent* event) override;
