@@ -99,8 +99,9 @@ TEST_F(ReportWindowsTest, EveryWindowAtItsLeastSizeShowsAllItsControls)
             if (const auto* button = qobject_cast<const QPushButton*>(control))
                 buttons << button;
             if (const auto* list = qobject_cast<const QAbstractItemView*>(control);
-                list && !qobject_cast<const QTableWidget*>(control))
+                list && !qobject_cast<const QTableWidget*>(control)) {
                 EXPECT_GE(list->viewport()->height(), 3 * list->fontMetrics().height());
+            }
         }
         for (int i = 0; i < buttons.size(); ++i) {
             for (int j = i + 1; j < buttons.size(); ++j) {
