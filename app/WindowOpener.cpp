@@ -130,6 +130,9 @@ void WindowOpener::FitIntoWorkspace(QMdiSubWindow* sub) const
         return;
     const QSize own = sub->size();
     PlaceInsideWorkspace(sub, own);
+    // A window of fixed size (the About window) keeps the place its load step gives it.
+    if (sub->minimumSize() == sub->maximumSize())
+        return;
     sub->setProperty(kOwnSize, own);
     sub->setProperty(kFittedSize, sub->size());
 }

@@ -37,9 +37,9 @@ public:
     QWidget* open(const QString& key, const WindowFactory& create, Options options);
     QWidget* open(const QString& key, const WindowFactory& create) { return open(key, create, Options{}); }
 
-    // Keeps each open window fitted to the workspace after the workspace changed its size:
-    // as large as its own size where the workspace has room, smaller where not, and wholly
-    // inside. A window the user has resized since is left as it is.
+    // Keeps each open window that can be resized fitted to the workspace after the workspace
+    // changed its size: as large as its own size where the workspace has room, smaller where
+    // not, and wholly inside. A window the user has resized since is left as it is.
     void KeepFittedWindowsInside();
 
     // The open window of `key` (its widget), or nullptr.
