@@ -12,13 +12,18 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QScreen>
+#include <QShowEvent>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace kestrune {
 
 namespace {
 
 const QString kTitle = QStringLiteral("Kestrune");
+// The main window's design size, at which it opens where the screen has room for it.
+constexpr QSize kDesignSize(1280, 800);
 
 // Menu items that the permission routine never disables.
 bool alwaysEnabled(const QAction* item)
@@ -59,7 +64,7 @@ MDIForm1::MDIForm1(const QString& workspacePictureFile, QWidget* parent)
 
     mOpener = new WindowOpener(mWorkspace);
     createMenus();
-    resize(1280, 800);
+    resize(kDesignSize);
 }
 
 MDIForm1& MDIForm1::instance()
@@ -149,9 +154,38 @@ void MDIForm1::退出_Click()
 
 bool MDIForm1::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == mWorkspace->viewport() && event->type() == QEvent::Resize)
+    if (watched == mWorkspace->viewport() && event->type() == QEvent::Resize) {
         MDIForm_Resize();
+        mOpener->KeepFittedWindowsInside();
+    }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void MDIForm1::showEvent(QShowEvent* event)
+{
+    // The window's frame is known once the window exists, just before it is first shown.
+    if (!mShownOnce) {
+        mShownOnce = true;
+        FitToScreen();
+    }
+    QMainWindow::showEvent(event);
+}
+
+// On a screen with room for it the window keeps the size it has; on a smaller one (a
+// 1,366 x 768 laptop) it is made as large as the screen's available area holds, frame
+// included, and placed at its top-left corner, so that no report window's buttons and
+// status bar lie below the screen's edge.
+void MDIForm1::FitToScreen()
+{
+    QScreen* shownOn = screen();
+    if (!shownOn)
+        return;
+    const QRect available = shownOn->availableGeometry();
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QSize room = available.size().shrunkBy(frame);
+    if (width() <= room.width() && height() <= room.height())
+        return;
+    setGeometry(QRect(available.topLeft() + QPoint(frame.left(), frame.top()), size().boundedTo(room)));
 }
 
 // The workspace shows MDI.BMP stretched to exactly its size, or a plain area without it;

@@ -45,6 +45,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -57,6 +58,8 @@ private:
     void 退出_Click();
     void MDIForm_Resize();
     void MDIForm_Unload(bool& cancel);
+    // Fits the window, frame included, into the available area of its screen.
+    void FitToScreen();
 
     QMdiArea* mWorkspace = nullptr;
     BannerStrip* mBanner = nullptr;
@@ -64,6 +67,7 @@ private:
     WorkspacePictureFile mWorkspacePicture;
     QList<ReportWindowEntry> mReportWindows;
     std::function<void()> mEndProgram;
+    bool mShownOnce = false;
 };
 
 } // namespace kestrune

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 namespace kestrune {
@@ -22,6 +23,11 @@ bool InstallQtTranslations(const QString& folder)
         delete translator;
     }
     return false;
+}
+
+void UseChineseLocale()
+{
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
 }
 
 } // namespace kestrune

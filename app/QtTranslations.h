@@ -12,4 +12,10 @@ namespace kestrune {
 bool InstallQtTranslations();
 bool InstallQtTranslations(const QString& folder);
 
+// Makes Chinese (China) the default locale of the program, whatever the system's: the
+// widgets created afterwards name months and weekdays (the date picker's calendar) and
+// write sizes and dates (the save dialog) in Chinese. Dates the program formats itself
+// keep their own formats ("yyyy-MM-dd" in the date pickers).
+void UseChineseLocale();
+
 } // namespace kestrune

@@ -11,6 +11,9 @@ namespace kestrune {
 namespace {
 
 constexpr char kMaximisedWhenActive[] = "maximisedWhenActive";
+// A frame fitted to the workspace: its own size, and the size the workspace gave it.
+constexpr char kOwnSize[] = "ownSize";
+constexpr char kFittedSize[] = "fittedSize";
 
 // A child window that closes together with its widget: QMdiSubWindow on its own only
 // hides a widget that closes itself and stays behind as an empty frame.
@@ -125,17 +128,45 @@ void WindowOpener::FitIntoWorkspace(QMdiSubWindow* sub) const
     // Before the workspace is shown its size means nothing yet.
     if (!mWorkspace->isVisible())
         return;
+    const QSize own = sub->size();
+    PlaceInsideWorkspace(sub, own);
+    // A window of fixed size (the About window) keeps the place its load step gives it.
+    if (sub->minimumSize() == sub->maximumSize())
+        return;
+    sub->setProperty(kOwnSize, own);
+    sub->setProperty(kFittedSize, sub->size());
+}
+
+void WindowOpener::PlaceInsideWorkspace(QMdiSubWindow* sub, QSize own) const
+{
     const QSize space = mWorkspace->viewport()->size();
-    // The frame never goes below what its window needs (a report window's narrowest width
-    // keeps its buttons apart), even when the workspace is smaller still.
+    // The frame never goes below what its window needs (a report window's least size keeps
+    // its controls), even when the workspace is smaller still.
     const QSize least = sub->minimumSizeHint().expandedTo(sub->minimumSize());
     sub->setMinimumSize(least);
-    sub->resize(sub->size().boundedTo(space).expandedTo(least));
+    sub->resize(own.boundedTo(space).expandedTo(least));
     // Where the workspace placed it, moved just as far as it takes to lie wholly inside;
     // a frame larger than the workspace starts at its top-left corner.
     const int left = std::max(0, std::min(sub->x(), space.width() - sub->width()));
     const int top = std::max(0, std::min(sub->y(), space.height() - sub->height()));
     sub->move(left, top);
+}
+
+void WindowOpener::KeepFittedWindowsInside()
+{
+    if (!mWorkspace->isVisible())
+        return;
+    for (const QPointer<QMdiSubWindow>& sub : std::as_const(mOpen)) {
+        if (!sub || sub->isMaximized() || sub->isMinimized() || !sub->property(kOwnSize).isValid())
+            continue;
+        // Resized by the user since it was fitted: it keeps the size it was given.
+        if (sub->size() != sub->property(kFittedSize).toSize()) {
+            sub->setProperty(kOwnSize, QVariant());
+            continue;
+        }
+        PlaceInsideWorkspace(sub, sub->property(kOwnSize).toSize());
+        sub->setProperty(kFittedSize, sub->size());
+    }
 }
 
 void WindowOpener::bringToFront(QMdiSubWindow* sub)
@@ -151,8 +182,14 @@ void WindowOpener::bringToFront(QMdiSubWindow* sub)
 
 void WindowOpener::onActivated(QMdiSubWindow* sub)
 {
-    if (sub && sub->property(kMaximisedWhenActive).toBool() && !sub->isMaximized())
+    if (!sub)
+        return;
+    if (sub->property(kMaximisedWhenActive).toBool() && !sub->isMaximized())
         sub->showMaximized();
+    // The workspace maximises a window activated while the active one was maximised; a
+    // window of fixed size (the About window) keeps its size and its frame with its close box.
+    if (sub->isMaximized() && sub->minimumSize() == sub->maximumSize())
+        sub->showNormal();
 }
 
 } // namespace kestrune

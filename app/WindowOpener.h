@@ -21,7 +21,8 @@ void CenterForm(QWidget* window);
 // is its load step) when it is not open. A window is closed by its own close box or by
 // closing its widget (a report window's 退出 calls close() on itself); the window is then
 // destroyed and the next opening creates a fresh one. A new window opens wholly inside the
-// workspace, at its own size where that fits.
+// workspace, at its own size where that fits, and keeps fitting it as the main window is
+// resized or maximised.
 class WindowOpener : public QObject {
     Q_OBJECT
 public:
@@ -36,6 +37,11 @@ public:
     QWidget* open(const QString& key, const WindowFactory& create, Options options);
     QWidget* open(const QString& key, const WindowFactory& create) { return open(key, create, Options{}); }
 
+    // Keeps each open window that can be resized fitted to the workspace after the workspace
+    // changed its size: as large as its own size where the workspace has room, smaller where
+    // not, and wholly inside. A window the user has resized since is left as it is.
+    void KeepFittedWindowsInside();
+
     // The open window of `key` (its widget), or nullptr.
     QWidget* window(const QString& key) const;
     QMdiSubWindow* subWindow(const QString& key) const;
@@ -43,8 +49,11 @@ public:
 private:
     QMdiSubWindow* createSubWindow(const QString& key, QWidget* widget, Options options);
     // Sizes a new frame to the workspace (its own size where that fits, otherwise the
-    // workspace's) and moves it wholly inside.
+    // workspace's) and moves it wholly inside; the frame keeps its own size for the next
+    // fitting.
     void FitIntoWorkspace(QMdiSubWindow* sub) const;
+    // Sizes a frame of its own size `own` to the workspace and moves it wholly inside.
+    void PlaceInsideWorkspace(QMdiSubWindow* sub, QSize own) const;
     void bringToFront(QMdiSubWindow* sub);
     void onActivated(QMdiSubWindow* sub);
 

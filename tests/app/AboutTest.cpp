@@ -189,6 +189,34 @@ TEST(frmAbout, LargerThanTheWorkspaceGoesNegative)
     EXPECT_EQ(sub->pos(), about.centre(sub));
 }
 
+// A report window that maximises itself whenever it is active leaves the About window its
+// frame, its size and its close box, whichever of the two opens first.
+TEST(frmAbout, KeepsItsFrameBesideMaximisedReportWindows)
+{
+    for (const bool aboutFirst : {false, true}) {
+        AboutFixture about;
+        about.form->setReportWindows({{QStringLiteral("预开票汇总表"), [] { return new QWidget; }, true}});
+        if (aboutFirst)
+            about.open();
+        about.form->menuEntry(QStringLiteral("预开票汇总表"))->trigger();
+        QMdiSubWindow* report = about.form->workspace()->activeSubWindow();
+        ASSERT_NE(report, nullptr);
+        ASSERT_TRUE(report->isMaximized());
+
+        QMdiSubWindow* sub = about.open();
+        ASSERT_NE(sub, nullptr);
+        EXPECT_EQ(about.form->workspace()->activeSubWindow(), sub);
+        EXPECT_FALSE(sub->isMaximized()) << aboutFirst;
+        EXPECT_TRUE(sub->windowFlags().testFlag(Qt::WindowTitleHint));
+        EXPECT_TRUE(sub->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+        // The frame around the window: its title bar above, its borders beside.
+        EXPECT_GT(sub->height(), sub->widget()->height());
+        EXPECT_GT(sub->width(), sub->widget()->width());
+        EXPECT_EQ(sub->widget()->size(), QSize(576, 472));
+        EXPECT_LT(sub->width(), about.form->workspace()->viewport()->width());
+    }
+}
+
 TEST(frmAbout, SystemInfoStartsTheToolOrSaysItIsUnavailable)
 {
     struct Case {

@@ -1,11 +1,17 @@
 #include "app/QtTranslations.h"
+#include "reports/common/windows/DatePicker.h"
 
+#include <QAbstractItemModel>
+#include <QCalendarWidget>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QTranslator>
 
 #include <gtest/gtest.h>
@@ -54,6 +60,32 @@ TEST(QtTranslations, AFolderWithoutThemInstallsNothing)
     EXPECT_FALSE(InstallQtTranslations(empty.path()));
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Yes"));
     EXPECT_TRUE(QCoreApplication::instance()->findChildren<QTranslator*>(Qt::FindDirectChildrenOnly).isEmpty());
+}
+
+// Under the program's locale the date picker's calendar names the month and the weekdays in
+// Chinese, while the picker still writes its date as "yyyy-MM-dd".
+TEST(QtTranslations, TheCalendarNamesMonthsAndWeekdaysInChinese)
+{
+    const QLocale previous;
+    const auto restore = qScopeGuard([&previous] { QLocale::setDefault(previous); });
+    UseChineseLocale();
+
+    DatePicker picker;
+    picker.setDate(QDate(2026, 6, 15));
+    EXPECT_EQ(picker.text(), QStringLiteral("2026-06-15"));
+    QCalendarWidget* calendar = picker.calendarWidget();
+    ASSERT_NE(calendar, nullptr);
+    auto* month = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
+    ASSERT_NE(month, nullptr);
+    EXPECT_EQ(month->text(), QStringLiteral("六月"));
+
+    auto* days = calendar->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+    ASSERT_NE(days, nullptr);
+    QStringList header;
+    for (int column = 0; column < days->model()->columnCount(); ++column)
+        header << days->model()->data(days->model()->index(0, column)).toString();
+    EXPECT_TRUE(header.contains(QStringLiteral("周一"))) << header.join(u' ').toStdString();
+    EXPECT_FALSE(header.contains(QStringLiteral("Mon")));
 }
 
 } // namespace

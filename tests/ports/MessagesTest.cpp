@@ -1,7 +1,9 @@
 #include "ports/windows/Messages.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMessageBox>
+#include <QStyle>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -41,6 +43,37 @@ TEST(MessageBoxes, ShowTextsAsPlainText)
     EXPECT_FALSE(messages().question(nullptr, QStringLiteral("系统提示"), text));
     EXPECT_EQ(question.format, Qt::PlainText);
     EXPECT_EQ(question.text, text);
+}
+
+// A short message does not cut its title: the box leaves room beside the whole title for the
+// title bar's icon and its buttons (each as wide as the bar is high), in boxes with and
+// without an icon, and in questions.
+TEST(MessageBoxes, ShowTheirTitleWhole)
+{
+    struct Shown {
+        int width = 0;
+        int titleRoom = 0;
+    };
+    const auto readWidth = [](Shown& shown, QMessageBox::StandardButton button) {
+        QTimer::singleShot(0, [&shown, button] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            const QFontMetrics title(QApplication::font("QMdiSubWindowTitleBar"));
+            const int bar = box->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, box);
+            shown = {box->width(), title.horizontalAdvance(box->windowTitle()) + 3 * bar};
+            box->done(button);
+        });
+    };
+    for (const auto icon : {MessagePort::Icon::None, MessagePort::Icon::Information}) {
+        Shown shown;
+        readWidth(shown, QMessageBox::Ok);
+        messages().information(nullptr, QStringLiteral("系统提示"), QStringLiteral("1"), icon);
+        EXPECT_GE(shown.width, shown.titleRoom);
+    }
+    Shown question;
+    readWidth(question, QMessageBox::No);
+    messages().question(nullptr, QStringLiteral("确认要退出系统吗？"), QStringLiteral("是"), MessagePort::Icon::None);
+    EXPECT_GE(question.width, question.titleRoom);
 }
 
 } // namespace

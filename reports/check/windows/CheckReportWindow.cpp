@@ -57,6 +57,10 @@ CheckReportWindow::CheckReportWindow(QWidget* parent) : ReportWindow(FrameParams
 
     BuildFilterPanel();
     LayoutReportWindow();
+    // The period box keeps to the bottom of the filter panel with the department list above
+    // it; at a room of R twips the layout gives the list R - 1800.
+    KeepUsableSize(kListTop + ListLinesHeight(List1, kLeastListLines) + kPeriodBoxHeight - 90
+                   + mDesign.buttonBarHeight - mDesign.titleStripHeight);
 }
 
 void CheckReportWindow::BuildFilterPanel()

@@ -17,10 +17,13 @@
 #include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace kestrune {
 
@@ -179,6 +182,41 @@ void ReportWindow::BuildFrame()
 
     resize(Pixels(mParams.clientWidth), Pixels(mParams.clientHeight));
     LayoutReportWindow();
+}
+
+double ReportWindow::ListLinesHeight(const QWidget* list, int lines) const
+{
+    const auto* frame = qobject_cast<const QFrame*>(list);
+    const int border = frame ? 2 * frame->frameWidth() : 0;
+    // A line of a list or tree is its text's height with a little room above and below.
+    return Twips(lines * (list->fontMetrics().height() + 4) + border);
+}
+
+void ReportWindow::KeepUsableSize(double filterRoom)
+{
+    // Width: the filter panel, then the bar's buttons from its left end with a gap after the
+    // last; 退出, which the layout keeps at the right end, with its own margin after that.
+    double buttonsRight = 0;
+    for (const QPushButton* button : Picture4->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly)) {
+        if (button != Command1)
+            buttonsRight = std::max(buttonsRight, Twips(button->geometry().right() + 1));
+    }
+    constexpr double kButtonGap = 120;
+    double width = mDesign.filterPanelWidth + buttonsRight + kButtonGap;
+    if (Command1)
+        width += mDesign.exitButtonWidth + mDesign.exportButtonLeft;
+    // Height: the main panel holds the grid's header rows and a few rows under them (with
+    // the grid's insets and room for its horizontal scroll bar), the button bar lies under
+    // it; the filter panel beside them needs its own room.
+    const double dataRow = MSFlexGrid1->defaultRowHeight();
+    double rows = kLeastGridRows * dataRow;
+    for (int r = 0; r < 2; ++r)
+        rows += r < MSFlexGrid1->rowCount() ? MSFlexGrid1->rowHeight(r) : dataRow;
+    const int scrollBar = MSFlexGrid1->horizontalScrollBar()->sizeHint().height();
+    const double mainPanel = mDesign.gridTop + rows + Twips(scrollBar + 2 * MSFlexGrid1->frameWidth()) + 60;
+    const double height = mDesign.titleStripHeight + std::max(filterRoom, mainPanel + mDesign.buttonBarHeight)
+                          + mDesign.statusBarHeight;
+    setMinimumSize(std::max(minimumWidth(), Pixels(width)), Pixels(height));
 }
 
 void ReportWindow::BuildPagingBar()

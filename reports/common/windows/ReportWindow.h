@@ -158,6 +158,18 @@ protected:
     // Places a control at a design position given in twips.
     void Place(QWidget* control, double left, double top, double width, double height) const;
 
+    // Keeps the window from being made smaller than its controls need: the buttons of the
+    // button bar side by side, the grid's header rows with kLeastGridRows rows under them,
+    // and the filter panel's controls, which need `filterRoom` twips between the title
+    // strip and the status bar. Run once the window is built.
+    void KeepUsableSize(double filterRoom);
+    // The height, in twips, of a list or tree that shows `lines` lines.
+    double ListLinesHeight(const QWidget* list, int lines) const;
+    // Grid rows a window keeps visible under the header rows however small it is made, and
+    // the lines of its filter panel's list.
+    static constexpr int kLeastGridRows = 5;
+    static constexpr int kLeastListLines = 3;
+
     FrameDesign mDesign;
     FrameLayout mLayout;
 

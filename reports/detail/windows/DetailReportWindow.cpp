@@ -2,6 +2,7 @@
 
 #include "ports/Clock.h"
 #include "reports/common/windows/BusyInputGuard.h"
+#include "reports/common/windows/DatePicker.h"
 #include "reports/common/windows/ReportGrid.h"
 #include "reports/detail/windows/SplitRatioGrid.h"
 #include "reports/detail/ChargeItemQueries.h"
@@ -30,6 +31,8 @@ DetailReportWindow::DetailReportWindow(const ReportWindowParams& params, const D
     mDesign.listTop = float(detail.listTop);
     BuildFilterPanel();
     LayoutReportWindow();
+    // The department list reaches the bottom of the filter panel.
+    KeepUsableSize(mDetail.listTop + ListLinesHeight(List1, kLeastListLines));
 }
 
 void DetailReportWindow::BuildFilterPanel()
@@ -41,10 +44,8 @@ void DetailReportWindow::BuildFilterPanel()
     Label1_10 = AddLabel(Picture6, QStringLiteral("Label1_10"), mDetail.dateCaption, 9, true, kDateCaptionColour);
     Place(Label1_10, 345, 75, 1080, 255);
     for (int i = 0; i < 2; ++i) {
-        auto* picker = new QDateEdit(Picture6);
+        auto* picker = new DatePicker(Picture6);
         picker->setObjectName(QStringLiteral("DTPicker1_%1").arg(i));
-        picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        picker->setCalendarPopup(true);
         Place(picker, i == 0 ? 285 : 2265, 360, 1605, 375);
         connect(picker, &QDateEdit::dateChanged, this, &DetailReportWindow::FiltersChanged);
         DTPicker1[i] = picker;

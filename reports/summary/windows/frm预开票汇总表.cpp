@@ -3,6 +3,7 @@
 #include "ports/Clock.h"
 #include "ports/TextWidth.h"
 #include "reports/common/windows/BusyInputGuard.h"
+#include "reports/common/windows/DatePicker.h"
 #include "reports/common/windows/ReportGrid.h"
 #include "reports/summary/PreInvoiceDetail.h"
 #include "reports/summary/SummaryWorkbooks.h"
@@ -112,6 +113,8 @@ frm预开票汇总表::frm预开票汇总表(QWidget* parent) : ReportWindow(Fra
     BuildControls();
     BuildDetailFrame();
     Form_Load();
+    // The office list ends 90 twips above the button bar's top.
+    KeepUsableSize(kListTop + ListLinesHeight(List2, kLeastListLines) + 90 + kButtonBarHeight);
 }
 
 void frm预开票汇总表::BuildControls()
@@ -125,14 +128,10 @@ void frm预开票汇总表::BuildControls()
                              i == 4 ? kDarkRed : 0);
         Place(Label7[i], lefts[i], tops[i], i == 2 || i == 3 ? 270 : 1500, 255);
     }
-    DTPicker3 = new QDateEdit(Picture2);
+    DTPicker3 = new DatePicker(Picture2);
     DTPicker3->setObjectName(QStringLiteral("DTPicker3"));
-    DTPicker4 = new QDateEdit(Picture2);
+    DTPicker4 = new DatePicker(Picture2);
     DTPicker4->setObjectName(QStringLiteral("DTPicker4"));
-    for (QDateEdit* picker : {DTPicker3, DTPicker4}) {
-        picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        picker->setCalendarPopup(true);
-    }
     Place(DTPicker3, 375, 315, 1530, 375);
     Place(DTPicker4, 2310, 315, 1530, 375);
 

@@ -3,6 +3,7 @@
 #include "db/Connection.h"
 #include "ports/Clock.h"
 #include "reports/common/windows/BusyInputGuard.h"
+#include "reports/common/windows/DatePicker.h"
 #include "reports/common/windows/ReportGrid.h"
 #include "reports/totals/TotalsWorkbook.h"
 
@@ -55,6 +56,8 @@ frm部门开票分税率统计表::frm部门开票分税率统计表(QWidget* pa
     BuildFilterPanel();
     connect(RunButton, &QPushButton::clicked, this, &frm部门开票分税率统计表::Command3_Click);
     Form_Load();
+    // The department tree reaches the bottom of the filter panel.
+    KeepUsableSize(kTreeTop + ListLinesHeight(TreeView1, kLeastListLines));
 }
 
 void frm部门开票分税率统计表::BuildFilterPanel()
@@ -70,10 +73,8 @@ void frm部门开票分税率统计表::BuildFilterPanel()
     Label1_13 = AddLabel(Picture6, QStringLiteral("Label1_13"), QStringLiteral("至"), 9, false, 0);
     Place(Label1_13, 2130, 465, 240, 255);
     const auto picker = [this](const QString& name, int left) {
-        auto* edit = new QDateEdit(Picture6);
+        auto* edit = new DatePicker(Picture6);
         edit->setObjectName(name);
-        edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        edit->setCalendarPopup(true);
         Place(edit, left, 420, 1605, 375);
         return edit;
     };
