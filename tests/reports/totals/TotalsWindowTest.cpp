@@ -621,6 +621,9 @@ TEST_F(TotalsWindowTest, ALongDepartmentNameKeepsTheFiguresOnScreen)
     addLine(db, {QStringLiteral("L1"), 113.0, 13.0, 0.13});
     auto* window = open();
     ASSERT_NE(window, nullptr);
+    // Wide enough for the first rate's columns beside half the grid (the test screen's
+    // workspace may have fitted the window narrower).
+    window->parentWidget()->resize(1100, 600);
     check(window, QStringLiteral("77"), true);
     setDates(window, QDate(2025, 3, 1), QDate(2025, 3, 31));
     run(window);
