@@ -521,8 +521,9 @@ TEST_F(CheckWindowTest, TheTitleStripLabelsStandAtTheirPlacesAndNeverOverlap)
         // tooltip holds it.
         EXPECT_GE(caption->width(), caption->sizeHint().width()) << when;
         EXPECT_GE(formula->width(), formula->sizeHint().width()) << when;
-        if (title->width() < title->sizeHint().width())
+        if (title->width() < title->sizeHint().width()) {
             EXPECT_EQ(title->toolTip(), title->text()) << when;
+        }
         for (int i = 0; i < labels.size(); ++i) {
             for (int j = i + 1; j < labels.size(); ++j)
                 EXPECT_FALSE(labels[i]->geometry().intersects(labels[j]->geometry()))
@@ -586,8 +587,9 @@ TEST_F(CheckWindowTest, ItemColumnsKeepTheirWidthForLongNamesAndWidenForAmounts)
     ASSERT_GT(amountWidth + kCellTextMarginTwips, 1200);
     EXPECT_GE(grid->colWidth(wide), amountWidth + kCellTextMarginTwips);
     for (int c = 9; c < 9 + items; ++c) {
-        if (c != wide)
+        if (c != wide) {
             EXPECT_EQ(grid->colWidth(c), 1200) << grid->text(1, c).toStdString();
+        }
     }
 }
 
