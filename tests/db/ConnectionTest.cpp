@@ -465,31 +465,35 @@ Query readAll()
     return {QStringLiteral("Select Sum(Length(a)) From t"), {}};
 }
 
+// Opens the damaged file anew (its table list still reads) and reads t to its end: the
+// error that read ends with.
+DbError errorReadingAll(const QString& path)
+{
+    Connection c;
+    EXPECT_TRUE(c.openSqlite(path).ok());
+    ResultSet rows(c, readAll(), kListQueryTimeout);
+    EXPECT_FALSE(rows.next());
+    EXPECT_FALSE(rows.ok());
+    return rows.error();
+}
+
 TEST(ErrorsAfterTheStart, ADamagedSqliteFileSaysSo)
 {
     SqliteFixture db;
     // The last pages, which hold t's rows; the table list at the start stays whole.
     const QString path = sqliteFileDamagedAt(db, -8 * 4096, 8 * 4096);
-    Connection c;
-    ASSERT_TRUE(c.openSqlite(path).ok());
-    ResultSet rows(c, readAll(), kListQueryTimeout);
-    EXPECT_FALSE(rows.next());
-    ASSERT_FALSE(rows.ok());
-    EXPECT_EQ(rows.error().number & 0xff, 11);
-    expectWorded(rows.error(), QStringLiteral("数据库文件已损坏（%1）：").arg(path), QStringLiteral("database disk image is malformed"));
+    const DbError error = errorReadingAll(path);
+    EXPECT_EQ(error.number & 0xff, 11);
+    expectWorded(error, QStringLiteral("数据库文件已损坏（%1）：").arg(path), QStringLiteral("database disk image is malformed"));
 }
 
 TEST(ErrorsAfterTheStart, AFileThatIsNoLongerADatabaseSaysSo)
 {
     SqliteFixture db;
     const QString path = sqliteFileDamagedAt(db, 0, 100); // the file's header
-    Connection c;
-    ASSERT_TRUE(c.openSqlite(path).ok());
-    ResultSet rows(c, readAll(), kListQueryTimeout);
-    EXPECT_FALSE(rows.next());
-    ASSERT_FALSE(rows.ok());
-    EXPECT_EQ(rows.error().number & 0xff, 26);
-    expectWorded(rows.error(), QStringLiteral("不是数据库文件（%1）：").arg(path), QStringLiteral("file is not a database"));
+    const DbError error = errorReadingAll(path);
+    EXPECT_EQ(error.number & 0xff, 26);
+    expectWorded(error, QStringLiteral("不是数据库文件（%1）：").arg(path), QStringLiteral("file is not a database"));
 }
 
 TEST(ErrorsAfterTheStart, ARefusedConnectionGivesTheDriversTextOnceAndNoPassword)

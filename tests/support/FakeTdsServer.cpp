@@ -1,5 +1,6 @@
 #include "support/FakeTdsServer.h"
 
+#include <QDeadlineTimer>
 #include <QHostAddress>
 #include <QMutexLocker>
 #include <QNetworkDatagram>
@@ -225,7 +226,21 @@ FakeTdsServer::FakeTdsServer(quint16 port, Logins logins)
 void FakeTdsServer::serveRequests(QTcpSocket& socket)
 {
     const QByteArray hang = utf16(QStringLiteral("WAITFOR"));
-    while (std::optional<Message> request = readMessage(socket, kIdleMs)) {
+    // Waits for the next request in short steps, so that a server being destroyed drops its
+    // client at once (the client then meets a lost connection) instead of idling it out.
+    const auto requestArrives = [&] {
+        QDeadlineTimer idle(kIdleMs);
+        while (socket.bytesAvailable() == 0) {
+            if (mStop || idle.hasExpired() || socket.state() != QAbstractSocket::ConnectedState)
+                return false;
+            socket.waitForReadyRead(kPollMs);
+        }
+        return true;
+    };
+    while (requestArrives()) {
+        std::optional<Message> request = readMessage(socket);
+        if (!request)
+            break;
         Failure failure;
         QString late;
         int lateMs = 0;

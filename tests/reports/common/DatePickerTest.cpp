@@ -41,20 +41,35 @@ void PrintTo(const TypingCase& c, std::ostream* os)
     *os << c.name;
 }
 
+// A picker showing 2026-06-15, shown, active and focused, as a user finds it; its text
+// field is `edit`.
+struct ShownPicker {
+    DatePicker picker;
+    QLineEdit* edit = nullptr;
+
+    // Call with ASSERT_NO_FATAL_FAILURE.
+    void show()
+    {
+        picker.resize(200, 30);
+        picker.setDate(QDate(2026, 6, 15));
+        picker.show();
+        QApplication::setActiveWindow(&picker);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&picker));
+        picker.setFocus();
+        edit = picker.findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr);
+    }
+};
+
 class DatePickerTyping : public ::testing::TestWithParam<TypingCase> {};
 
 TEST_P(DatePickerTyping, TakesTheDateAsTyped)
 {
     const TypingCase& c = GetParam();
-    DatePicker picker;
-    picker.resize(200, 30);
-    picker.setDate(QDate(2026, 6, 15));
-    picker.show();
-    QApplication::setActiveWindow(&picker);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&picker));
-    picker.setFocus();
-    QLineEdit* edit = picker.findChild<QLineEdit*>();
-    ASSERT_NE(edit, nullptr);
+    ShownPicker shown;
+    ASSERT_NO_FATAL_FAILURE(shown.show());
+    DatePicker& picker = shown.picker;
+    QLineEdit* edit = shown.edit;
     ASSERT_EQ(edit->text(), QStringLiteral("2026-06-15"));
 
     if (c.clickBefore < 0)
@@ -80,14 +95,10 @@ INSTANTIATE_TEST_SUITE_P(
 // The arrow keys still step the section the cursor is in.
 TEST(DatePickerArrows, StepTheSectionOfTheCursor)
 {
-    DatePicker picker;
-    picker.resize(200, 30);
-    picker.setDate(QDate(2026, 6, 15));
-    picker.show();
-    QApplication::setActiveWindow(&picker);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&picker));
-    picker.setFocus();
-    QLineEdit* edit = picker.findChild<QLineEdit*>();
+    ShownPicker shown;
+    ASSERT_NO_FATAL_FAILURE(shown.show());
+    DatePicker& picker = shown.picker;
+    QLineEdit* edit = shown.edit;
 
     clickBefore(edit, 6);
     QTest::keyClick(&picker, Qt::Key_Up);
