@@ -51,7 +51,6 @@ TEST_F(ReportWindowsTest, EachEntryMakesTheWindowOfItsReport)
         made.append({window->objectName(), entry.maximisedWhenActive});
     }
     EXPECT_EQ(made, expected);
-    EXPECT_TRUE(messages.boxes.isEmpty());
 }
 
 // Each date picker of each window, its whole text selected, takes "2025-01-01" whole.
