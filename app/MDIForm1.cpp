@@ -88,19 +88,8 @@ void MDIForm1::createMenus()
         return entry;
     };
 
-    QMenu* reports = addMenu(QStringLiteral("统计报表"));
-    const QStringList reportEntries = {
-        QStringLiteral("停车费明细表"),       QStringLiteral("增值税开票明细表"), QStringLiteral("增值税预开明细表"),
-        QStringLiteral("开票票据核对表"),     QStringLiteral("增值税开票统计汇总表"), QString(),
-        QStringLiteral("预开票汇总表"),
-    };
-    for (const QString& name : reportEntries) {
-        if (name.isEmpty()) {
-            reports->addSeparator();
-            continue;
-        }
-        connect(addEntry(reports, name), &QAction::triggered, this, [this, name] { ReportMenu_Click(name); });
-    }
+    mReportMenu = addMenu(QStringLiteral("统计报表"));
+    createReportEntries();
 
     QMenu* end = addMenu(QStringLiteral("退出系统"));
     connect(addEntry(end, QStringLiteral("退出")), &QAction::triggered, this, &MDIForm1::退出_Click);
@@ -108,6 +97,28 @@ void MDIForm1::createMenus()
     QMenu* about = addMenu(QStringLiteral("关于"));
     connect(addEntry(about, QStringLiteral("关于软件")), &QAction::triggered, this, &MDIForm1::关于软件_Click);
     connect(addEntry(about, QStringLiteral("联系我们")), &QAction::triggered, this, &MDIForm1::联系我们_Click);
+}
+
+void MDIForm1::createReportEntries()
+{
+    mReportMenu->clear();
+    for (const ReportWindowEntry& entry : std::as_const(mReportWindows)) {
+        if (entry.separatorBefore)
+            mReportMenu->addSeparator();
+        QAction* item = mReportMenu->addAction(entry.caption);
+        item->setObjectName(entry.permissionKey);
+        connect(item, &QAction::triggered, this, [this, entry] { ReportMenu_Click(entry); });
+    }
+}
+
+QString MDIForm1::setReportWindows(const QList<ReportWindowEntry>& windows)
+{
+    QString fault = ReportWindowsFault(windows);
+    if (!fault.isEmpty())
+        return fault;
+    mReportWindows = windows;
+    createReportEntries();
+    return {};
 }
 
 QList<QAction*> MDIForm1::allMenuItems() const
@@ -130,14 +141,9 @@ QAction* MDIForm1::menuEntry(const QString& name) const
     return nullptr;
 }
 
-void MDIForm1::ReportMenu_Click(const QString& entry)
+void MDIForm1::ReportMenu_Click(const ReportWindowEntry& entry)
 {
-    for (const ReportWindowEntry& window : std::as_const(mReportWindows)) {
-        if (window.menuEntry == entry) {
-            mOpener->open(entry, window.create, {window.maximisedWhenActive});
-            return;
-        }
-    }
+    mOpener->open(entry.permissionKey, entry.create, {entry.maximisedWhenActive});
 }
 
 void MDIForm1::关于软件_Click()

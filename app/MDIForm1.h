@@ -11,6 +11,7 @@
 
 class QAction;
 class QMdiArea;
+class QMenu;
 
 namespace kestrune {
 
@@ -35,8 +36,10 @@ public:
     // The menu item (a top-level menu or an entry) with this name, or nullptr.
     QAction* menuEntry(const QString& name) const;
 
-    // Replaces the report windows the menu 统计报表 opens (tests use their own).
-    void setReportWindows(const QList<ReportWindowEntry>& windows) { mReportWindows = windows; }
+    // Replaces the entries of the menu 统计报表 and the windows they open (tests use their
+    // own); call it before 权限设置. A list with a fault (ReportWindowsFault) is refused: the
+    // menu stays as it was and the fault is returned. Empty when the list was taken.
+    QString setReportWindows(const QList<ReportWindowEntry>& windows);
     // Replaces what ends the program (tests record it instead).
     void setEndProgram(std::function<void()> end) { mEndProgram = std::move(end); }
 
@@ -50,9 +53,11 @@ protected:
 
 private:
     void createMenus();
+    // Fills the menu 统计报表 from mReportWindows, in their order.
+    void createReportEntries();
     QList<QAction*> allMenuItems() const;
 
-    void ReportMenu_Click(const QString& entry);
+    void ReportMenu_Click(const ReportWindowEntry& entry);
     void 关于软件_Click();
     void 联系我们_Click();
     void 退出_Click();
@@ -63,6 +68,7 @@ private:
 
     QMdiArea* mWorkspace = nullptr;
     BannerStrip* mBanner = nullptr;
+    QMenu* mReportMenu = nullptr;
     WindowOpener* mOpener = nullptr;
     WorkspacePictureFile mWorkspacePicture;
     QList<ReportWindowEntry> mReportWindows;

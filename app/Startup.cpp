@@ -64,6 +64,15 @@ bool OpenConnection(const ConnectionSettings& settings)
     return false;
 }
 
+bool CheckReportWindows(const QList<ReportWindowEntry>& windows)
+{
+    const QString fault = ReportWindowsFault(windows);
+    if (fault.isEmpty())
+        return true;
+    messages().information(nullptr, QStringLiteral("Kestrune"), fault + QStringLiteral("\n程序无法启动。"));
+    return false;
+}
+
 bool Main()
 {
     return Main(*userSettings());
@@ -71,6 +80,8 @@ bool Main()
 
 bool Main(QSettings& store)
 {
+    if (!CheckReportWindows(reportWindows()))
+        return false;
     ConnectionSettings settings = ReadConnectionSettings(store);
     const bool opened = OpenConnection(settings);
     settings.password.fill(u'\0');

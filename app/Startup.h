@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ReportWindows.h"
 #include "db/Connection.h"
 
 #include <QStringList>
@@ -35,8 +36,13 @@ ConnectionSettings ReadConnectionSettings();
 // returns false.
 bool OpenConnection(const ConnectionSettings& settings);
 
-// The program's start: reads the settings, opens the connection and shows the main
-// window. Returns false when the program must end (the user has been told why).
+// Checks the entries of the report menu before anything else starts: a list with a fault
+// (ReportWindowsFault) is shown, titled "Kestrune", and false returned.
+bool CheckReportWindows(const QList<ReportWindowEntry>& windows);
+
+// The program's start: checks the report menu, reads the settings, opens the connection
+// and shows the main window. Returns false when the program must end (the user has been
+// told why).
 bool Main();
 // The same start with the settings read from `store` (tests give a store of their own, so
 // that the user's settings are never read).

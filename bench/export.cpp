@@ -227,8 +227,8 @@ void runBare(const QList<DetailRow>& rows, const ReportRunInfo& run, const QStri
                 worksheet_write_string(ws, row, kCols - 1, r.Payer.toUtf8().constData(), body[filled][wrap][0]);
         }
         worksheet_write_number(ws, row, kCols - 3, r.Total.units() / 100.0, body[filled][wrap][2]);
-        if (!r.PayMethod.isEmpty())
-            worksheet_write_string(ws, row, kCols - 2, r.PayMethod.toUtf8().constData(), body[filled][wrap][0]);
+        if (const QString method = r.methodText(); !method.isEmpty())
+            worksheet_write_string(ws, row, kCols - 2, method.toUtf8().constData(), body[filled][wrap][0]);
     }
     const lxw_row_t footer = 5 + lxw_row_t(rows.size());
     worksheet_write_string(ws, footer, 1, "收款人:", nullptr);

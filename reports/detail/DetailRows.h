@@ -17,6 +17,38 @@ namespace kestrune {
 // PaymentMethod for a method row) and is what the tables and sums go by; the label texts
 // are only shown.
 
+// What sets a bill of the VAT invoicing detail apart from a normal bill. A bill with a
+// status shows the status's word in the payment-method column in place of its method, and
+// no amounts.
+enum class BillStatus {
+    None,              // a normal bill
+    Void,              // "作废": voided, its amount not negative
+    VoidNegative,      // "负票": voided, its amount negative or unknown
+    Exchanged,         // "换票": a replacement bill or one exchanged internally, its amount not negative
+    ExchangedNegative, // "换负": the same, its amount negative or unknown
+    PreIssued,         // "预开": issued in the period and not collected by its end
+};
+
+// The word a status shows; empty for None.
+inline QString BillStatusText(BillStatus status)
+{
+    switch (status) {
+    case BillStatus::None:
+        break;
+    case BillStatus::Void:
+        return QStringLiteral("作废");
+    case BillStatus::VoidNegative:
+        return QStringLiteral("负票");
+    case BillStatus::Exchanged:
+        return QStringLiteral("换票");
+    case BillStatus::ExchangedNegative:
+        return QStringLiteral("换负");
+    case BillStatus::PreIssued:
+        return QStringLiteral("预开");
+    }
+    return {};
+}
+
 // VAT invoicing detail. A payment-method row has no amounts; every other row (bills and
 // "合  计") is shown as a bill row.
 struct DetailRow {
@@ -27,7 +59,8 @@ struct DetailRow {
     QString ReceiptNo;
     QString ElectronicNo;
     QList<Money> Amounts; // empty on payment-method rows
-    QString PayMethod;    // 收款方式, the status word of a classified bill, or the method's name
+    QString PayMethod;    // the bill's 收款方式 (empty on a bill with a status), or the method row's name
+    BillStatus Status = BillStatus::None;
     QString Payer;
     bool IsVoid = false;
     Money Total;
@@ -35,6 +68,8 @@ struct DetailRow {
     RowKind Kind = RowKind::Data;
 
     bool isPaymentMethodRow() const { return Kind == RowKind::PaymentMethod; }
+    // What the payment-method column shows: the status's word, or the method.
+    QString methodText() const { return Status == BillStatus::None ? PayMethod : BillStatusText(Status); }
 };
 
 // Pre-issued VAT invoice detail. Every row, "合  计" (the Total) included, is shown the
@@ -50,6 +85,12 @@ struct PreIssuedRow {
     RowKind Kind = RowKind::Data;
 };
 
+// How a parking bill was issued, which decides the column of its number range.
+enum class BillMedium {
+    Paper,      // 纸质或全电票: on paper or as a fully digital invoice
+    Electronic, // 电子发票号: paid online, with a transaction order number
+};
+
 // Parking-fee detail. A summary row ("合计", the Total, and the payment-method rows) has no
 // amounts.
 struct ParkingRow {
@@ -57,7 +98,7 @@ struct ParkingRow {
     QString PayMethod;
     QList<Money> Amounts; // empty on summary rows
     Money Total;
-    QString Medium;       // "纸质或全电票" or "电子" on bill rows, from the row's last bill
+    BillMedium Medium = BillMedium::Paper; // on bill rows, of the row's last bill
     RowKind Kind = RowKind::Data;
 
     bool isSummaryRow() const { return Kind != RowKind::Data; }

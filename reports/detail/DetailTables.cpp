@@ -6,7 +6,6 @@ namespace kestrune {
 
 namespace {
 
-const QString kPaperMedium = QStringLiteral("纸质或全电票");
 constexpr std::uint32_t kFilledRowBgr = 0xFFC0C0; // light blue
 
 QList<TableColumn> columnsOf(const HeaderPlan& plan)
@@ -94,13 +93,14 @@ QList<TableColumn> billColumns(const HeaderPlan& plan)
     return columns;
 }
 
-// The end of a bill row: its item amounts, 合计, 收款方式 and 付款人; it wraps.
+// The end of a bill row: its item amounts, 合计, `method` under 收款方式 and 付款人; it
+// wraps.
 template <class Row>
-void setBillEnd(TableRow& row, const Row& r, const BillColumns& at)
+void setBillEnd(TableRow& row, const Row& r, const QString& method, const BillColumns& at)
 {
     setAmounts(row, at.first, r.Amounts, at.items);
     row.setAmount(at.total, r.Total);
-    row.set(at.method, r.PayMethod);
+    row.set(at.method, method);
     row.set(at.payer, r.Payer);
     row.Wrap = true;
 }
@@ -150,7 +150,7 @@ ReportTable VatDetailTable(const HeaderPlan& plan, std::shared_ptr<const QList<D
         row.set(3, r.OrdinaryNo);
         row.set(4, r.ElectronicNo);
         row.set(5, r.ReceiptNo);
-        setBillEnd(row, r, at);
+        setBillEnd(row, r, r.methodText(), at);
         return row;
     }));
     return table;
@@ -166,7 +166,7 @@ ReportTable PreIssuedTable(const HeaderPlan& plan, std::shared_ptr<const QList<P
         row.set(1, r.DateText);
         row.set(2, r.SpecialNo);
         row.set(3, r.OrdinaryNo);
-        setBillEnd(row, r, at);
+        setBillEnd(row, r, r.PayMethod, at);
         return row;
     }));
     return table;
@@ -195,7 +195,7 @@ ReportTable ParkingTable(const HeaderPlan& plan, std::shared_ptr<const QList<Par
             row.setAmount(total, r.Total);
             return row;
         }
-        row.set(r.Medium == kPaperMedium ? 1 : 2, r.NumberRange);
+        row.set(r.Medium == BillMedium::Electronic ? 2 : 1, r.NumberRange);
         setAmounts(row, first, r.Amounts, n);
         row.setAmount(total, r.Total);
         return row;

@@ -2,8 +2,8 @@
 
 #include "db/RowReader.h"
 #include "db/Schema.h"
+#include "reports/common/PaymentMethods.h"
 #include "reports/detail/SummaryRows.h"
-#include "reports/detail/VatDetail.h"
 
 namespace kestrune {
 
@@ -14,8 +14,6 @@ namespace 行 = schema::票据开票数据;
 
 const QString kTotalsLabel = QStringLiteral("合计");
 const QString kFirstMethodLabel = QStringLiteral("其中");
-const QString kPaperMedium = QStringLiteral("纸质或全电票");
-const QString kElectronicMedium = QStringLiteral("电子");
 
 ItemColumnPlan planOf(const ParkingInputs& in)
 {
@@ -33,12 +31,6 @@ QString trimmedBlanks(const QVariant& value)
     while (end > begin && text[end - 1] == u' ')
         --end;
     return text.mid(begin, end - begin);
-}
-
-// A bill row's method as the method rows compare it.
-QString methodForTotals(const QString& payMethod)
-{
-    return payMethod == QStringLiteral("微信") ? QStringLiteral("微信支付") : payMethod;
 }
 
 } // namespace
@@ -74,7 +66,7 @@ void AppendParkingSummaryRows(QList<ParkingRow>& rows, const QStringList& method
 
     QList<ParkingRow> methodRows;
     for (const auto& [method, sum] :
-         MethodTotals(rows, methods, [](const ParkingRow& row) { return methodForTotals(row.PayMethod); })) {
+         MethodTotals(rows, methods, [](const ParkingRow& row) { return ParkingListedPaymentMethod(row.PayMethod); })) {
         ParkingRow row;
         row.Kind = RowKind::PaymentMethod;
         row.NumberRange = methodRows.isEmpty() ? kFirstMethodLabel : QString();
@@ -124,7 +116,7 @@ Result<QList<ParkingRow>> QueryParkingRows(Connection& connection, const Parking
                 rows.last().NumberRange = firstNo + QStringLiteral(" - ") + bill->number;
             }
             ParkingRow& row = rows.last();
-            row.Medium = bill->electronic ? kElectronicMedium : kPaperMedium;
+            row.Medium = bill->electronic ? BillMedium::Electronic : BillMedium::Paper;
             const QList<Money> amounts = sums.amounts();
             row.Total = Money();
             for (int j = 0; j < columnCount; ++j) {

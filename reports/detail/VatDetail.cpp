@@ -19,13 +19,6 @@ namespace 票 = schema::票据;
 namespace 行 = schema::票据开票数据;
 namespace 类型 = schema::票据类型;
 
-// The status words a classified bill shows in its payment-method column.
-const QString k作废 = QStringLiteral("作废");
-const QString k负票 = QStringLiteral("负票");
-const QString k换票 = QStringLiteral("换票");
-const QString k换负 = QStringLiteral("换负");
-const QString k预开 = QStringLiteral("预开");
-
 // One row per line of the report's items on a bill of the department and period of an
 // accepted type: the bill's identity and columns (repeated on each of its lines), then the
 // line's item, amount and tax. Ordered by 开票日期, 票据编号, 入库单编号, then the identity,
@@ -130,23 +123,23 @@ void placeNumber(DetailRow& row, InvoiceKind kind)
     }
 }
 
-// The status word of a classified bill, or nothing for a normal one.
-std::optional<QString> statusOf(const RowContext& ctx, const ResultSet& rs, const DetailRow& row, const QString& slip,
-                                const QDate& issued, const QDate& collected)
+// The status of a bill: None for a normal one.
+BillStatus statusOf(const RowContext& ctx, const ResultSet& rs, const DetailRow& row, const QString& slip,
+                    const QDate& issued, const QDate& collected)
 {
     // A NULL amount does not count as 0 or more.
     const QVariant amount = rs.value(VatDetailColumn::Amount);
     const bool notNegative = !amount.isNull() && Money::fromVariant(amount) >= Money();
     if (row.IsVoid)
-        return notNegative ? k作废 : k负票;
+        return notNegative ? BillStatus::Void : BillStatus::VoidNegative;
     if (row.IsExchanged)
-        return notNegative ? k换票 : k换负;
+        return notNegative ? BillStatus::Exchanged : BillStatus::ExchangedNegative;
     if (ctx.variant == VatDetailVariant::Detail && ctx.exchanged.contains(std::pair(row.BillNo, slip)))
-        return notNegative ? k换票 : k换负;
+        return notNegative ? BillStatus::Exchanged : BillStatus::ExchangedNegative;
     const bool openAtEnd = !collected.isValid() || collected > ctx.input.EndDate;
     if (monthNumber(issued) >= ctx.firstMonth && openAtEnd)
-        return k预开;
-    return std::nullopt;
+        return BillStatus::PreIssued;
+    return BillStatus::None;
 }
 
 // The bill one report row shows, while its lines are read.
@@ -159,7 +152,6 @@ struct OpenBill {
     qint64 id = 0; // 票据.ID
     DetailRow row;
     QString slip;
-    bool classified = false; // shows a status word and no amounts
     ItemLineSums sums;
 };
 
@@ -186,10 +178,8 @@ Status readBill(const RowContext& ctx, const ResultSet& rs, OpenBill& bill)
     placeNumber(row, ctx.kindOf(rs.value(VatDetailColumn::TypeName).toString()));
     const QVariant payer = rs.value(VatDetailColumn::Payer);
     const QVariant address = rs.value(VatDetailColumn::Address);
-    const std::optional<QString> status = statusOf(ctx, rs, row, bill.slip, *issued, *collected);
-    bill.classified = status.has_value();
-    if (bill.classified) {
-        row.PayMethod = *status;
+    row.Status = statusOf(ctx, rs, row, bill.slip, *issued, *collected);
+    if (row.Status != BillStatus::None) {
         row.Payer = DetailPayerText(payer, address, PayerForm::Classified);
     } else {
         row.PayMethod = textOf(rs.value(VatDetailColumn::PayMethod));
@@ -206,7 +196,7 @@ std::optional<DetailRow> closeBill(OpenBill& bill)
     if (!bill.sums.hasAmount())
         return std::nullopt;
     DetailRow row = std::move(bill.row);
-    if (bill.classified) {
+    if (row.Status != BillStatus::None) {
         row.Amounts = QList<Money>(bill.sums.columnCount());
         return row;
     }
@@ -361,26 +351,6 @@ QList<DetailRow> PaymentMethodRows(const QList<DetailRow>& billRows, const QStri
         rows << methodRow;
     }
     return rows;
-}
-
-Query ComposePaymentMethodQuery()
-{
-    QueryBuilder q(SqlDialect::sqlServer());
-    q << QStringLiteral("Select ") << schema::收款方式列表::收款方式 << QStringLiteral(" From ") << schema::收款方式列表::表;
-    return q.build();
-}
-
-Result<QStringList> LoadPaymentMethods(Connection& connection)
-{
-    QStringList methods;
-    const Status read = ReadEachRow(connection, ComposePaymentMethodQuery(), kReportQueryTimeout, [&](const ResultSet& rs) {
-        const QVariant name = rs.value(0);
-        if (!name.isNull())
-            methods << name.toString();
-    });
-    if (!read)
-        return read.error();
-    return methods;
 }
 
 } // namespace kestrune

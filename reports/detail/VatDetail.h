@@ -4,6 +4,7 @@
 #include "db/Decimal.h"
 #include "db/Query.h"
 #include "reports/common/ChargeItem.h"
+#include "reports/common/PaymentMethods.h"
 #include "reports/detail/DetailRows.h"
 
 #include <QDate>
@@ -127,10 +128,5 @@ DetailRow DetailTotalsRow(const QList<DetailRow>& billRows, int itemColumnCount)
 // One row per payment method, in the given order, whose bill rows' totals (PayMethod equal
 // to the name, character for character) sum to a value other than 0; "其中" on the first.
 QList<DetailRow> PaymentMethodRows(const QList<DetailRow>& billRows, const QStringList& methods);
-
-// The payment methods of 收款方式列表, in the order the database returns them; NULL names
-// are skipped.
-Query ComposePaymentMethodQuery();
-Result<QStringList> LoadPaymentMethods(Connection& connection);
 
 } // namespace kestrune

@@ -195,7 +195,10 @@ TEST(frmAbout, KeepsItsFrameBesideMaximisedReportWindows)
 {
     for (const bool aboutFirst : {false, true}) {
         AboutFixture about;
-        about.form->setReportWindows({{QStringLiteral("预开票汇总表"), [] { return new QWidget; }, true}});
+        about.form->setReportWindows({{.caption = QStringLiteral("预开票汇总表"),
+                                       .permissionKey = QStringLiteral("预开票汇总表"),
+                                       .create = [] { return new QWidget; },
+                                       .maximisedWhenActive = true}});
         if (aboutFirst)
             about.open();
         about.form->menuEntry(QStringLiteral("预开票汇总表"))->trigger();

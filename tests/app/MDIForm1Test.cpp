@@ -98,13 +98,16 @@ struct DummyWindows {
     int loads = 0;
     QList<ReportWindowEntry> table(const QString& entry, bool maximised = false)
     {
-        return {{entry, [this] {
-                     ++loads;
-                     auto* w = new QLineEdit;
-                     w->setWindowTitle(QStringLiteral("报表%1").arg(loads));
-                     return w;
-                 },
-                 maximised}};
+        return {{.caption = entry,
+                 .permissionKey = entry,
+                 .create =
+                     [this] {
+                         ++loads;
+                         auto* w = new QLineEdit;
+                         w->setWindowTitle(QStringLiteral("报表%1").arg(loads));
+                         return w;
+                     },
+                 .maximisedWhenActive = maximised}};
     }
 };
 
@@ -188,28 +191,92 @@ TEST(MDIForm1, MinimisedOrShadedReportWindowStaysOpen)
 TEST(MDIForm1, ReportWindowKeepsItsDesignSize)
 {
     MainWindow main;
-    main.form->setReportWindows({{QStringLiteral("增值税开票明细表"), [] {
+    main.form->setReportWindows({{.caption = QStringLiteral("增值税开票明细表"),
+                                  .permissionKey = QStringLiteral("增值税开票明细表"),
+                                  .create = [] {
                                       auto* w = new QWidget;
                                       w->resize(700, 400);
                                       return w;
-                                  },
-                                  false}});
+                                  }}});
     main.choose(QStringLiteral("增值税开票明细表"));
     ASSERT_EQ(main.children().size(), 1);
     EXPECT_EQ(main.children().first()->widget()->size(), QSize(700, 400));
 }
 
-TEST(MDIForm1, EntryWithoutWindowOpensNothing)
+// The menu 统计报表 is the list of entries: captions, object names, the separator and the
+// window each entry opens all come from it.
+TEST(MDIForm1, ReportMenuIsBuiltFromItsEntries)
 {
     MainWindow main;
-    main.form->setReportWindows({{QStringLiteral("停车费明细表"), nullptr, false}});
+    int firstLoads = 0;
+    int secondLoads = 0;
+    const QList<ReportWindowEntry> entries = {
+        {.caption = QStringLiteral("甲表"),
+         .permissionKey = QStringLiteral("甲"),
+         .create = [&firstLoads] { ++firstLoads; return new QWidget; }},
+        {.caption = QStringLiteral("乙表"),
+         .permissionKey = QStringLiteral("乙"),
+         .separatorBefore = true,
+         .create = [&secondLoads] { ++secondLoads; return new QWidget; }},
+    };
+    ASSERT_EQ(main.form->setReportWindows(entries), QString());
+
+    const QList<QAction*> items = main.form->menuEntry(QStringLiteral("统计报表"))->menu()->actions();
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(items[0]->text(), QStringLiteral("甲表"));
+    EXPECT_EQ(items[0]->objectName(), QStringLiteral("甲"));
+    EXPECT_TRUE(items[1]->isSeparator());
+    EXPECT_EQ(items[2]->text(), QStringLiteral("乙表"));
+    EXPECT_EQ(items[2]->objectName(), QStringLiteral("乙"));
+    EXPECT_EQ(main.form->menuEntry(QStringLiteral("停车费明细表")), nullptr);
+
+    main.choose(QStringLiteral("乙"));
+    EXPECT_EQ(secondLoads, 1);
+    EXPECT_EQ(firstLoads, 0);
+    EXPECT_NE(main.form->windows().window(QStringLiteral("乙")), nullptr);
+    main.choose(QStringLiteral("甲"));
+    EXPECT_EQ(firstLoads, 1);
+    EXPECT_EQ(main.children().size(), 2);
+}
+
+// An entry that could not open a window is refused with the fault: the menu keeps the
+// entries it had and each still opens its window.
+TEST(MDIForm1, ReportEntriesWithAFaultAreRefused)
+{
+    MainWindow main;
+    DummyWindows dummy;
+    ASSERT_EQ(main.form->setReportWindows(dummy.table(QStringLiteral("停车费明细表"))), QString());
+    const WindowFactory window = [] { return new QWidget; };
+    const auto entry = [&window](const QString& caption, const QString& key) {
+        return ReportWindowEntry{.caption = caption, .permissionKey = key, .create = window};
+    };
+    ReportWindowEntry withoutWindow = entry(QStringLiteral("预开票汇总表"), QStringLiteral("预开票汇总表"));
+    withoutWindow.create = nullptr;
+    const QList<std::pair<QList<ReportWindowEntry>, QString>> cases = {
+        {{entry(QStringLiteral("停车费明细表"), QStringLiteral("停车费明细表")), withoutWindow},
+         QStringLiteral("报表菜单项“预开票汇总表”没有报表窗口。")},
+        {{entry(QStringLiteral("停车费明细表"), QStringLiteral("停车费明细表")),
+          entry(QStringLiteral("停车费明细"), QStringLiteral("停车费明细表"))},
+         QStringLiteral("报表菜单项“停车费明细表”出现了不止一次。")},
+        {{entry(QStringLiteral("停车费明细表"), QStringLiteral("停车费明细表")), entry(QString(), QStringLiteral("甲"))},
+         QStringLiteral("报表菜单的第2项没有名称。")},
+        {{entry(QStringLiteral("停车费明细表"), QString())}, QStringLiteral("报表菜单的第1项没有名称。")},
+    };
+    for (const auto& [entries, fault] : cases) {
+        SCOPED_TRACE(fault.toStdString());
+        EXPECT_EQ(main.form->setReportWindows(entries), fault);
+        const QList<QAction*> items = main.form->menuEntry(QStringLiteral("统计报表"))->menu()->actions();
+        ASSERT_EQ(items.size(), 1);
+        EXPECT_EQ(items[0]->objectName(), QStringLiteral("停车费明细表"));
+    }
+
     RecordingMessages recorder;
-    for (const QString& entry : {QStringLiteral("停车费明细表"), QStringLiteral("预开票汇总表"), QStringLiteral("联系我们")})
-        main.choose(entry);
-    EXPECT_TRUE(main.children().isEmpty());
+    main.choose(QStringLiteral("停车费明细表"));
+    main.choose(QStringLiteral("联系我们"));
+    EXPECT_EQ(dummy.loads, 1);
+    EXPECT_EQ(main.children().size(), 1);
     EXPECT_TRUE(recorder.boxes.isEmpty());
     EXPECT_EQ(main.ended, 0);
-    EXPECT_TRUE(main.form->isVisible());
 }
 
 TEST(MDIForm1, SeveralWindowsOpenAndTheChosenComesToTheFront)

@@ -1,5 +1,6 @@
 // What every report window of the menu shares at the widget level: its date pickers take a
 // typed date whole, and made as small as it goes it still shows all its controls.
+#include "app/QStringPrinter.h"
 #include "app/ReportWindows.h"
 #include "support/RecordingMessages.h"
 #include "support/SqliteFixture.h"
@@ -34,12 +35,30 @@ protected:
     RecordingMessages messages;
 };
 
+// Each entry of the menu makes the window of its report; the two summaries fill the
+// workspace whenever they are active.
+TEST_F(ReportWindowsTest, EachEntryMakesTheWindowOfItsReport)
+{
+    EXPECT_EQ(ReportWindowsFault(reportWindows()).toStdString(), "");
+    const QList<std::pair<QString, bool>> expected = {
+        {QStringLiteral("frm停车费明细表New"), false},     {QStringLiteral("frm票据开票明细表New"), false},
+        {QStringLiteral("frm票据预开明细表New"), false},   {QStringLiteral("frm票据核对表"), false},
+        {QStringLiteral("frm部门开票分税率统计表"), true}, {QStringLiteral("frm预开票汇总表"), true},
+    };
+    QList<std::pair<QString, bool>> made;
+    for (const ReportWindowEntry& entry : reportWindows()) {
+        std::unique_ptr<QWidget> window(entry.create());
+        made.append({window->objectName(), entry.maximisedWhenActive});
+    }
+    EXPECT_EQ(made, expected);
+}
+
 // Each date picker of each window, its whole text selected, takes "2025-01-01" whole.
 TEST_F(ReportWindowsTest, EveryDatePickerTakesAWholeTypedDate)
 {
     int pickers = 0;
     for (const ReportWindowEntry& entry : reportWindows()) {
-        SCOPED_TRACE(entry.menuEntry.toStdString());
+        SCOPED_TRACE(entry.permissionKey.toStdString());
         std::unique_ptr<QWidget> window(entry.create());
         window->show();
         for (QDateEdit* picker : window->findChildren<QDateEdit*>()) {
@@ -75,7 +94,7 @@ bool isOwnControl(const QWidget* widget, const QWidget* window)
 TEST_F(ReportWindowsTest, EveryWindowAtItsLeastSizeShowsAllItsControls)
 {
     for (const ReportWindowEntry& entry : reportWindows()) {
-        SCOPED_TRACE(entry.menuEntry.toStdString());
+        SCOPED_TRACE(entry.permissionKey.toStdString());
         std::unique_ptr<QWidget> window(entry.create());
         window->show();
         window->resize(1, 1);

@@ -86,6 +86,24 @@ protected:
 std::unique_ptr<QTemporaryDir> StartupTest::sDir;
 QString StartupTest::sDemoPath;
 
+// A report menu entry that could not open its window stops the start with the fault; the
+// program's own entries pass.
+TEST_F(StartupTest, AReportEntryWithoutAWindowStopsTheStart)
+{
+    RecordingMessages recorded;
+    EXPECT_TRUE(CheckReportWindows(reportWindows()));
+    EXPECT_TRUE(recorded.boxes.isEmpty());
+
+    const QList<ReportWindowEntry> withoutWindow = {
+        {.caption = QStringLiteral("停车费明细表"), .permissionKey = QStringLiteral("停车费明细表"), .create = nullptr}};
+    EXPECT_FALSE(CheckReportWindows(withoutWindow));
+    ASSERT_EQ(recorded.boxes.size(), 1);
+    EXPECT_EQ(recorded.boxes[0].title, QStringLiteral("Kestrune"));
+    EXPECT_EQ(recorded.boxes[0].text, QStringLiteral("报表菜单项“停车费明细表”没有报表窗口。\n程序无法启动。"));
+    EXPECT_FALSE(recorded.boxes[0].question);
+    EXPECT_FALSE(anyWindowVisible());
+}
+
 TEST_F(StartupTest, EmptySettingsShowTheTwoBoxesInOrderAndNoWindow)
 {
     RecordingMessages recorded;

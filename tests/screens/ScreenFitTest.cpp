@@ -103,7 +103,7 @@ TEST_F(ScreenFit, TheMainWindowOpensWhollyOnTheScreen)
 TEST_F(ScreenFit, ReportWindowsFitTheWorkspaceAndKeepFittingIt)
 {
     for (const ReportWindowEntry& entry : reportWindows()) {
-        form->menuEntry(entry.menuEntry)->trigger();
+        form->menuEntry(entry.permissionKey)->trigger();
         // The two that maximise themselves are shown normal, as a user can.
         if (QMdiSubWindow* sub = form->workspace()->activeSubWindow(); sub && entry.maximisedWhenActive)
             sub->showNormal();

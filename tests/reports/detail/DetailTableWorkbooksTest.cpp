@@ -291,12 +291,12 @@ TEST(ParkingWorkbook, BillNumbersByMediumAndFilledSummaryRows)
 {
     ParkingRow paper;
     paper.NumberRange = QStringLiteral("00001 - 00009");
-    paper.Medium = QStringLiteral("纸质或全电票");
+    paper.Medium = BillMedium::Paper;
     paper.Amounts = {yuan(70), yuan(30), yuan(3), yuan(0), yuan(0), yuan(0)};
     paper.Total = yuan(103);
     ParkingRow electronic;
     electronic.NumberRange = QStringLiteral("0012");
-    electronic.Medium = QStringLiteral("电子");
+    electronic.Medium = BillMedium::Electronic;
     electronic.Amounts = {yuan(0), yuan(0), yuan(0), yuan(7), yuan(3), yuan(0.3)};
     electronic.Total = yuan(10.3);
     ParkingRow totals;

@@ -53,6 +53,29 @@ QList<DetailRow> BillRows(int count)
     return rows;
 }
 
+// A bill with a status shows the status's word under 收款方式 in place of a method; a
+// normal bill shows its method.
+TEST(DetailTableTest, BillStatusesShowTheirWordUnderThePaymentMethod)
+{
+    const QList<std::pair<BillStatus, QString>> cases = {
+        {BillStatus::None, QStringLiteral("现金")},
+        {BillStatus::Void, QStringLiteral("作废")},
+        {BillStatus::VoidNegative, QStringLiteral("负票")},
+        {BillStatus::Exchanged, QStringLiteral("换票")},
+        {BillStatus::ExchangedNegative, QStringLiteral("换负")},
+        {BillStatus::PreIssued, QStringLiteral("预开")},
+    };
+    QList<DetailRow> rows = BillRows(int(cases.size()));
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        rows[i].Status = cases[i].first;
+        if (cases[i].first != BillStatus::None)
+            rows[i].PayMethod.clear();
+    }
+    const ReportTable table = vatTable(rows);
+    for (qsizetype i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(table.row(int(i)).text(9).toStdString(), cases[i].second.toStdString()) << i;
+}
+
 TEST(DetailTableTest, ThirdPageOfFortyFiveRowsShowsRowsFortyOneToFortyFive)
 {
     ReportGrid grid;
@@ -178,11 +201,11 @@ TEST(DetailTableTest, ParkingRowsByMediumAndSummaryRows)
     const HeaderPlan plan = BuildGridHeaderPlan(DetailWindowKind::Parking,
         {MakeChargeItem(QStringLiteral("07"), QStringLiteral("车位费"), QStringLiteral("停车"))}, {});
     ParkingRow paper{QStringLiteral("0001 - 0003"), QStringLiteral("现金"), {M(u"70.00"), M(u"30.00"), M(u"5.66")},
-        M(u"105.66"), QStringLiteral("纸质或全电票")};
+        M(u"105.66"), BillMedium::Paper};
     ParkingRow electronic{QStringLiteral("E9"), QStringLiteral("现金"), {M(u"7.00"), M(u"3.00"), M(u"0.57")},
-        M(u"10.57"), QStringLiteral("电子")};
-    ParkingRow totals{QStringLiteral("合计"), QString(), {}, M(u"116.23"), QString()};
-    ParkingRow cash{QStringLiteral("其中"), QStringLiteral("现金"), {}, M(u"116.23"), QString()};
+        M(u"10.57"), BillMedium::Electronic};
+    ParkingRow totals{QStringLiteral("合计"), QString(), {}, M(u"116.23")};
+    ParkingRow cash{QStringLiteral("其中"), QStringLiteral("现金"), {}, M(u"116.23")};
     totals.Kind = RowKind::Total;
     cash.Kind = RowKind::PaymentMethod;
     showPage(grid, ParkingTable(plan, shared(QList<ParkingRow>{paper, electronic, totals, cash})), 1, 20);
@@ -249,10 +272,10 @@ TEST(DetailTableTest, RowsAreShownByTheirKindNotByTheirLabel)
     const HeaderPlan parking = BuildGridHeaderPlan(DetailWindowKind::Parking,
         {MakeChargeItem(QStringLiteral("07"), QStringLiteral("车位费"), QStringLiteral("停车"))}, {});
     ParkingRow unnumbered{QString(), QStringLiteral("现金"), {M(u"7.00"), M(u"3.00"), M(u"0.57")}, M(u"10.57"),
-        QStringLiteral("电子")};
+        BillMedium::Electronic};
     ParkingRow labelled{QStringLiteral("合计"), QStringLiteral("现金"), {M(u"1.00"), M(u"0.00"), M(u"0.00")}, M(u"1.00"),
-        QStringLiteral("纸质或全电票")};
-    ParkingRow grand{QStringLiteral("总计"), QString(), {}, M(u"11.57"), QString()};
+        BillMedium::Paper};
+    ParkingRow grand{QStringLiteral("总计"), QString(), {}, M(u"11.57")};
     grand.Kind = RowKind::Total;
     const ReportTable parkingRows = ParkingTable(parking, shared(QList<ParkingRow>{unnumbered, labelled, grand}));
     ASSERT_EQ(parkingRows.rowCount(), 3);

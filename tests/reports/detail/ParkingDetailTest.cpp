@@ -112,7 +112,7 @@ struct ExpectedRow {
     const char* payMethod;
     QStringList amounts; // per item: developer, property, tax
     const char* total;
-    const char* medium;
+    BillMedium medium = BillMedium::Paper;
 };
 
 QStringList L(std::initializer_list<const char*> list)
@@ -133,7 +133,7 @@ void expectRows(const QList<ParkingRow>& rows, const QList<ExpectedRow>& expecte
         EXPECT_EQ(rows[i].PayMethod, QString::fromUtf8(e.payMethod));
         EXPECT_EQ(texts(rows[i].Amounts), e.amounts);
         EXPECT_EQ(rows[i].Total.toString(), QString::fromUtf8(e.total));
-        EXPECT_EQ(rows[i].Medium, QString::fromUtf8(e.medium));
+        EXPECT_EQ(rows[i].Medium, e.medium);
     }
 }
 
@@ -147,16 +147,16 @@ TEST(ParkingDetail, MarchReportMergesBillsAndAddsTotals)
     // K001: 110.00/10.00 at 30 %: net 100.00, property 30.00, developer 70.00, tax 10.00.
     // K002, K003: 2.51 at 40 % = 1.004 -> 1.00 each (2.00, not 2.01), developer 1.51 each.
     const QList<ExpectedRow> expected = {
-        {"K001 - K003", "现金", L({"70.00", "30.00", "10.00", "3.02", "2.00", "0.00"}), "115.02", "电子"},
-        {"M001", "支票", L({"3.50", "1.50", "0.30", "0.00", "0.00", "0.00"}), "5.30", "纸质或全电票"},
-        {"K004", "微信", L({"14.00", "6.00", "1.20", "0.00", "0.00", "0.00"}), "21.20", "纸质或全电票"},
-        {"K010", "转账", L({"-35.00", "-15.00", "-3.00", "0.00", "0.00", "0.00"}), "-53.00", "纸质或全电票"},
-        {"K020", "微信支付", L({"7.00", "3.00", "0.60", "0.00", "0.00", "0.00"}), "10.60", "纸质或全电票"},
+        {"K001 - K003", "现金", L({"70.00", "30.00", "10.00", "3.02", "2.00", "0.00"}), "115.02", BillMedium::Electronic},
+        {"M001", "支票", L({"3.50", "1.50", "0.30", "0.00", "0.00", "0.00"}), "5.30", BillMedium::Paper},
+        {"K004", "微信", L({"14.00", "6.00", "1.20", "0.00", "0.00", "0.00"}), "21.20", BillMedium::Paper},
+        {"K010", "转账", L({"-35.00", "-15.00", "-3.00", "0.00", "0.00", "0.00"}), "-53.00", BillMedium::Paper},
+        {"K020", "微信支付", L({"7.00", "3.00", "0.60", "0.00", "0.00", "0.00"}), "10.60", BillMedium::Paper},
         // 115.02 + 5.30 + 21.20 - 53.00 + 10.60
-        {"合计", "", {}, "99.12", ""},
-        {"其中", "现金", {}, "115.02", ""},
-        {"", "微信支付", {}, "31.80", ""}, // 微信 21.20 + 微信支付 10.60
-        {"", "转账", {}, "-53.00", ""},
+        {"合计", "", {}, "99.12"},
+        {"其中", "现金", {}, "115.02"},
+        {"", "微信支付", {}, "31.80"}, // 微信 21.20 + 微信支付 10.60
+        {"", "转账", {}, "-53.00"},
     };
     expectRows((*result), expected);
 }
@@ -175,10 +175,10 @@ TEST(ParkingDetail, MethodRowsCountBillRowsOnly)
     rows[2].Total = Money::fromUnits(-250);
     AppendParkingSummaryRows(rows, {QStringLiteral("现金"), QString(), QStringLiteral("微信支付"), QStringLiteral("银行卡")});
     expectRows(rows.mid(3), {
-                                {"合计", "", {}, "10.00", ""},
-                                {"其中", "现金", {}, "2.50", ""},
-                                {"", "", {}, "10.00", ""},
-                                {"", "微信支付", {}, "-2.50", ""},
+                                {"合计", "", {}, "10.00"},
+                                {"其中", "现金", {}, "2.50"},
+                                {"", "", {}, "10.00"},
+                                {"", "微信支付", {}, "-2.50"},
                             });
     const RowKind kinds[] = {RowKind::Data, RowKind::Data, RowKind::Data, RowKind::Total, RowKind::PaymentMethod,
                              RowKind::PaymentMethod, RowKind::PaymentMethod};
@@ -198,9 +198,9 @@ TEST(ParkingDetail, AMethodListedTwiceGivesOneRow)
     rows[1].Total = Money::fromUnits(300);
     AppendParkingSummaryRows(rows, {QStringLiteral("微信支付"), QStringLiteral("现金"), QStringLiteral("微信支付")});
     expectRows(rows.mid(2), {
-                                {"合计", "", {}, "15.00", ""},
-                                {"其中", "微信支付", {}, "3.00", ""},
-                                {"", "现金", {}, "12.00", ""},
+                                {"合计", "", {}, "15.00"},
+                                {"其中", "微信支付", {}, "3.00"},
+                                {"", "现金", {}, "12.00"},
                             });
 }
 

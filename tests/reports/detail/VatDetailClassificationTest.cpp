@@ -118,14 +118,16 @@ protected:
 // (whose amounts and total are all 0), or the total of a normal row.
 QString outcome(const DetailRow& row)
 {
-    if (row.PayMethod != QStringLiteral("现金")) {
+    if (row.Status != BillStatus::None) {
         for (const Money& amount : row.Amounts) {
             if (!amount.isZero())
                 return QStringLiteral("classified row with an amount");
         }
         if (!row.Total.isZero())
             return QStringLiteral("classified row with a total");
-        return row.PayMethod;
+        if (!row.PayMethod.isEmpty())
+            return QStringLiteral("classified row with a method");
+        return row.methodText();
     }
     return row.Total.toString();
 }

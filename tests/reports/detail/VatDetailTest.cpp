@@ -115,7 +115,7 @@ QString rowText(const DetailRow& row)
     for (const Money& m : row.Amounts)
         amounts << m.toString();
     return QStringList{row.DateText, row.SpecialNo, row.OrdinaryNo, row.ElectronicNo, row.ReceiptNo,
-                       amounts.join(u' '), row.Total.toString(), row.PayMethod, row.Payer}
+                       amounts.join(u' '), row.Total.toString(), row.methodText(), row.Payer}
         .join(QStringLiteral(" | "));
 }
 

@@ -170,7 +170,7 @@ TEST(VatDetailWindow, RunsFromTheMenuToThePagesOfTheReport)
             voidRow = r;
     }
     ASSERT_GE(voidRow, 0);
-    EXPECT_EQ(window->Rows()[voidRow].PayMethod, QStringLiteral("作废"));
+    EXPECT_EQ(window->Rows()[voidRow].Status, BillStatus::Void);
     EXPECT_TRUE(window->Rows()[voidRow].Total.isZero());
     EXPECT_TRUE(messages.boxes.isEmpty());
 
