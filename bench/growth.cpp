@@ -124,11 +124,11 @@ std::unique_ptr<SizedDatabase> openSized(const QString& path, qint64 lines)
     Connection& db = d->db;
     if (!GatherVatInput(db, kDeptCode, kFirstDay, kLastDay, d->vat) || !GatherCheckInput(db, kDeptCode, kFirstDay.year(), d->check)
         || !GatherTotalsInput(db, kDeptCode, kFirstDay, kLastDay, d->totals)
-        || !GatherSummaryInput(db, kDeptCode, kFirstDay, kLastDay, d->summary)) {
+        || !GatherSummaryInput(db, kDeptCode, kFirstDay, kLastDay, d->summary)
+        || !GatherPreIssuedInputs(db, kDeptCode, kFirstDay, kLastDay, d->pre, d->parking)) {
         std::fprintf(stderr, "%s: the inputs of department %s cannot be read\n", qPrintable(path), qPrintable(kDeptCode));
         return nullptr;
     }
-    GatherPreIssuedInputs(db, kDeptCode, kFirstDay, kLastDay, d->pre, d->parking);
     const CheckPeriod quarter{kFirstDay.year(), kFirstDay.month(), kLastDay.month()};
     d->reports = {
         {"VAT detail", [d] { return QueryDetailRows(d->db, d->vat).ok(); }, VatPlainScan(db.dialect(), d->vat)},

@@ -1,11 +1,11 @@
 // Measures the pre-issued VAT invoice detail and the parking-fee detail on one generated
 // database (1,000,000 invoice lines, 40 charge items): each report's run for one department
-// over a quarter (query plus rows) against the plain scan of the same lines (one SUM over the
+// over a quarter, with the items and bill types its window extracts, (query plus rows) against the plain scan of the same lines (one SUM over the
 // same joins and filters, with the same range tests on the days, so that it reads only the
 // period), and a one-month run against the quarter's (it reads a third of the lines). Each
 // repetition times the two back to back (alternating which goes first); the ratios are the
-// medians of the per-repetition ratios. Prints both grand totals as a check that the run
-// and the scan read the same lines.
+// medians of the per-repetition ratios. Prints both grand totals (the report's from its
+// "合  计" row) as a check that the run and the scan read the same lines.
 //
 // Growth: each run reads the department's bills of the period through the index on
 // (department, issue day) or (department, collection day): linear in the period's lines.
@@ -23,6 +23,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace kestrune;
@@ -36,6 +37,14 @@ const QString kDefaultPath = QStringLiteral("/tmp/kestrune-bench-1m-lines-40-ite
 const QString kDepartment = QStringLiteral("8");
 const QDate kStart(2025, 4, 1);
 const QDate kEnd(2025, 6, 30);
+
+// The report's grand total: the Total of its "合  计" row (none without rows).
+template <class Row>
+Money grandTotal(const QList<Row>& rows)
+{
+    const auto total = std::find_if(rows.begin(), rows.end(), [](const Row& row) { return row.Kind == RowKind::Total; });
+    return total == rows.end() ? Money() : total->Total;
+}
 
 // The report's grand total equals the lines' total (net plus tax of every line read), which
 // the output shows as a check that both read the same lines.
@@ -57,7 +66,10 @@ int main(int argc, char* argv[])
 
     PreIssuedInputs pre;
     ParkingInputs parking;
-    GatherPreIssuedInputs(db, kDepartment, kStart, kEnd, pre, parking);
+    if (!GatherPreIssuedInputs(db, kDepartment, kStart, kEnd, pre, parking)) {
+        std::fprintf(stderr, "no pre-issued or no parking items for department %s\n", qPrintable(kDepartment));
+        return 1;
+    }
     std::printf("department %s, %s to %s, %lld items (%lld parking), %lld bill types\n", qPrintable(kDepartment),
                 qPrintable(kStart.toString(Qt::ISODate)), qPrintable(kEnd.toString(Qt::ISODate)),
                 static_cast<long long>(pre.Items.size()), static_cast<long long>(parking.Items.size()),
@@ -73,7 +85,7 @@ int main(int argc, char* argv[])
             return false;
         }
         preRows = result->size();
-        preTotal = result->isEmpty() ? Money() : result->last().Total; // "合  计"
+        preTotal = grandTotal(*result);
         return true;
     };
     Money preLines;
@@ -97,10 +109,7 @@ int main(int argc, char* argv[])
             return false;
         }
         parkingRows = result->size();
-        for (const ParkingRow& row : *result) {
-            if (row.Kind == RowKind::Total)
-                parkingTotal = row.Total;
-        }
+        parkingTotal = grandTotal(*result);
         return true;
     };
     Money parkingLines;

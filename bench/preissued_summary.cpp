@@ -26,6 +26,7 @@
 #include "bench/support/ReportBench.h"
 #include "db/Connection.h"
 #include "db/Query.h"
+#include "db/RowReader.h"
 #include "db/Schema.h"
 #include "reports/summary/PreInvoiceDetail.h"
 #include "reports/summary/PreInvoiceSummary.h"
@@ -101,10 +102,9 @@ int main(int argc, char* argv[])
         "summary, every office, one year",
         [&] { failed = !RunPreInvoiceSummary(db, in, measure, summary).ok() || failed; },
         [&] {
-            ResultSet sum(db, scanQuery, kReportQueryTimeout);
-            while (sum.next())
-                scannedLines = sum.value(0).toLongLong();
-            failed = !sum.ok() || failed;
+            const Status read = ReadEachRow(db, scanQuery, kReportQueryTimeout,
+                                            [&](const ResultSet& sum) { scannedLines = sum.value(0).toLongLong(); });
+            failed = !read || failed;
         }, "plain scan") || failed;
     std::printf("  %d offices, %d summary rows over %lld lines\n", int(in.offices.size()), summary.rowCount(),
                 static_cast<long long>(scannedLines));
@@ -132,14 +132,13 @@ int main(int argc, char* argv[])
         "detail of the largest office 小计",
         [&] { failed = !FillPreInvoiceDetail(db, detailIn, measure, detail).ok() || failed; },
         [&] {
-            ResultSet lines(db, readQuery, kReportQueryTimeout);
             readLines = 0;
-            while (lines.next()) {
+            const Status read = ReadEachRow(db, readQuery, kReportQueryTimeout, [&](const ResultSet& line) {
                 for (int c = 0; c < 11; ++c)
-                    (void)lines.value(c);
+                    (void)line.value(c);
                 ++readLines;
-            }
-            failed = !lines.ok() || failed;
+            });
+            failed = !read || failed;
         }, "its query read") || failed;
     std::printf("  office %s: %d detail rows, %lld lines read\n", qPrintable(officeCode), detail.rowCount(),
                 static_cast<long long>(readLines));
@@ -154,10 +153,9 @@ int main(int argc, char* argv[])
             [&] { failed = !RunPreInvoiceSummary(db, *period, measure, other).ok() || failed; },
             [&] {
                 for (const SummaryOffice& office : period->offices) {
-                    ResultSet rows(db, firstSummaryQuery(db.dialect(), office.code, period->start, period->end), kReportQueryTimeout);
-                    while (rows.next())
-                        (void)rows.value(4);
-                    failed = !rows.ok() || failed;
+                    const Status read = ReadEachRow(db, firstSummaryQuery(db.dialect(), office.code, period->start, period->end),
+                                                    kReportQueryTimeout, [](const ResultSet& row) { (void)row.value(4); });
+                    failed = !read || failed;
                 }
             },
             "first layout", ">= 10", true) || failed;

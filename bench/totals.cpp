@@ -23,6 +23,7 @@
 #include "bench/support/ReportBench.h"
 #include "db/Connection.h"
 #include "db/Query.h"
+#include "db/RowReader.h"
 #include "db/Schema.h"
 #include "reports/totals/DepartmentTotals.h"
 #include "tools/gendb/Generator.h"
@@ -85,9 +86,12 @@ int main(int argc, char* argv[])
               << QStringLiteral(" On ") << 票::票据编号 << QStringLiteral(" = ") << 行::票据编号 << QStringLiteral(" And ")
               << 票::入库单编号 << QStringLiteral(" = ") << 行::入库单编号 << QStringLiteral(" Where ");
         count.dayRange(票::开票日期, year.StartDate, year.EndDate);
-        ResultSet n(db, count.build(), kReportQueryTimeout);
-        if (n.next())
-            yearLines = n.value(0).toLongLong();
+        const Status read = ReadEachRow(db, count.build(), kReportQueryTimeout,
+                                        [&yearLines](const ResultSet& n) { yearLines = n.value(0).toLongLong(); });
+        if (!read) {
+            std::fprintf(stderr, "the lines cannot be counted: %s\n", qPrintable(read.error().description));
+            return 1;
+        }
     }
     std::printf("%lld departments, %lld rates, %s to %s: %lld invoice lines issued\n",
                 static_cast<long long>(year.Departments.size()), static_cast<long long>(year.Rates.size()),

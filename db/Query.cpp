@@ -5,32 +5,6 @@
 
 namespace kestrune {
 
-int countParameterMarkers(const QString& sql)
-{
-    int count = 0;
-    QChar quote;
-    for (qsizetype i = 0; i < sql.size(); ++i) {
-        const QChar c = sql[i];
-        if (!quote.isNull()) {
-            if (c == quote) {
-                // A doubled quote inside a literal stays inside it.
-                if (i + 1 < sql.size() && sql[i + 1] == quote)
-                    ++i;
-                else
-                    quote = QChar();
-            }
-            continue;
-        }
-        if (c == u'\'' || c == u'"')
-            quote = c;
-        else if (c == u'[')
-            quote = QChar(u']');
-        else if (c == u'?')
-            ++count;
-    }
-    return count;
-}
-
 QueryBuilder& QueryBuilder::sql(const QString& piece)
 {
     mQuery.text += piece;

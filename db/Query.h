@@ -16,9 +16,6 @@ struct Query {
     QVariantList values;
 };
 
-// Counts the `?` markers of a statement, outside quoted literals and identifiers.
-int countParameterMarkers(const QString& sql);
-
 // Composes a statement from fixed pieces. Every value goes in as a bound parameter; a list
 // of values becomes one marker per element, and an empty list a condition that is false.
 class QueryBuilder {

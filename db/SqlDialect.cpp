@@ -8,10 +8,4 @@ QString SqlDialect::length(const QString& expression) const
                          : QStringLiteral("length(rtrim(%1))").arg(expression);
 }
 
-QString SqlDialect::concat(const QString& left, const QString& right) const
-{
-    return isSqlServer() ? QStringLiteral("(%1+%2)").arg(left, right)
-                         : QStringLiteral("(%1||%2)").arg(left, right);
-}
-
 } // namespace kestrune

@@ -19,8 +19,6 @@ public:
 
     // Length of a text without trailing blanks.
     QString length(const QString& expression) const;
-    // Concatenation of two text expressions.
-    QString concat(const QString& left, const QString& right) const;
 
     friend constexpr bool operator==(SqlDialect, SqlDialect) = default;
 

@@ -1,11 +1,15 @@
 #include "bench/support/ReportBench.h"
 
+#include "db/RowReader.h"
 #include "db/Schema.h"
 #include "reports/check/CheckRun.h"
+#include "reports/common/Departments.h"
 #include "reports/common/InvoiceTypes.h"
+#include "reports/detail/ChargeItemQueries.h"
 #include "reports/detail/ItemColumns.h"
 #include "reports/totals/DepartmentTree.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace kestrune {
@@ -32,59 +36,48 @@ Rate propertyShare()
     return Rate::fromUnits(Rate::scale() * 3 / 10);
 }
 
+// True when `outcome` succeeded; otherwise says on stderr what failed and why.
+template <class Outcome>
+bool succeeded(const char* what, const Outcome& outcome)
+{
+    if (!outcome)
+        std::fprintf(stderr, "%s failed: %s\n", what, qPrintable(outcome.error().description));
+    return bool(outcome);
+}
+
 } // namespace
 
 bool ReadAll(Connection& db, const Query& query, qsizetype* rows)
 {
-    ResultSet result(db, query, kReportQueryTimeout);
     qsizetype n = 0;
-    while (result.next())
-        ++n;
+    const Status read = ReadEachRow(db, query, kReportQueryTimeout, [&n](const ResultSet&) { ++n; });
     if (rows)
         *rows = n;
-    return result.ok();
+    return succeeded("read", read);
 }
 
 bool ReadSum(Connection& db, const Query& query, Money* sum)
 {
-    ResultSet rows(db, query, kReportQueryTimeout);
-    while (rows.next())
-        *sum = Money::fromVariant(rows.value(0));
-    if (!rows.ok())
-        std::fprintf(stderr, "scan failed: %s\n", qPrintable(rows.error().description));
-    return rows.ok();
+    return succeeded("scan", ReadEachRow(db, query, kReportQueryTimeout,
+                                         [sum](const ResultSet& row) { *sum = Money::fromVariant(row.value(0)); }));
 }
 
 bool GatherVatInput(Connection& db, const QString& deptCode, const QDate& first, const QDate& last, VatDetailInput& in)
 {
+    const Result<QStringList> types = ReadInvoiceTypeCodes(db);
+    const Result<ChargeItemList> items = ReadChargeItems(db, VatChargeItemQuery(db.dialect(), deptCode, first, last));
+    if (!succeeded("bill types", types) || !succeeded("charge items", items))
+        return false;
     in.DeptCode = deptCode;
     in.StartDate = first;
     in.EndDate = last;
-    {
-        ResultSet types(db, Query{QStringLiteral("Select 票据类型.票据类型代号 From 票据类型 Where 票据类型.定额=0 "
-                                                 "Order By 票据类型.票据类型代号"),
-                                  {}}, kReportQueryTimeout);
-        while (types.next())
-            in.InvoiceTypes << types.value(0).toString();
-        if (!types.ok())
-            return false;
-    }
-    ResultSet items(db, Query{QStringLiteral("Select setupsfxm.dh,setupsfxm.XM,setupsfxm.收费类别 From setupsfxm "
-                                             "Where setupsfxm.dh In (Select Distinct 票据开票数据.收费项目代号 From "
-                                             "票据开票数据 Inner Join 票据 On 票据开票数据.入库单编号=票据.入库单编号 And "
-                                             "票据开票数据.票据编号=票据.票据编号 Where 票据.开票部门编号=?) "
-                                             "Order By setupsfxm.dh"),
-                              {deptCode}}, kReportQueryTimeout);
-    while (items.next()) {
-        ChargeItem item;
-        item.Code = items.value(0).toString();
-        item.Name = CleanItemName(items.value(1).toString());
-        item.Category = items.value(2).toString();
+    in.InvoiceTypes = *types;
+    in.Items = *items;
+    for (const ChargeItem& item : in.Items) {
         if (IsParkingItem(item))
             in.PropertyShares.insert(item.Code, propertyShare());
-        in.Items << item;
     }
-    return items.ok() && !in.Items.isEmpty();
+    return !in.Items.isEmpty();
 }
 
 Query VatPlainScan(SqlDialect dialect, const VatDetailInput& in)
@@ -110,44 +103,26 @@ Query VatPlainScan(SqlDialect dialect, const VatDetailInput& in)
     return q.build();
 }
 
-void GatherPreIssuedInputs(Connection& db, const QString& deptCode, const QDate& first, const QDate& last,
+bool GatherPreIssuedInputs(Connection& db, const QString& deptCode, const QDate& first, const QDate& last,
                            PreIssuedInputs& pre, ParkingInputs& parking)
 {
-    ChargeItemList items;
-    {
-        QueryBuilder q(db.dialect());
-        q << QStringLiteral("Select ") << schema::setupsfxm::dh << QStringLiteral(",") << schema::setupsfxm::XM
-          << QStringLiteral(",") << schema::setupsfxm::税率 << QStringLiteral(",") << schema::setupsfxm::收费类别
-          << QStringLiteral(" From ") << schema::setupsfxm::表 << QStringLiteral(" Order By ") << schema::setupsfxm::dh;
-        ResultSet rows(db, q.build(), kReportQueryTimeout);
-        while (rows.next()) {
-            ChargeItem item;
-            item.Code = rows.value(0).toString();
-            item.Name = CleanItemName(rows.value(1).toString());
-            item.TaxRate = Rate::fromVariant(rows.value(2)).rounded(2);
-            item.Category = rows.value(3).toString();
-            item.TaxColumnName = item.Name.isEmpty() ? QString() : item.Name + QStringLiteral("税额");
-            items << item;
-        }
+    const Result<QStringList> types = ReadInvoiceTypeCodes(db);
+    if (!succeeded("bill types", types))
+        return false;
+    const Result<ChargeItemList> preItems =
+        ReadChargeItems(db, PreIssuedChargeItemQuery(db.dialect(), deptCode, first, last, *types));
+    const Result<ChargeItemList> parkingItems = ReadChargeItems(db, ParkingChargeItemQuery(db.dialect(), deptCode, first, last));
+    if (!succeeded("pre-issued items", preItems) || !succeeded("parking items", parkingItems))
+        return false;
+    pre = PreIssuedInputs{deptCode, first, last, *types, *preItems, {}};
+    parking = ParkingInputs{deptCode, first, last, *parkingItems, {}};
+    for (const ChargeItem& item : pre.Items) {
+        if (IsParkingItem(item))
+            pre.Shares.insert(item.Code, propertyShare());
     }
-    QStringList types;
-    {
-        QueryBuilder q(db.dialect());
-        q << QStringLiteral("Select ") << 类型::票据类型代号 << QStringLiteral(" From ") << 类型::表
-          << QStringLiteral(" Where ") << 类型::定额 << QStringLiteral("=0 Order By ") << 类型::票据类型代号;
-        ResultSet rows(db, q.build(), kReportQueryTimeout);
-        while (rows.next())
-            types << rows.value(0).toString();
-    }
-    pre = PreIssuedInputs{deptCode, first, last, types, items, {}};
-    parking = ParkingInputs{deptCode, first, last, {}, {}};
-    for (const ChargeItem& item : items) {
-        if (!IsParkingItem(item))
-            continue;
-        parking.Items << item;
+    for (const ChargeItem& item : parking.Items)
         parking.Shares.insert(item.Code, propertyShare());
-        pre.Shares.insert(item.Code, propertyShare());
-    }
+    return !pre.Items.isEmpty() && !parking.Items.isEmpty();
 }
 
 Query PreIssuedPlainScan(SqlDialect dialect, const PreIssuedInputs& in)
@@ -186,14 +161,16 @@ Query ParkingPlainScan(SqlDialect dialect, const ParkingInputs& in)
 bool GatherCheckInput(Connection& db, const QString& deptCode, int year, CheckBenchInput& in)
 {
     in.deptCode = deptCode;
-    ResultSet office(db, Query{QStringLiteral("Select 设置管理处.GYD_DH From 设置管理处 Where 设置管理处.对应部门代号=? "
-                                              "Order By 设置管理处.GYD_DH"),
-                               {deptCode}}, kReportQueryTimeout);
-    if (!office.next())
+    const Result<QList<DepartmentItem>> departments = ReadDepartmentList(db);
+    if (!succeeded("department list", departments))
         return false;
-    in.officeCode = office.value(0).toString();
+    const auto entry = std::find_if(departments->begin(), departments->end(),
+                                    [&deptCode](const DepartmentItem& item) { return item.deptCode == deptCode; });
+    if (entry == departments->end())
+        return false;
+    in.officeCode = entry->officeCode;
     const Result<CheckInvoiceTypes> types = ReadCheckInvoiceTypes(db);
-    if (!types)
+    if (!succeeded("bill types", types))
         return false;
     in.types = *types;
     const Result<CheckData> data = ReadCheckData(db, deptCode, in.officeCode, CheckPeriod{year, 1, 12}, in.types);

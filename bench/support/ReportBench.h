@@ -21,21 +21,26 @@ namespace kestrune {
 // against: one Sum over the lines the run reads, with the same joins, filters and range
 // tests on the days, so that it reads only the lines of the period.
 
-// Reads every row of `query`; false when it fails. `rows` receives their number.
+// Reads every row of `query` with the program's reader; false (with the reason on stderr)
+// when it fails. `rows` receives their number.
 bool ReadAll(Connection& db, const Query& query, qsizetype* rows = nullptr);
 // Reads the one value of a Sum; false (with the reason on stderr) when it fails.
 bool ReadSum(Connection& db, const Query& query, Money* sum);
 
+// The inputs are gathered with the queries the windows run: the bill types, the charge
+// items of the period (the extraction), the department list. A failure is said on stderr.
+
 // ---- VAT invoicing detail ----
-// The items the department's bills carry (as the extraction finds them), the accepted bill
-// types, 30 % for the property company of each parking item.
+// The items of the department's bills in the period, the accepted bill types, 30 % for the
+// property company of each parking item; false when there is no item or a query fails.
 bool GatherVatInput(Connection& db, const QString& deptCode, const QDate& first, const QDate& last, VatDetailInput& in);
 Query VatPlainScan(SqlDialect dialect, const VatDetailInput& in);
 
 // ---- Pre-issued VAT invoice detail and parking-fee detail ----
-// Every charge item of the database and the accepted bill types; the parking items (30 %
-// for the property company) for the parking report. The pre-issued items are all items.
-void GatherPreIssuedInputs(Connection& db, const QString& deptCode, const QDate& first, const QDate& last,
+// Each report's items of the department and period and the accepted bill types; 30 % for
+// the property company of each parking item. False when either report has no item or a
+// query fails.
+bool GatherPreIssuedInputs(Connection& db, const QString& deptCode, const QDate& first, const QDate& last,
                            PreIssuedInputs& pre, ParkingInputs& parking);
 Query PreIssuedPlainScan(SqlDialect dialect, const PreIssuedInputs& in);
 Query ParkingPlainScan(SqlDialect dialect, const ParkingInputs& in);
@@ -43,7 +48,7 @@ Query ParkingPlainScan(SqlDialect dialect, const ParkingInputs& in);
 // ---- Invoice check table ----
 struct CheckBenchInput {
     QString deptCode;
-    QString officeCode; // the department's first office
+    QString officeCode; // of the department's first entry in the department list
     CheckInvoiceTypes types;
     ChargeItemList items; // of the whole year
     QStringList codes;    // of the items, each once

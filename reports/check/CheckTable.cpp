@@ -234,7 +234,7 @@ Money SubtotalDifference(const TableRow& row, const CheckColumns& columns)
 
 void FillCheckRows(ReportTable& table, const QList<MonthFigures>& months)
 {
-    const CheckColumns columns{table.columnCount() - 14};
+    const CheckColumns columns = CheckColumns::OfWidth(table.columnCount());
     const int lastSummed = columns.handoverTotal();
     const auto serial = [&table] { return QString::number(table.rowCount() + 1); };
 
@@ -299,7 +299,7 @@ void FillCheckRows(ReportTable& table, const QList<MonthFigures>& months)
 
 bool CheckMatches(const ReportTable& table)
 {
-    const CheckColumns columns{table.columnCount() - CheckColumns{}.count()};
+    const CheckColumns columns = CheckColumns::OfWidth(table.columnCount());
     for (int r = 0; r < table.rowCount(); ++r) {
         const TableRow row = table.row(r);
         const TableCell* difference = row.cell(columns.difference());

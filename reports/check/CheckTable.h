@@ -28,6 +28,10 @@ struct CheckColumns {
     static constexpr int FirstInvoice = 3; // special, ordinary and digital: net and tax
     static constexpr int LastInvoice = 8;
     static constexpr int FirstItem = 9;    // one handover column per item
+    static constexpr int FixedCount = 14;  // the columns besides the items'
+
+    // The columns of a table `columnCount` wide.
+    static constexpr CheckColumns OfWidth(int columnCount) { return {columnCount - FixedCount}; }
 
     int item(int index) const { return FirstItem + index; } // 0-based item index
     int handoverTotal() const { return ItemCount + 9; }     // 财务交账 小计
@@ -35,7 +39,7 @@ struct CheckColumns {
     int uncollected() const { return ItemCount + 11; }      // 当月未收预开
     int difference() const { return ItemCount + 12; }       // 核对结果 差额
     int remark() const { return ItemCount + 13; }           // 备注
-    int count() const { return ItemCount + 14; }
+    int count() const { return ItemCount + FixedCount; }
 };
 
 // &HBBGGRR colours of the table: the month's 小计 row and the 合计 row.

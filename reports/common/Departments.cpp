@@ -10,36 +10,7 @@ namespace {
 const QString kOpen = QStringLiteral("【");
 const QString kClose = QStringLiteral("】");
 
-// The text before the first `mark`, or the whole text without one.
-QString Before(const QString& text, const QString& mark)
-{
-    const qsizetype at = text.indexOf(mark);
-    return at < 0 ? text : text.left(at);
-}
-
 } // namespace
-
-QString ItemCode(const QString& text)
-{
-    return Before(text, QStringLiteral(" "));
-}
-
-QString ItemName(const QString& text)
-{
-    const qsizetype blank = text.indexOf(u' ');
-    return blank < 0 ? QString() : Before(text.mid(blank + 1), kOpen);
-}
-
-QString ItemExtra(const QString& text)
-{
-    const qsizetype open = text.indexOf(kOpen);
-    return open < 0 ? QString() : Before(text.mid(open + kOpen.size()), kClose);
-}
-
-QString ItemLabel(const QString& text)
-{
-    return Before(text, kOpen);
-}
 
 Query DepartmentListQuery(SqlDialect dialect)
 {
@@ -66,11 +37,6 @@ Result<QList<DepartmentItem>> ReadDepartmentList(Connection& connection)
                                                     + item.officeCode + kClose;
                                         return item;
                                     });
-}
-
-QString BuildReportTitle(const QString& itemText, const QString& reportName)
-{
-    return OfficeReportTitle(ItemName(itemText), reportName);
 }
 
 QString OfficeReportTitle(const QString& officeName, const QString& reportName)

@@ -282,19 +282,14 @@ Query ComposeDetailQuery(SqlDialect dialect, const VatDetailInput& input)
 
 Result<VatDetailResult> QueryDetailRows(Connection& connection, const VatDetailInput& input)
 {
-    Result<InternalExchangeList> loaded = LoadInternalExchangeList(connection, input.StartDate, input.EndDate);
-    if (!loaded)
-        return loaded.error();
-    InternalExchangeList exchanges = std::move(*loaded);
+    const Result<InternalExchangeList> exchanges = LoadInternalExchangeList(connection, input.StartDate, input.EndDate);
+    if (!exchanges)
+        return exchanges.error();
 
     RowContext ctx(VatDetailVariant::Detail, input);
-    for (const InternalExchangeBill& bill : std::as_const(exchanges))
+    for (const InternalExchangeBill& bill : *exchanges)
         ctx.exchanged.insert(std::pair(bill.BillNo, bill.SlipNo));
-
-    Result<VatDetailResult> result = buildRows(connection, ComposeDetailQuery(connection.dialect(), input), ctx);
-    if (result)
-        result->InternalExchanges = std::move(exchanges);
-    return result;
+    return buildRows(connection, ComposeDetailQuery(connection.dialect(), input), ctx);
 }
 
 Result<VatDetailResult> QueryDetailRowsByBatch(Connection& connection, const VatDetailInput& input)

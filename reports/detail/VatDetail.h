@@ -54,8 +54,6 @@ struct VatDetailResult {
     // Bill rows (issue date, then number), "合  计", then the payment-method rows; empty
     // when no bill qualified.
     QList<DetailRow> Rows;
-    // The internal-exchange list the classification used (QueryDetailRows only).
-    InternalExchangeList InternalExchanges;
 };
 
 // Result columns of the detail query: one row per line of the report's items, the bill's

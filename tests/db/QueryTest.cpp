@@ -32,7 +32,6 @@ TEST(SqlDialect, RendersTheConstructsThatDiffer)
     EXPECT_EQ(sqlite.length(QStringLiteral("t.c")), QStringLiteral("length(rtrim(t.c))"));
     const auto server = SqlDialect::sqlServer();
     EXPECT_EQ(server.length(QStringLiteral("t.c")), QStringLiteral("len(t.c)"));
-    EXPECT_EQ(server.concat(QStringLiteral("a"), QStringLiteral("b")), QStringLiteral("(a+b)"));
 }
 
 TEST(ParameterMarkers, CountsOnlyMarkersOutsideLiterals)

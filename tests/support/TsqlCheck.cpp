@@ -4,30 +4,51 @@
 
 namespace kestrune {
 
+namespace {
+
+// Hands each character of `sql` to `visit` with whether it is a `?` marker: one outside
+// quoted literals ('…', "…") and bracketed identifiers ([…]). A doubled quote inside a
+// literal closes it and opens it again, so the literal goes on.
+template <class Visit>
+void visitMarkers(const QString& sql, Visit&& visit)
+{
+    QChar quote;
+    for (const QChar c : sql) {
+        bool marker = false;
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'\'' || c == u'"') {
+            quote = c;
+        } else if (c == u'[') {
+            quote = QChar(u']');
+        } else {
+            marker = c == u'?';
+        }
+        visit(c, marker);
+    }
+}
+
+} // namespace
+
 QString withNamedParameters(const QString& sql)
 {
     QString out;
     int n = 0;
-    QChar quote;
-    for (qsizetype i = 0; i < sql.size(); ++i) {
-        const QChar c = sql[i];
-        if (!quote.isNull()) {
-            out += c;
-            if (c == quote)
-                quote = QChar();
-            continue;
-        }
-        if (c == u'\'' || c == u'"') {
-            quote = c;
-        } else if (c == u'[') {
-            quote = QChar(u']');
-        } else if (c == u'?') {
+    visitMarkers(sql, [&](QChar c, bool marker) {
+        if (marker)
             out += QStringLiteral("@p%1").arg(++n);
-            continue;
-        }
-        out += c;
-    }
+        else
+            out += c;
+    });
     return out;
+}
+
+int countParameterMarkers(const QString& sql)
+{
+    int count = 0;
+    visitMarkers(sql, [&](QChar, bool marker) { count += marker ? 1 : 0; });
+    return count;
 }
 
 QString tsqlParseError(const QString& sql)

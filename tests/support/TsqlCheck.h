@@ -12,4 +12,8 @@ QString tsqlParseError(const QString& sql);
 // Replaces the `?` markers (outside literals) with @p1, @p2 ….
 QString withNamedParameters(const QString& sql);
 
+// Counts the `?` markers of a statement, outside quoted literals and identifiers: a
+// composed query binds one value to each.
+int countParameterMarkers(const QString& sql);
+
 } // namespace kestrune

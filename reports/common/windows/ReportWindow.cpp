@@ -432,15 +432,9 @@ DepartmentCodes ReportWindow::ParseDepartmentItem(const QListWidgetItem* item)
 {
     if (!item)
         return {};
-    const QVariant officeName = item->data(kOfficeNameRole);
-    if (!officeName.isValid()) {
-        const QString text = item->text();
-        return {item->data(kDeptCodeRole).toString(), item->data(kOfficeCodeRole).toString(), ItemName(text),
-                ItemLabel(text)};
-    }
     const QString deptCode = item->data(kDeptCodeRole).toString();
-    return {deptCode, item->data(kOfficeCodeRole).toString(), officeName.toString(),
-            DepartmentLabel(deptCode, officeName.toString())};
+    const QString officeName = item->data(kOfficeNameRole).toString();
+    return {deptCode, item->data(kOfficeCodeRole).toString(), officeName, DepartmentLabel(deptCode, officeName)};
 }
 
 void ReportWindow::SetReportTitle(const QListWidgetItem* item)

@@ -135,9 +135,8 @@ protected:
     // "code name【office code】", with the codes kept as the item's data; nothing selected.
     // A database failure shows ErrorCodeMessage and keeps the items added so far.
     void FillDepartmentList(QListWidget* list);
-    // The codes, office name and label of a department-list item (empty for none). An item
-    // that carries no data of its own (one not added by FillDepartmentList) is read from
-    // its text.
+    // The codes, office name and label FillDepartmentList kept with a department-list item
+    // (empty for none).
     static DepartmentCodes ParseDepartmentItem(const QListWidgetItem* item);
     // The title becomes "【office name】" + the report name; it keeps its place until the
     // next layout.

@@ -9,45 +9,6 @@ namespace kestrune {
 
 namespace {
 
-struct ParseCase {
-    const char16_t* text;
-    const char16_t* code;
-    const char16_t* name;
-    const char16_t* extra;
-    const char16_t* label;
-};
-
-TEST(CodeNameItem, PartsOfAnItemText)
-{
-    const ParseCase cases[] = {
-        {u"D01 东区管理处【G1】", u"D01", u"东区管理处", u"G1", u"D01 东区管理处"},
-        {u"D 02 南区【G2】", u"D", u"02 南区", u"G2", u"D 02 南区"},
-        {u"D03 北区【一】部【G3】", u"D03", u"北区", u"一", u"D03 北区"},
-        {u"10 【】", u"10", u"", u"", u"10 "},
-        // No extra part: the name runs to the end and the extra is empty.
-        {u"D04 西区", u"D04", u"西区", u"", u"D04 西区"},
-        // No blank: the code is the whole text up to nothing, the name empty.
-        {u"D05", u"D05", u"", u"", u"D05"},
-        // An opening bracket without its closing one: the extra runs to the end.
-        {u"D06 中区【G6", u"D06", u"中区", u"G6", u"D06 中区"},
-    };
-    for (const ParseCase& c : cases) {
-        const QString text = QString::fromUtf16(c.text);
-        EXPECT_EQ(ItemCode(text), QString::fromUtf16(c.code)) << text.toStdString();
-        EXPECT_EQ(ItemName(text), QString::fromUtf16(c.name)) << text.toStdString();
-        EXPECT_EQ(ItemExtra(text), QString::fromUtf16(c.extra)) << text.toStdString();
-        EXPECT_EQ(ItemLabel(text), QString::fromUtf16(c.label)) << text.toStdString();
-    }
-}
-
-TEST(ReportTitle, OfficeNameInBracketsThenTheReportName)
-{
-    EXPECT_EQ(BuildReportTitle(QStringLiteral("D01 东区管理处【G1】"), QStringLiteral("增值税开票明细表")),
-              QStringLiteral("【东区管理处】增值税开票明细表"));
-    EXPECT_EQ(BuildReportTitle(QStringLiteral("D03 北区【一】部【G3】"), QStringLiteral("停车费明细表")),
-              QStringLiteral("【北区】停车费明细表"));
-}
-
 class DepartmentListTest : public ::testing::Test {
 protected:
     void department(const QString& code, const QVariant& ended = QVariant())

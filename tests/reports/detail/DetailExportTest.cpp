@@ -1,7 +1,6 @@
 // The export of the detail windows on the demo database: nothing before a report is shown,
 // the run the workbook describes, and the cancel, failure and overwrite paths. What each
 // workbook holds is checked cell by cell on small databases in the windows' own tests.
-#include "reports/common/Departments.h"
 #include "reports/common/windows/ReportGrid.h"
 #include "reports/detail/windows/frm停车费明细表New.h"
 #include "reports/detail/windows/frm票据开票明细表New.h"
@@ -163,7 +162,7 @@ TEST_F(DetailExportTest, TheWorkbookDescribesTheRunItHolds)
     const XlsxReadBack book = ReadBackXlsx(dir.filePath(QStringLiteral("run.xlsx")));
     ASSERT_TRUE(book.ok()) << book.error.toStdString();
     EXPECT_EQ(book.text(QStringLiteral("A1")), title);
-    EXPECT_EQ(book.text(QStringLiteral("A2")), QStringLiteral(" 统计部门 : ") + ItemLabel(department));
+    EXPECT_EQ(book.text(QStringLiteral("A2")), QStringLiteral(" 统计部门 : ") + department.section(u'【', 0, 0));
     EXPECT_EQ(book.text(QStringLiteral("A3")), QStringLiteral(" 开票日期 : 2025-01-01 至 2025-03-31"));
 }
 

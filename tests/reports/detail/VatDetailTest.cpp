@@ -195,7 +195,6 @@ TEST_F(VatDetailRun, BuildsEveryClassTotalsAndPaymentRows)
         " |  |  |  |  |  | 137.00 | 转账 | ",
         " |  |  |  |  |  | 135.00 | 微信支付 | ",
     }));
-    EXPECT_EQ(result->InternalExchanges, (InternalExchangeList{{QStringLiteral("1009"), QStringLiteral("S1")}}));
 
     // The fields the page display does not show.
     EXPECT_EQ(result->Rows[0].BillNo, QStringLiteral("1014"));
@@ -230,7 +229,6 @@ TEST_F(VatDetailRun, ByBatchReadsReplacementsInOneQueryWithoutTheExchangeList)
         want[positions[i] - 1] = changed[i];
     // Replacement bills (1006, 1007, 1008) come from the one query, classified as before.
     expectRows(result->Rows, want);
-    EXPECT_TRUE(result->InternalExchanges.isEmpty());
 }
 
 TEST_F(VatDetailRun, AnotherDepartmentSeesOnlyItsOwnBills)

@@ -557,16 +557,17 @@ TEST_F(WindowCommandsTest, ExitClosesTheWindow)
 TEST(DetailWindowTexts, PreIssuedAndParkingWindowsUseTheirOwnTexts)
 {
     SqliteFixture db;
+    db.insert(QStringLiteral("职能部门new"), {QStringLiteral("职能部门编号")}, {QStringLiteral("10")});
+    db.insert(QStringLiteral("设置管理处"), {QStringLiteral("GYD_DH"), QStringLiteral("GYD_Name"), QStringLiteral("对应部门代号")},
+              {QStringLiteral("G1"), QStringLiteral("东区"), QStringLiteral("10")});
     db.openGlobal();
     RecordingMessages messages;
     frm票据预开明细表New preIssued;
-    preIssued.findChild<QListWidget*>(QStringLiteral("List1"))->addItem(QStringLiteral("10 东区【G1】"));
     preIssued.findChild<QListWidget*>(QStringLiteral("List1"))->setCurrentRow(0);
     EXPECT_EQ(preIssued.findChild<QLabel*>(QStringLiteral("Label1_0"))->text(), QStringLiteral("【东区】增值税预开票明细表"));
     preIssued.Command3_Click();
     frm停车费明细表New parking;
     EXPECT_EQ(parking.findChild<QLabel*>(QStringLiteral("Label1_10"))->text(), QStringLiteral("收款日期范围"));
-    parking.findChild<QListWidget*>(QStringLiteral("List1"))->addItem(QStringLiteral("10 东区【G1】"));
     parking.findChild<QListWidget*>(QStringLiteral("List1"))->setCurrentRow(0);
     parking.Command3_Click();
     EXPECT_EQ(messages.texts(), (QStringList{QStringLiteral("没有满足条件的预开票数据,请重新设置条件!"),
