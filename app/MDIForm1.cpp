@@ -12,6 +12,7 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QMoveEvent>
 #include <QScreen>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -169,7 +170,6 @@ bool MDIForm1::eventFilter(QObject* watched, QEvent* event)
 
 void MDIForm1::showEvent(QShowEvent* event)
 {
-    // The window's frame is known once the window exists, just before it is first shown.
     if (!mShownOnce) {
         mShownOnce = true;
         FitToScreen();
@@ -177,10 +177,23 @@ void MDIForm1::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
 }
 
+// A window manager frames the window only after it is first shown, moving it to make room
+// for its title bar and borders: the window is fitted again, once, with the frame it got.
+void MDIForm1::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    if (mShownOnce && !mFittedWithFrame && windowHandle() && !windowHandle()->frameMargins().isNull()) {
+        mFittedWithFrame = true;
+        FitToScreen();
+    }
+}
+
 // On a screen with room for it the window keeps the size it has; on a smaller one (a
 // 1,366 x 768 laptop) it is made as large as the screen's available area holds, frame
-// included, and placed at its top-left corner, so that no report window's buttons and
-// status bar lie below the screen's edge.
+// included, and its frame is placed at the area's top-left corner, so that neither the title
+// bar lies above the screen nor a report window's buttons and status bar below it. Until the
+// window manager has framed the window its frame is not known: the frame's position is
+// still what is placed, and the size is fitted again once the frame is there.
 void MDIForm1::FitToScreen()
 {
     QScreen* shownOn = screen();
@@ -189,9 +202,13 @@ void MDIForm1::FitToScreen()
     const QRect available = shownOn->availableGeometry();
     const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
     const QSize room = available.size().shrunkBy(frame);
-    if (width() <= room.width() && height() <= room.height())
+    if (width() <= room.width() && height() <= room.height() && available.contains(frameGeometry()))
         return;
-    setGeometry(QRect(available.topLeft() + QPoint(frame.left(), frame.top()), size().boundedTo(room)));
+    resize(size().boundedTo(room));
+    if (QWindow* window = windowHandle())
+        window->setFramePosition(available.topLeft());
+    else
+        move(available.topLeft());
 }
 
 // The workspace shows MDI.BMP stretched to exactly its size, or a plain area without it;

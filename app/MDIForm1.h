@@ -49,6 +49,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -74,6 +75,8 @@ private:
     QList<ReportWindowEntry> mReportWindows;
     std::function<void()> mEndProgram;
     bool mShownOnce = false;
+    // Fitted again once the window manager's frame was known.
+    bool mFittedWithFrame = false;
 };
 
 } // namespace kestrune

@@ -1,11 +1,13 @@
 // What every report window of the menu shares at the widget level: its date pickers take a
-// typed date whole, and made as small as it goes it still shows all its controls.
+// typed date whole and refuse one that does not exist, and made as small as it goes it still
+// shows all its controls.
 #include "app/QStringPrinter.h"
 #include "app/ReportWindows.h"
 #include "support/RecordingMessages.h"
 #include "support/SqliteFixture.h"
 
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -72,6 +74,35 @@ TEST_F(ReportWindowsTest, EveryDatePickerTakesAWholeTypedDate)
         }
     }
     // Two in each of the three detail windows, the totals and the pre-issued summary.
+    EXPECT_EQ(pickers, 10);
+}
+
+// Each date picker of each window, a date that does not exist typed over it and the picker
+// left with Tab, is put back to its date and names what was typed.
+TEST_F(ReportWindowsTest, EveryDatePickerRefusesATypedDateThatDoesNotExist)
+{
+    int pickers = 0;
+    for (const ReportWindowEntry& entry : reportWindows()) {
+        SCOPED_TRACE(entry.menuEntry.toStdString());
+        std::unique_ptr<QWidget> window(entry.create());
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window.get(); }));
+        for (QDateEdit* picker : window->findChildren<QDateEdit*>()) {
+            SCOPED_TRACE(picker->objectName().toStdString());
+            ++pickers;
+            messages.boxes.clear();
+            picker->setDate(QDate(2026, 6, 15));
+            picker->setFocus();
+            ASSERT_TRUE(picker->hasFocus());
+            picker->findChild<QLineEdit*>()->selectAll();
+            QTest::keyClicks(picker, QStringLiteral("2025-02-29"));
+            QTest::keyClick(picker, Qt::Key_Tab);
+            EXPECT_FALSE(picker->hasFocus());
+            EXPECT_EQ(picker->date(), QDate(2026, 6, 15)) << picker->date().toString(Qt::ISODate).toStdString();
+            EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("输入的日期“2025-02-29”不存在，请重新输入!")});
+        }
+    }
     EXPECT_EQ(pickers, 10);
 }
 

@@ -1,7 +1,13 @@
 #include "reports/common/windows/DatePicker.h"
 
+#include "ports/windows/Messages.h"
+#include "reports/common/ReportWindowLogic.h"
+
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QTimer>
 
 #include <utility>
 
@@ -25,12 +31,52 @@ int sectionDigits(QDateTimeEdit::Section section)
     return section == QDateTimeEdit::YearSection ? 4 : 2;
 }
 
+// A whole date as typed, year, month and day, that names no day of the calendar:
+// "2025-02-29", "20250229", "2025-13-01", "2025/4/31".
+bool NamesNoDay(const QString& typed)
+{
+    static const QRegularExpression separated(QStringLiteral("^(\\d{4})[-/. ](\\d{1,2})[-/. ](\\d{1,2})$"));
+    static const QRegularExpression digits(QStringLiteral("^(\\d{4})(\\d{2})(\\d{2})$"));
+    QRegularExpressionMatch whole = separated.match(typed);
+    if (!whole.hasMatch())
+        whole = digits.match(typed);
+    return whole.hasMatch()
+        && !QDate(whole.captured(1).toInt(), whole.captured(2).toInt(), whole.captured(3).toInt()).isValid();
+}
+
+// Drops the mouse presses of the event being delivered now: the click that took the focus
+// away from a picker whose date was refused must not act as well (a run command would run
+// for a date the user did not type). Gone once the event loop takes over again.
+class DropClickThatLeft final : public QObject {
+public:
+    DropClickThatLeft()
+    {
+        qApp->installEventFilter(this);
+        QTimer::singleShot(0, this, [this] { delete this; });
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        return event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+    }
+};
+
 } // namespace
 
 DatePicker::DatePicker(QWidget* parent) : QDateEdit(parent)
 {
     setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     setCalendarPopup(true);
+    lineEdit()->installEventFilter(this);
+}
+
+// A click into the text starts typing into a section, no longer a whole date.
+bool DatePicker::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lineEdit() && event->type() == QEvent::MouseButtonPress)
+        mTyped.clear();
+    return QDateEdit::eventFilter(watched, event);
 }
 
 void DatePicker::SelectSectionForTyping()
@@ -49,9 +95,37 @@ void DatePicker::SelectSectionForTyping()
         setSelectedSection(section);
 }
 
+bool DatePicker::RefuseNonexistentDate()
+{
+    const QString typed = std::exchange(mTyped, QString());
+    if (!NamesNoDay(typed))
+        return false;
+    setDate(mDateBefore);
+    messages().information(window(), kDialogTitle, QStringLiteral("输入的日期“%1”不存在，请重新输入!").arg(typed));
+    return true;
+}
+
 void DatePicker::keyPressEvent(QKeyEvent* event)
 {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        mSectionEnded = false;
+        if (RefuseNonexistentDate()) {
+            event->accept();
+            return;
+        }
+        QDateEdit::keyPressEvent(event);
+        return;
+    }
     const QString typed = event->text();
+    // What the user types over the whole text is kept as typed: the date edit takes it
+    // section by section and turns a day or month that does not exist into another one.
+    if (isDigit(typed) && lineEdit()->hasSelectedText() && lineEdit()->selectedText() == lineEdit()->text()) {
+        mTyped = typed;
+        mDateBefore = date();
+    } else if (!mTyped.isEmpty() && (isDigit(typed) || isSeparator(typed)))
+        mTyped += typed;
+    else
+        mTyped.clear();
     const bool sectionEnded = std::exchange(mSectionEnded, false);
     if (isSeparator(typed) && sectionEnded) {
         event->accept();
@@ -67,10 +141,23 @@ void DatePicker::keyPressEvent(QKeyEvent* event)
     mSectionEnded = currentSection() != before;
 }
 
+void DatePicker::mousePressEvent(QMouseEvent* event)
+{
+    // The calendar opens on the date put back, not on a neighbour of the one typed.
+    if (RefuseNonexistentDate()) {
+        event->accept();
+        return;
+    }
+    QDateEdit::mousePressEvent(event);
+}
+
 void DatePicker::focusOutEvent(QFocusEvent* event)
 {
     mSectionEnded = false;
+    const bool refused = RefuseNonexistentDate();
     QDateEdit::focusOutEvent(event);
+    if (refused && event->reason() == Qt::MouseFocusReason)
+        new DropClickThatLeft;
 }
 
 } // namespace kestrune

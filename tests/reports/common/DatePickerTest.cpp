@@ -1,9 +1,12 @@
 // Typing into the report windows' date picker: a whole date typed over the selected text,
-// digits typed where a click put the cursor, and the arrow keys stepping a section.
+// digits typed where a click put the cursor, the arrow keys stepping a section, and a typed
+// date that does not exist.
 #include "reports/common/windows/DatePicker.h"
+#include "support/RecordingMessages.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -107,6 +110,138 @@ TEST(DatePickerArrows, StepTheSectionOfTheCursor)
     QTest::keyClick(&picker, Qt::Key_Down);
     EXPECT_EQ(picker.date(), QDate(2025, 7, 15));
     EXPECT_EQ(edit->text(), QStringLiteral("2025-07-15"));
+}
+
+// A date typed whole, then the picker left by a click on a button beside it, or by Enter.
+struct ExistenceCase {
+    const char* name;
+    const char* typed;
+    // The date kept; for a date that does not exist, the one the picker had before.
+    QDate expected;
+    // The text the message names; none for a date that exists.
+    const char* named;
+};
+
+void PrintTo(const ExistenceCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const QDate kBefore(2026, 6, 15);
+
+// A picker showing 2026-06-15 and a button beside it, shown and active, the picker focused.
+struct PickerAndButton {
+    QWidget window;
+    DatePicker* picker = new DatePicker(&window);
+    QPushButton* button = new QPushButton(QStringLiteral("开始统计"), &window);
+    int clicks = 0;
+
+    // Call with ASSERT_NO_FATAL_FAILURE.
+    void show()
+    {
+        window.resize(400, 40);
+        picker->setGeometry(0, 0, 200, 30);
+        button->setGeometry(220, 0, 120, 30);
+        QObject::connect(button, &QPushButton::clicked, [this] { ++clicks; });
+        picker->setDate(kBefore);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        picker->setFocus();
+        ASSERT_TRUE(picker->hasFocus());
+    }
+    void typeOverAll(const char* typed)
+    {
+        picker->findChild<QLineEdit*>()->selectAll();
+        QTest::keyClicks(picker, QString::fromLatin1(typed));
+    }
+};
+
+const ExistenceCase kExistenceCases[] = {
+    {"DashedDate", "2025-03-01", QDate(2025, 3, 1), nullptr},
+    {"EightDigits", "20250301", QDate(2025, 3, 1), nullptr},
+    {"ShortMonthAndDay", "2025-1-5", QDate(2025, 1, 5), nullptr},
+    {"LeapDay", "2024-02-29", QDate(2024, 2, 29), nullptr},
+    {"LastOfApril", "2025-04-30", QDate(2025, 4, 30), nullptr},
+    {"NoLeapDay", "2025-02-29", kBefore, "2025-02-29"},
+    {"NoLeapDayInEightDigits", "20250229", kBefore, "20250229"},
+    {"ThirtiethOfFebruary", "2024-2-30", kBefore, "2024-2-30"},
+    {"ThirtyFirstOfApril", "2025-04-31", kBefore, "2025-04-31"},
+    {"MonthThirteen", "2025-13-01", kBefore, "2025-13-01"},
+    {"DayThirtyTwo", "2025-01-32", kBefore, "2025-01-32"},
+    {"MonthZero", "2025-00-10", kBefore, "2025-00-10"},
+    {"ThirtyFirstOfSeptemberWithSlashes", "2025/9/31", kBefore, "2025/9/31"},
+};
+
+std::string messageFor(const char* named)
+{
+    return named ? QStringLiteral("输入的日期“%1”不存在，请重新输入!").arg(QString::fromLatin1(named)).toStdString() : std::string();
+}
+
+// The case's date typed over the picker's whole text.
+class DatePickerExistence : public ::testing::TestWithParam<ExistenceCase> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(shown.show());
+        shown.typeOverAll(GetParam().typed);
+    }
+
+    RecordingMessages messages;
+    PickerAndButton shown;
+};
+
+// Leaving by a click: a date that exists is taken and the click acts; one that does not is
+// put back, named in a message, and the click does not act.
+TEST_P(DatePickerExistence, LeftByAClick)
+{
+    const ExistenceCase& c = GetParam();
+    QTest::mouseClick(shown.button, Qt::LeftButton);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(shown.picker->date(), c.expected) << shown.picker->date().toString(Qt::ISODate).toStdString();
+    EXPECT_EQ(shown.picker->findChild<QLineEdit*>()->text(), c.expected.toString(QStringLiteral("yyyy-MM-dd")));
+    if (c.named) {
+        ASSERT_EQ(messages.boxes.size(), 1);
+        EXPECT_EQ(messages.boxes.first().text.toStdString(), messageFor(c.named));
+        EXPECT_EQ(messages.boxes.first().title, QStringLiteral("系统提示"));
+        EXPECT_EQ(shown.clicks, 0);
+    } else {
+        EXPECT_TRUE(messages.boxes.isEmpty()) << messages.texts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(shown.clicks, 1);
+    }
+    // The next click acts as usual.
+    QTest::mouseClick(shown.button, Qt::LeftButton);
+    EXPECT_EQ(shown.clicks, c.named ? 1 : 2);
+}
+
+// Enter takes a date that exists; one that does not is put back and named, and the picker
+// keeps the focus for the date to be typed again.
+TEST_P(DatePickerExistence, TakenWithEnter)
+{
+    const ExistenceCase& c = GetParam();
+    QTest::keyClick(shown.picker, Qt::Key_Return);
+
+    EXPECT_EQ(shown.picker->date(), c.expected) << shown.picker->date().toString(Qt::ISODate).toStdString();
+    EXPECT_EQ(messages.texts().join(QLatin1Char('\n')).toStdString(), messageFor(c.named));
+    EXPECT_TRUE(shown.picker->hasFocus());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DatePickerExistence, ::testing::ValuesIn(kExistenceCases),
+                         [](const ::testing::TestParamInfo<ExistenceCase>& info) { return std::string(info.param.name); });
+
+// The date put back is the one before this typing: a date taken with Enter before it stays.
+TEST(DatePickerExistenceAfterEnter, PutsBackTheDateTakenLast)
+{
+    RecordingMessages messages;
+    PickerAndButton shown;
+    ASSERT_NO_FATAL_FAILURE(shown.show());
+    shown.typeOverAll("2025-03-01");
+    QTest::keyClick(shown.picker, Qt::Key_Return);
+    shown.typeOverAll("2025-02-30");
+    QTest::mouseClick(shown.button, Qt::LeftButton);
+    EXPECT_EQ(shown.picker->date(), QDate(2025, 3, 1));
+    EXPECT_EQ(messages.texts(), QStringList{QString::fromStdString(messageFor("2025-02-30"))});
 }
 
 } // namespace
