@@ -83,7 +83,7 @@ TEST_F(ReportWindowsTest, EveryDatePickerRefusesATypedDateThatDoesNotExist)
 {
     int pickers = 0;
     for (const ReportWindowEntry& entry : reportWindows()) {
-        SCOPED_TRACE(entry.menuEntry.toStdString());
+        SCOPED_TRACE(entry.permissionKey.toStdString());
         std::unique_ptr<QWidget> window(entry.create());
         window->show();
         QApplication::setActiveWindow(window.get());
