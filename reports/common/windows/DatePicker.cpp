@@ -67,6 +67,11 @@ void DatePicker::keyPressEvent(QKeyEvent* event)
     mSectionEnded = currentSection() != before;
 }
 
+bool DatePicker::focusNextPrevChild(bool next)
+{
+    return QWidget::focusNextPrevChild(next);
+}
+
 void DatePicker::focusOutEvent(QFocusEvent* event)
 {
     mSectionEnded = false;

@@ -17,6 +17,9 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    // Tab and Shift+Tab leave the picker (a plain date edit walks its sections with them
+    // first); the left and right arrows move between the sections.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     // Selects the section the typing goes into when it would otherwise be dropped.
