@@ -171,11 +171,19 @@ void WindowOpener::KeepFittedWindowsInside()
 
 void WindowOpener::bringToFront(QMdiSubWindow* sub)
 {
+    // The workspace gives a window activated while the active one is maximised the
+    // maximised state, restoring the others; a window of fixed size (the About window)
+    // cannot take it, so it opens over the others and leaves them as they are.
+    const bool fixedSize = sub->minimumSize() == sub->maximumSize();
+    const bool keepsStates = mWorkspace->testOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+    if (fixedSize)
+        mWorkspace->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, true);
     if (sub->isMinimized())
         sub->showNormal();
     else
         sub->show();
     mWorkspace->setActiveSubWindow(sub);
+    mWorkspace->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, keepsStates);
     sub->raise();
     onActivated(sub);
 }

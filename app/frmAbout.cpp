@@ -5,6 +5,7 @@
 #include "app/WindowOpener.h"
 #include "ports/windows/Messages.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -100,6 +101,16 @@ void frmAbout::paintEvent(QPaintEvent*)
     painter.drawLine(upper.left(), upper.top(), upper.left() + upper.width(), upper.top());
     painter.setPen(Qt::white);
     painter.drawLine(lower.left(), lower.top(), lower.left() + lower.width(), lower.top());
+}
+
+void frmAbout::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        cmdOK_Click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void frmAbout::cmdOK_Click()

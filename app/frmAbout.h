@@ -20,6 +20,8 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    // Esc closes the window, as 确定 does.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void Form_Load();

@@ -6,6 +6,7 @@
 #include "app/QStringPrinter.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMdiArea>
@@ -13,6 +14,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -217,6 +219,42 @@ TEST(frmAbout, KeepsItsFrameBesideMaximisedReportWindows)
         EXPECT_GT(sub->width(), sub->widget()->width());
         EXPECT_EQ(sub->widget()->size(), QSize(576, 472));
         EXPECT_LT(sub->width(), about.form->workspace()->viewport()->width());
+    }
+}
+
+// Opening the About window leaves a maximised report window maximised behind it, whether
+// the user maximised it or it maximises itself; Esc closes the About window and the report
+// window is as it was.
+TEST(frmAbout, LeavesMaximisedWindowsAsTheyAreAndClosesOnEsc)
+{
+    for (const bool maximisedWhenActive : {false, true}) {
+        SCOPED_TRACE(maximisedWhenActive);
+        AboutFixture about;
+        about.form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(about.form.get()));
+        about.form->setReportWindows({{QStringLiteral("停车费明细表"), [] { return new QWidget; }, maximisedWhenActive}});
+        about.form->menuEntry(QStringLiteral("停车费明细表"))->trigger();
+        QMdiSubWindow* report = about.form->workspace()->activeSubWindow();
+        ASSERT_NE(report, nullptr);
+        if (!maximisedWhenActive)
+            report->showMaximized();
+        ASSERT_TRUE(report->isMaximized());
+
+        QMdiSubWindow* sub = about.open();
+        ASSERT_NE(sub, nullptr);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(about.form->workspace()->activeSubWindow(), sub);
+        EXPECT_TRUE(report->isMaximized());
+        EXPECT_FALSE(sub->isMaximized());
+
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_TRUE(sub->isAncestorOf(focus));
+        QTest::keyClick(focus, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(about.form->windows().subWindow(QStringLiteral("frmAbout")), nullptr);
+        EXPECT_EQ(about.form->workspace()->activeSubWindow(), report);
+        EXPECT_TRUE(report->isMaximized());
     }
 }
 

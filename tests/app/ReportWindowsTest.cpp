@@ -1,10 +1,12 @@
 // What every report window of the menu shares at the widget level: its date pickers take a
-// typed date whole and refuse one that does not exist, and made as small as it goes it still
-// shows all its controls.
+// typed date whole and refuse one that does not exist, made as small as it goes it still
+// shows all its controls, and it is used from the keyboard alone.
 #include "app/QStringPrinter.h"
 #include "app/ReportWindows.h"
+#include "app/WindowOpener.h"
 #include "support/RecordingMessages.h"
 #include "support/SqliteFixture.h"
+#include "support/TabTraversal.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -15,6 +17,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableWidget>
@@ -23,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace kestrune {
@@ -167,6 +172,133 @@ TEST_F(ReportWindowsTest, EveryWindowAtItsLeastSizeShowsAllItsControls)
         auto* statusBar = window->findChild<QStatusBar*>(QStringLiteral("StatusBar1"));
         ASSERT_NE(statusBar, nullptr);
         EXPECT_EQ(statusBar->geometry().bottom(), window->height() - 1);
+    }
+}
+
+// Each window's controls in the order Tab reaches them as it opens: the filters as read,
+// then the button bar, the paging bar and the grid. 开始统计 of the detail windows is
+// disabled until an extraction and the split-ratio editor hidden until a cell is edited.
+struct KeyboardCase {
+    const char* menuEntry;
+    QStringList tabOrder;
+    const char* exitButton;
+};
+
+QStringList detailTabOrder()
+{
+    return {QStringLiteral("DTPicker1_0"), QStringLiteral("DTPicker1_1"), QStringLiteral("Command3"),
+            QStringLiteral("MSFlexGrid2"), QStringLiteral("List1"), QStringLiteral("Command2"),
+            QStringLiteral("Command1"), QStringLiteral("Image2_0"), QStringLiteral("Image2_1"),
+            QStringLiteral("Image2_2"), QStringLiteral("Image2_3"), QStringLiteral("Text6"),
+            QStringLiteral("MSFlexGrid1")};
+}
+
+const QList<KeyboardCase>& keyboardCases()
+{
+    static const QList<KeyboardCase> cases = {
+        {"停车费明细表", detailTabOrder(), "Command1"},
+        {"增值税开票明细表", detailTabOrder(), "Command1"},
+        {"增值税预开明细表", detailTabOrder(), "Command1"},
+        {"开票票据核对表",
+         {QStringLiteral("List1"), QStringLiteral("Combo1"), QStringLiteral("Combo2"), QStringLiteral("Combo3"),
+          QStringLiteral("Command3"), QStringLiteral("Command2"), QStringLiteral("Command1"), QStringLiteral("MSFlexGrid1")},
+         "Command1"},
+        {"增值税开票统计汇总表",
+         {QStringLiteral("DTPicker1"), QStringLiteral("DTPicker2"), QStringLiteral("Check1"), QStringLiteral("TreeView1"),
+          QStringLiteral("Command3"), QStringLiteral("Command2"), QStringLiteral("Command1"), QStringLiteral("MSFlexGrid1")},
+         "Command1"},
+        {"预开票汇总表",
+         {QStringLiteral("DTPicker3"), QStringLiteral("DTPicker4"), QStringLiteral("Check3"), QStringLiteral("List2"),
+          QStringLiteral("Command1_0"), QStringLiteral("Command1_1"), QStringLiteral("Command1_2"),
+          QStringLiteral("MSFlexGrid1")},
+         "Command1_2"},
+    };
+    return cases;
+}
+
+// The report windows opened in a workspace as the menu opens them, on a 1,366 x 768 screen.
+class ReportWindowKeyboardTest : public ReportWindowsTest {
+protected:
+    void SetUp() override
+    {
+        ReportWindowsTest::SetUp();
+        // A department with its office, and a tax rate (without one the totals window
+        // closes itself as it opens).
+        db.insert(QStringLiteral("职能部门new"), {QStringLiteral("职能部门编号"), QStringLiteral("职能部门名称")},
+                  {QStringLiteral("10"), QStringLiteral("东区部")});
+        db.insert(QStringLiteral("设置管理处"),
+                  {QStringLiteral("GYD_DH"), QStringLiteral("GYD_Name"), QStringLiteral("对应部门代号")},
+                  {QStringLiteral("G1"), QStringLiteral("第一管理处"), QStringLiteral("10")});
+        db.insert(QStringLiteral("税控盘收费项目设置"), {QStringLiteral("DH"), QStringLiteral("管理处"), QStringLiteral("税率")},
+                  {QStringLiteral("01"), QStringLiteral("G1"), 13});
+        workspace.resize(1366, 700);
+        workspace.show();
+        workspace.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&workspace));
+    }
+    QWidget* open(const QString& menuEntry)
+    {
+        for (const ReportWindowEntry& entry : reportWindows()) {
+            if (entry.menuEntry == menuEntry)
+                return opener.open(entry.menuEntry, entry.create, {entry.maximisedWhenActive});
+        }
+        return nullptr;
+    }
+
+    QMdiArea workspace;
+    WindowOpener opener{&workspace};
+};
+
+// Each window opens with the focus on its first filter; Tab goes round every control in
+// reading order and Shift+Tab the other way round, and neither ever loses the focus nor
+// takes it out of the window.
+TEST_F(ReportWindowKeyboardTest, TabAndShiftTabGoRoundEveryControlOfEveryWindow)
+{
+    ASSERT_EQ(keyboardCases().size(), reportWindows().size());
+    for (const KeyboardCase& c : keyboardCases()) {
+        const QString menuEntry = QString::fromUtf8(c.menuEntry);
+        SCOPED_TRACE(c.menuEntry);
+        QWidget* window = open(menuEntry);
+        ASSERT_NE(window, nullptr);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(opener.window(menuEntry), window);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(FocusedControlName(QApplication::focusWidget()), c.tabOrder.first());
+
+        const TabWalk forward = WalkTabOrder(window, true);
+        EXPECT_EQ(forward.fault, QString());
+        EXPECT_TRUE(forward.cameRound);
+        EXPECT_EQ(forward.stops, c.tabOrder);
+        for (const QString& control : TabFocusableControls(window))
+            EXPECT_TRUE(forward.stops.contains(control)) << "never reached: " << control.toStdString();
+
+        QStringList backOrder = c.tabOrder.mid(1);
+        std::reverse(backOrder.begin(), backOrder.end());
+        backOrder.prepend(c.tabOrder.first());
+        const TabWalk backward = WalkTabOrder(window, false);
+        EXPECT_EQ(backward.fault, QString());
+        EXPECT_TRUE(backward.cameRound);
+        EXPECT_EQ(backward.stops, backOrder);
+        opener.subWindow(menuEntry)->close();
+    }
+    EXPECT_TRUE(messages.boxes.isEmpty()) << messages.texts().join(u'|').toStdString();
+}
+
+// Enter on a focused button presses it: 退出 closes each window.
+TEST_F(ReportWindowKeyboardTest, EnterOnAFocusedButtonPressesIt)
+{
+    for (const KeyboardCase& c : keyboardCases()) {
+        const QString menuEntry = QString::fromUtf8(c.menuEntry);
+        SCOPED_TRACE(c.menuEntry);
+        QWidget* window = open(menuEntry);
+        ASSERT_NE(window, nullptr);
+        auto* exit = window->findChild<QPushButton*>(QString::fromUtf8(c.exitButton));
+        ASSERT_NE(exit, nullptr);
+        exit->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(exit->hasFocus());
+        QTest::keyClick(exit, Qt::Key_Return);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(opener.window(menuEntry), nullptr);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QMessageBox>
 #include <QStyle>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -74,6 +75,31 @@ TEST(MessageBoxes, ShowTheirTitleWhole)
     readWidth(question, QMessageBox::No);
     messages().question(nullptr, QStringLiteral("确认要退出系统吗？"), QStringLiteral("是"), MessagePort::Icon::None);
     EXPECT_GE(question.width, question.titleRoom);
+}
+
+// Esc answers a box as its No button does, and closes a box of one OK button. Should Esc
+// leave the box open, the box is answered Yes so that the test sees it.
+TEST(MessageBoxes, EscAnswersNo)
+{
+    const auto pressEscOnNextBox = [](bool* closedByEsc) {
+        QTimer::singleShot(0, [closedByEsc] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            QTest::keyClick(box, Qt::Key_Escape);
+            *closedByEsc = !box->isVisible();
+            if (!*closedByEsc)
+                box->done(QMessageBox::Yes);
+        });
+    };
+    bool closed = false;
+    pressEscOnNextBox(&closed);
+    EXPECT_FALSE(messages().question(nullptr, QStringLiteral("系统提示"), QStringLiteral("覆盖吗？")));
+    EXPECT_TRUE(closed);
+
+    closed = false;
+    pressEscOnNextBox(&closed);
+    messages().information(nullptr, QStringLiteral("系统提示"), QStringLiteral("统计结束！"));
+    EXPECT_TRUE(closed);
 }
 
 } // namespace

@@ -61,6 +61,7 @@ CheckReportWindow::CheckReportWindow(QWidget* parent) : ReportWindow(FrameParams
     // it; at a room of R twips the layout gives the list R - 1800.
     KeepUsableSize(kListTop + ListLinesHeight(List1, kLeastListLines) + kPeriodBoxHeight - 90
                    + mDesign.buttonBarHeight - mDesign.titleStripHeight);
+    SetTabOrder({List1, Combo1, Combo2, Combo3, Command3}, FrameButtons());
 }
 
 void CheckReportWindow::BuildFilterPanel()

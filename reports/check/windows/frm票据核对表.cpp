@@ -6,10 +6,12 @@
 #include "reports/common/windows/BusyInputGuard.h"
 #include "reports/common/windows/ReportGrid.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 
 #include <algorithm>
@@ -159,11 +161,17 @@ void frm票据核对表::Command3_Click()
     // Ends last: the input queued during the run is dropped, also the clicks aimed at the
     // controls the end of the run enables again.
     const BusyInputGuard busy(this);
-    SetRunning(true);
     struct EndOfRun {
         frm票据核对表& window;
-        ~EndOfRun() { window.SetRunning(false); }
-    } endOfRun{*this};
+        QPointer<QWidget> focus; // disabled with the controls, it gets the focus back
+        ~EndOfRun()
+        {
+            window.SetRunning(false);
+            if (focus && window.isAncestorOf(focus) && focus->isEnabled())
+                focus->setFocus();
+        }
+    } endOfRun{*this, QApplication::focusWidget()};
+    SetRunning(true);
 
     WaitPanel extracting(*this, QStringLiteral("正在提取收费项目,请稍等......"));
     DropReport();

@@ -151,6 +151,11 @@ void DatePicker::mousePressEvent(QMouseEvent* event)
     QDateEdit::mousePressEvent(event);
 }
 
+bool DatePicker::focusNextPrevChild(bool next)
+{
+    return QWidget::focusNextPrevChild(next);
+}
+
 void DatePicker::focusOutEvent(QFocusEvent* event)
 {
     mSectionEnded = false;

@@ -24,6 +24,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    // Tab and Shift+Tab leave the picker (a plain date edit walks its sections with them
+    // first); the left and right arrows move between the sections.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     // Selects the section the typing goes into when it would otherwise be dropped.

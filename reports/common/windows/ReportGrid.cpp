@@ -133,6 +133,8 @@ ReportGrid::ReportGrid(QWidget* parent)
     , mFrozen(std::make_unique<Frozen>())
 {
     configureView(this);
+    // Tab leaves the grid for the window's next control; the arrow keys move inside it.
+    setTabKeyNavigation(false);
     auto* delegate = new GridDelegate(this);
     setItemDelegate(delegate);
 

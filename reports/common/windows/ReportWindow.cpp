@@ -9,8 +9,10 @@
 #include "reports/common/ReportWindowLogic.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFrame>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,6 +20,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
@@ -373,6 +376,51 @@ void ReportWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     LayoutReportWindow();
+}
+
+void ReportWindow::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    auto* button = qobject_cast<QAbstractButton*>(focusWidget());
+    // Check boxes keep the space bar alone; push and tool buttons leave Enter unused
+    // outside dialogs, so it reaches the window.
+    if (enter && button && !qobject_cast<QCheckBox*>(button) && button->isEnabled() && button->hasFocus()
+        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        event->accept();
+        button->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+QList<QWidget*> ReportWindow::FrameButtons() const
+{
+    return {RunButton, Command2, Command1};
+}
+
+void ReportWindow::SetTabOrder(const QList<QWidget*>& filters, const QList<QWidget*>& buttons,
+                               const QList<QWidget*>& overGrid)
+{
+    QList<QWidget*> order = filters + buttons;
+    if (Picture8)
+        order << Image2[0] << Image2[1] << Image2[2] << Image2[3] << Text6;
+    order << MSFlexGrid1;
+    order += overGrid;
+    order.removeAll(nullptr);
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    mFirstControl = order.value(0);
+}
+
+void ReportWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Given here rather than when the window is built: putting the window into a frame of
+    // the workspace drops the focus it was given before.
+    if (mFirstControl && !event->spontaneous()) {
+        mFirstControl->setFocus(Qt::OtherFocusReason);
+        mFirstControl = nullptr;
+    }
 }
 
 void ReportWindow::LayoutReportWindow()

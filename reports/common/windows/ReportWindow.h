@@ -117,6 +117,10 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // The first time the window is shown its first control takes the focus.
+    void showEvent(QShowEvent* event) override;
+    // Enter on a focused button presses it, as the space bar does.
+    void keyPressEvent(QKeyEvent* event) override;
 
     // The window's own layout steps, run at the end of LayoutReportWindow with its result.
     virtual void LayoutOwnControls([[maybe_unused]] const FrameLayout& layout) {}
@@ -153,6 +157,17 @@ protected:
     // The filter checks of a command, in their order: at the first that fails, shows its
     // message, moves the focus and returns false; true when all pass.
     bool ValidateFilters(const QList<FilterCheck>& checks);
+
+    // The order Tab and Shift+Tab follow round the window: `filters` as they are read (top
+    // to bottom, left to right), then `buttons` (the button bar's, left to right), the
+    // paging bar and the report grid, then `overGrid` (controls laid over the grid). Null
+    // entries are left out. The first control takes the focus when the window is first
+    // shown.
+    void SetTabOrder(const QList<QWidget*>& filters, const QList<QWidget*>& buttons,
+                     const QList<QWidget*>& overGrid = {});
+    // The frame's own buttons of the button bar, left to right: the run button, 导出Excel
+    // and 退出, those the window has.
+    QList<QWidget*> FrameButtons() const;
 
     // Places a control at a design position given in twips.
     void Place(QWidget* control, double left, double top, double width, double height) const;
@@ -203,6 +218,7 @@ private:
     void UpdateClockPanels();
 
     ReportWindowParams mParams;
+    QWidget* mFirstControl = nullptr; // takes the focus when the window is first shown
     QTimer* mClockTimer = nullptr;
     int mWaitDepth = 0;
 };

@@ -33,6 +33,8 @@ DetailReportWindow::DetailReportWindow(const ReportWindowParams& params, const D
     LayoutReportWindow();
     // The department list reaches the bottom of the filter panel.
     KeepUsableSize(mDetail.listTop + ListLinesHeight(List1, kLeastListLines));
+    SetTabOrder({DTPicker1[0], DTPicker1[1], Command3, Command6, MSFlexGrid2, MSFlexGrid2->editor(), List1},
+                FrameButtons());
 }
 
 void DetailReportWindow::BuildFilterPanel()

@@ -4,6 +4,7 @@
 #include "reports/common/ReportWindowLogic.h"
 
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 #include <array>
@@ -28,7 +29,7 @@ SplitRatioGrid::SplitRatioGrid(QWidget* parent)
 {
     mEditor->setObjectName(QStringLiteral("txtGRD"));
     mEditor->hide();
-    connect(mEditor, &QLineEdit::returnPressed, this, [this] { txtGRD_KeyPress(kEnter); });
+    mEditor->installEventFilter(this);
     connect(this, &QTableWidget::cellClicked, this, &SplitRatioGrid::MSFlexGrid2_Click);
     InitSplitGrid();
 }
@@ -98,6 +99,35 @@ void SplitRatioGrid::MSFlexGrid2_Click(int row, int col)
         openEditor(row, col);
 }
 
+bool SplitRatioGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    // Enter in the editor is the editor's own: passed on to the grid, it would open the
+    // cell just committed again.
+    if (watched == mEditor && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            txtGRD_KeyPress(kEnter);
+            return true;
+        }
+    }
+    return ReportGrid::eventFilter(watched, event);
+}
+
+void SplitRatioGrid::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    const bool editKey = key == Qt::Key_F2 || key == Qt::Key_Return || key == Qt::Key_Enter;
+    const int row = currentRow();
+    const int col = currentColumn();
+    if (editKey && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && row >= 1 && row < rowCount()
+        && (col == DeveloperColumn || col == PropertyColumn)) {
+        event->accept();
+        openEditor(row, col);
+        return;
+    }
+    ReportGrid::keyPressEvent(event);
+}
+
 void SplitRatioGrid::openEditor(int row, int col)
 {
     setCurrentCell(row, col, QItemSelectionModel::NoUpdate);
@@ -130,6 +160,9 @@ void SplitRatioGrid::txtGRD_KeyPress(int keyAscii)
         openEditor(row, PropertyColumn);
         return;
     }
+    // The grid takes the focus before the editor goes, so that it stays where the user is.
+    if (mEditor->hasFocus())
+        setFocus();
     mEditor->hide();
     if (!RatioPairSumsTo100(text(row, DeveloperColumn), text(row, PropertyColumn))) {
         messages().information(window(), kDialogTitle, SplitRatioSumMessage());

@@ -46,8 +46,13 @@ public:
     // A key typed into the editor; only Enter (13) acts: a text that is not a number from
     // 0 to 100 is refused with a message and the cell keeps its value; otherwise it commits
     // the text, moves from the developer's cell to the property company's, and there checks
-    // the sum.
+    // the sum. A pair committed whole gives the focus back to the grid.
     void txtGRD_KeyPress(int keyAscii);
+
+protected:
+    // Enter or F2 on a percentage cell of a data row opens the editor over it.
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void openEditor(int row, int col);

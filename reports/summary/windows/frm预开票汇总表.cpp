@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -69,7 +70,7 @@ ReportWindowParams FrameParams()
 // each control back its own state at the end, however the step ends.
 class frm预开票汇总表::Busy {
 public:
-    explicit Busy(frm预开票汇总表& window) : mWindow(window)
+    explicit Busy(frm预开票汇总表& window) : mWindow(window), mFocus(QApplication::focusWidget())
     {
         mWindow.mBusy = true;
         QList<QWidget*> controls = {window.List2, window.Check3, window.DTPicker3, window.DTPicker4, window.Command3,
@@ -87,12 +88,16 @@ public:
         for (const auto& [control, enabled] : mStates)
             control->setEnabled(enabled);
         mWindow.mBusy = false;
+        // A control disabled while it had the focus lost it: it gets it back.
+        if (mFocus && mWindow.isAncestorOf(mFocus) && mFocus->isEnabled() && mFocus->isVisible())
+            mFocus->setFocus();
     }
     Busy(const Busy&) = delete;
     Busy& operator=(const Busy&) = delete;
 
 private:
     frm预开票汇总表& mWindow;
+    QPointer<QWidget> mFocus;
     QList<std::pair<QWidget*, bool>> mStates;
 };
 
@@ -115,6 +120,8 @@ frm预开票汇总表::frm预开票汇总表(QWidget* parent) : ReportWindow(Fra
     Form_Load();
     // The office list ends 90 twips above the button bar's top.
     KeepUsableSize(kListTop + ListLinesHeight(List2, kLeastListLines) + 90 + kButtonBarHeight);
+    SetTabOrder({DTPicker3, DTPicker4, Check3, List2}, {Command1Buttons[0], Command1Buttons[1], Command1Buttons[2]},
+                {Command4, Command3, MSFlexGrid2});
 }
 
 void frm预开票汇总表::BuildControls()
@@ -412,6 +419,8 @@ void frm预开票汇总表::MSFlexGrid1_DblClick()
         return;
 
     Picture4->setEnabled(false);
+    // The summary under the detail takes no focus: Tab goes round what is on view.
+    Picture3->setEnabled(false);
     Frame3->setGeometry(Picture3->geometry());
     const double frameWidth = Twips(Frame3->width());
     const double frameHeight = Twips(Frame3->height());
@@ -426,6 +435,7 @@ void frm预开票汇总表::MSFlexGrid1_DblClick()
                         Pixels(std::max(0.0, frameHeight - Twips(Command3->height()) - 400)));
     Frame3->show();
     Frame3->raise();
+    MSFlexGrid2->setFocus();
 
     const BusyInputGuard busyInput(this);
     Busy busy(*this);
@@ -486,8 +496,10 @@ void frm预开票汇总表::Command3_Click()
 {
     mDetail.clearRows();
     MSFlexGrid2->showTableHeader(mDetail);
+    Picture3->setEnabled(true);
     Frame3->hide();
     Picture4->setEnabled(true);
+    MSFlexGrid1->setFocus();
 }
 
 void frm预开票汇总表::ExportSummaryToExcel()

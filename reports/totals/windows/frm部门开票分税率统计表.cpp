@@ -58,6 +58,7 @@ frm部门开票分税率统计表::frm部门开票分税率统计表(QWidget* pa
     Form_Load();
     // The department tree reaches the bottom of the filter panel.
     KeepUsableSize(kTreeTop + ListLinesHeight(TreeView1, kLeastListLines));
+    SetTabOrder({DTPicker1, DTPicker2, Check1, TreeView1}, FrameButtons());
 }
 
 void frm部门开票分税率统计表::BuildFilterPanel()

@@ -13,6 +13,7 @@
 #include "CheckFixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -22,6 +23,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -282,6 +284,25 @@ TEST_F(CheckWindowTest, RunsThreeMonthsAndExportsTheWorkbookOfThatRun)
 
 // The note under the table says 相符 only when every month's 差额 is exactly 0.00: May alone
 // checks out (0.00); March (-20.00) alone, or with May, does not.
+// 开始统计 pressed with Enter runs the report; the controls the run disabled come back and
+// the button has the focus again, so the keyboard goes on from where it was.
+TEST_F(CheckWindowTest, EnterRunsTheReportAndTheFocusStaysOnTheButton)
+{
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    frm票据核对表* window = open();
+    ASSERT_NE(window, nullptr);
+    child<QComboBox>(window, "Combo3")->setCurrentText(QStringLiteral("05"));
+    child<QListWidget>(window, "List1")->setCurrentRow(0);
+    auto* command3 = child<QPushButton>(window, "Command3");
+    command3->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(command3->hasFocus());
+    QTest::keyClick(command3, Qt::Key_Return);
+    ASSERT_TRUE(messages.boxes.isEmpty()) << messages.texts().join(u'\n').toStdString();
+    EXPECT_GT(child<ReportGrid>(window, "MSFlexGrid1")->rowCount(), 2);
+    EXPECT_EQ(QApplication::focusWidget(), command3);
+}
+
 TEST_F(CheckWindowTest, TheNoteSaysMatchedOnlyWhenEveryDifferenceIsZero)
 {
     frm票据核对表* window = open();

@@ -173,6 +173,66 @@ TEST_F(SplitRatioGridTest, TheRunCheckStopsOnAnUnbalancedPair)
     EXPECT_EQ(grid.currentColumn(), SplitRatioGrid::DeveloperColumn);
 }
 
+// From the keyboard alone: the arrows move to a percentage, Enter or F2 opens it, Enter
+// commits it and moves on to the property company's, whose Enter gives the grid the focus
+// back. Enter elsewhere opens nothing, and Tab leaves the grid.
+TEST_F(SplitRatioGridTest, TheKeyboardAloneEditsAPair)
+{
+    QWidget window;
+    grid.setParent(&window);
+    // The fixture's grid goes back to being its own window before this one goes.
+    struct Unparent {
+        SplitRatioGrid& grid;
+        ~Unparent() { grid.setParent(nullptr); }
+    } unparent{grid};
+    auto* next = new QWidget(&window);
+    next->setFocusPolicy(Qt::StrongFocus);
+    QWidget::setTabOrder(&grid, next);
+    window.resize(400, 300);
+    grid.setGeometry(0, 0, 300, 200);
+    grid.show();
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    grid.setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(grid.hasFocus());
+    grid.setCurrentCell(1, SplitRatioGrid::NameColumn);
+
+    QTest::keyClick(&grid, Qt::Key_Return); // on the name: nothing to edit
+    EXPECT_FALSE(grid.editor()->isVisible());
+    QTest::keyClick(&grid, Qt::Key_Down);
+    QTest::keyClick(&grid, Qt::Key_Right);
+    EXPECT_EQ(grid.currentRow(), 2);
+    EXPECT_EQ(grid.currentColumn(), SplitRatioGrid::DeveloperColumn);
+    QTest::keyClick(&grid, Qt::Key_Up);
+    QTest::keyClick(&grid, Qt::Key_F2);
+    ASSERT_TRUE(grid.editor()->isVisible());
+    EXPECT_TRUE(grid.editor()->hasFocus());
+    EXPECT_EQ(grid.editor()->selectedText(), QStringLiteral("70"));
+    QTest::keyClicks(grid.editor(), QStringLiteral("55"));
+    QTest::keyClick(grid.editor(), Qt::Key_Return);
+    EXPECT_EQ(grid.currentColumn(), SplitRatioGrid::PropertyColumn);
+    EXPECT_TRUE(grid.editor()->hasFocus());
+    QTest::keyClicks(grid.editor(), QStringLiteral("45"));
+    QTest::keyClick(grid.editor(), Qt::Key_Return);
+    EXPECT_FALSE(grid.editor()->isVisible());
+    EXPECT_TRUE(grid.hasFocus());
+    EXPECT_EQ(grid.ratioRows()[0].Developer, QStringLiteral("55"));
+    EXPECT_EQ(grid.ratioRows()[0].Property, QStringLiteral("45"));
+    EXPECT_TRUE(messages.boxes.isEmpty());
+
+    // Enter opens the property company's cell of the next row as well.
+    QTest::keyClick(&grid, Qt::Key_Down);
+    QTest::keyClick(&grid, Qt::Key_Enter, Qt::KeypadModifier);
+    ASSERT_TRUE(grid.editor()->isVisible());
+    EXPECT_EQ(grid.editor()->text(), QStringLiteral("30"));
+    QTest::keyClick(grid.editor(), Qt::Key_Return);
+    EXPECT_TRUE(grid.hasFocus());
+
+    QTest::keyClick(&grid, Qt::Key_Tab);
+    EXPECT_TRUE(next->hasFocus());
+}
+
 } // namespace
 
 } // namespace kestrune

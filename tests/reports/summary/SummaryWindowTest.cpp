@@ -1,4 +1,5 @@
 #include "app/MDIForm1.h"
+#include "app/QStringPrinter.h"
 #include "app/WindowOpener.h"
 #include "ports/Clock.h"
 #include "ports/TextWidth.h"
@@ -9,6 +10,7 @@
 #include "support/FakeSaveDialog.h"
 #include "support/RecordingMessages.h"
 #include "support/ScopedSheetRowLimit.h"
+#include "support/TabTraversal.h"
 #include "support/XlsxReadBack.h"
 
 #include <QAction>
@@ -594,6 +596,43 @@ TEST_F(SummaryWindowTest, ColumnsFitTheirRowsTextsWithNinetyTwipsAndNotTheNameOn
     EXPECT_GE(grid->colWidth(1), measured(QStringLiteral("第一 管理处")) + 90 - 1);
     EXPECT_EQ(grid->colWidth(2), int(std::nearbyint(measured(summary_data::kLongItem) + 90)));
     EXPECT_EQ(grid->item(4, 1)->toolTip(), longOffice);
+}
+
+// With the detail laid over the summary, Tab goes round the filters and the detail's own
+// controls only: the summary's buttons and grid under it take no focus. 关闭 gives the
+// summary grid the focus back and Tab goes round the whole window again.
+TEST_F(SummaryWindowTest, TabGoesRoundWhatIsOnViewWithTheDetailOpen)
+{
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    EXPECT_EQ(FocusedControlName(QApplication::focusWidget()), QStringLiteral("DTPicker3"));
+    setDates(QDate(2024, 3, 1), QDate(2024, 3, 31));
+    child<QCheckBox>("Check3")->click();
+    button("Command1_0")->setFocus();
+    QTest::keyClick(button("Command1_0"), Qt::Key_Return);
+    ASSERT_EQ(grid->rowCount(), 11);
+    // The run disabled the button it was started with; the button has the focus again.
+    EXPECT_EQ(QApplication::focusWidget(), button("Command1_0"));
+    window->MSFlexGrid1_Click(1, 6);
+    ASSERT_TRUE(window->IsDetailShown());
+    EXPECT_EQ(QApplication::focusWidget(), detailGrid) << FocusedControlName(QApplication::focusWidget()).toStdString();
+
+    const TabWalk detail = WalkTabOrder(window, true);
+    EXPECT_EQ(detail.fault, QString());
+    EXPECT_TRUE(detail.cameRound);
+    EXPECT_EQ(detail.stops, (QStringList{QStringLiteral("MSFlexGrid2"), QStringLiteral("DTPicker3"),
+                                         QStringLiteral("DTPicker4"), QStringLiteral("Check3"), QStringLiteral("List2"),
+                                         QStringLiteral("Command4"), QStringLiteral("Command3")}));
+
+    button("Command3")->click();
+    ASSERT_FALSE(window->IsDetailShown());
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    const TabWalk summary = WalkTabOrder(window, true);
+    EXPECT_TRUE(summary.cameRound);
+    EXPECT_EQ(summary.stops, (QStringList{QStringLiteral("MSFlexGrid1"), QStringLiteral("DTPicker3"),
+                                          QStringLiteral("DTPicker4"), QStringLiteral("Check3"), QStringLiteral("List2"),
+                                          QStringLiteral("Command1_0"), QStringLiteral("Command1_1"),
+                                          QStringLiteral("Command1_2")}));
 }
 
 } // namespace
