@@ -232,7 +232,10 @@ TEST(frmAbout, LeavesMaximisedWindowsAsTheyAreAndClosesOnEsc)
         AboutFixture about;
         about.form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(about.form.get()));
-        about.form->setReportWindows({{QStringLiteral("停车费明细表"), [] { return new QWidget; }, maximisedWhenActive}});
+        about.form->setReportWindows({{.caption = QStringLiteral("停车费明细表"),
+                                       .permissionKey = QStringLiteral("停车费明细表"),
+                                       .create = [] { return new QWidget; },
+                                       .maximisedWhenActive = maximisedWhenActive}});
         about.form->menuEntry(QStringLiteral("停车费明细表"))->trigger();
         QMdiSubWindow* report = about.form->workspace()->activeSubWindow();
         ASSERT_NE(report, nullptr);

@@ -239,8 +239,8 @@ protected:
     QWidget* open(const QString& menuEntry)
     {
         for (const ReportWindowEntry& entry : reportWindows()) {
-            if (entry.menuEntry == menuEntry)
-                return opener.open(entry.menuEntry, entry.create, {entry.maximisedWhenActive});
+            if (entry.caption == menuEntry)
+                return opener.open(entry.permissionKey, entry.create, {entry.maximisedWhenActive});
         }
         return nullptr;
     }

@@ -151,9 +151,20 @@ void DatePicker::mousePressEvent(QMouseEvent* event)
     QDateEdit::mousePressEvent(event);
 }
 
-bool DatePicker::focusNextPrevChild(bool next)
+bool DatePicker::event(QEvent* event)
 {
-    return QWidget::focusNextPrevChild(next);
+    // The date edit moves to its next section through focusNextPrevChild, for Tab as for a
+    // typed separator; only Tab and Shift+Tab are taken here, to the next control.
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+            && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+            const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+            QWidget::focusNextPrevChild(forward);
+            return true;
+        }
+    }
+    return QDateEdit::event(event);
 }
 
 void DatePicker::focusOutEvent(QFocusEvent* event)

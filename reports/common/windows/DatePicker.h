@@ -25,8 +25,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     // Tab and Shift+Tab leave the picker (a plain date edit walks its sections with them
-    // first); the left and right arrows move between the sections.
-    bool focusNextPrevChild(bool next) override;
+    // first); the left and right arrows, and a typed separator, move between the sections.
+    bool event(QEvent* event) override;
 
 private:
     // Selects the section the typing goes into when it would otherwise be dropped.
