@@ -142,6 +142,11 @@ protected:
     // The title becomes "【office name】" + the report name; it keeps its place until the
     // next layout.
     void SetReportTitle(const QListWidgetItem* item);
+    // Places the report title at `left` (twips, in its parent) as wide as its text, clear of
+    // the shown controls beside it: it moves right of one it would cover on its left, and a
+    // title longer than the room before the next control (or its parent's edge) is cut
+    // there with "…", whole in its tooltip.
+    void FitTitle(double left);
 
     // 退出: closes the window (its workspace frame when it has one).
     void Command1_Click();
