@@ -99,7 +99,7 @@ int main(int argc, char* argv[])
     qint64 scannedLines = 0;
     failed = !compare(
         "summary, every office, one year",
-        [&] { failed = !RunPreInvoiceSummary(db, in, measure, summary).ok() || failed; },
+        [&] { failed = !FillPreInvoiceSummary(db, in, measure, summary).ok() || failed; },
         [&] {
             ResultSet sum(db, scanQuery, kReportQueryTimeout);
             while (sum.next())
@@ -151,7 +151,7 @@ int main(int argc, char* argv[])
     for (const SummaryInput* period : {&in, &quarter}) {
         failed = !compare(
             period == &in ? "summary, every office, one year" : "summary, every office, quarter",
-            [&] { failed = !RunPreInvoiceSummary(db, *period, measure, other).ok() || failed; },
+            [&] { failed = !FillPreInvoiceSummary(db, *period, measure, other).ok() || failed; },
             [&] {
                 for (const SummaryOffice& office : period->offices) {
                     ResultSet rows(db, firstSummaryQuery(db.dialect(), office.code, period->start, period->end), kReportQueryTimeout);
@@ -164,8 +164,8 @@ int main(int argc, char* argv[])
     }
     failed = !compare(
         "summary, every office, one month",
-        [&] { failed = !RunPreInvoiceSummary(db, month, measure, other).ok() || failed; },
-        [&] { failed = !RunPreInvoiceSummary(db, quarter, measure, other).ok() || failed; }, "quarter", "<= 0.5")
+        [&] { failed = !FillPreInvoiceSummary(db, month, measure, other).ok() || failed; },
+        [&] { failed = !FillPreInvoiceSummary(db, quarter, measure, other).ok() || failed; }, "quarter", "<= 0.5")
         || failed;
     if (failed)
         std::printf("FAILED\n");

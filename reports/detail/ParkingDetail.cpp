@@ -2,7 +2,7 @@
 
 #include "db/RowReader.h"
 #include "db/Schema.h"
-#include "reports/detail/SummaryRows.h"
+#include "reports/detail/RowTotals.h"
 #include "reports/detail/VatDetail.h"
 
 namespace kestrune {

@@ -3,7 +3,7 @@
 #include "db/RowReader.h"
 #include "db/Schema.h"
 #include "reports/detail/DetailDates.h"
-#include "reports/detail/SummaryRows.h"
+#include "reports/detail/RowTotals.h"
 #include "reports/detail/ItemColumns.h"
 
 #include <QHash>
@@ -290,7 +290,7 @@ Query ComposeDetailQuery(SqlDialect dialect, const VatDetailInput& input)
     return composeDetail(dialect, input);
 }
 
-Result<VatDetailResult> QueryDetailRows(Connection& connection, const VatDetailInput& input)
+Result<VatDetailResult> QueryVatDetailRows(Connection& connection, const VatDetailInput& input)
 {
     Result<InternalExchangeList> loaded = LoadInternalExchangeList(connection, input.StartDate, input.EndDate);
     if (!loaded)
@@ -307,7 +307,7 @@ Result<VatDetailResult> QueryDetailRows(Connection& connection, const VatDetailI
     return result;
 }
 
-Result<VatDetailResult> QueryDetailRowsByBatch(Connection& connection, const VatDetailInput& input)
+Result<VatDetailResult> QueryVatDetailRowsByBatch(Connection& connection, const VatDetailInput& input)
 {
     RowContext ctx(VatDetailVariant::ByBatch, input);
     return buildRows(connection, ComposeDetailQuery(connection.dialect(), input), ctx);

@@ -133,6 +133,20 @@ void ReportWindow::BuildFrame()
     setFont(WindowFont(9, false));
     setWindowTitle(mParams.reportName);
 
+    BuildTitleStrip();
+    Picture2 = new QWidget(this);
+    Picture2->setObjectName(mParams.names.filterPanel);
+    PaintPanel(Picture2);
+    BuildMainPanel();
+    BuildButtonBar();
+    BuildStatusBar();
+
+    resize(Pixels(mParams.clientWidth), Pixels(mParams.clientHeight));
+    LayoutReportWindow();
+}
+
+void ReportWindow::BuildTitleStrip()
+{
     Picture1 = new QWidget(this);
     Picture1->setObjectName(mParams.names.titleStrip);
     PaintPanel(Picture1);
@@ -140,11 +154,10 @@ void ReportWindow::BuildFrame()
     Place(Label1_1, 195, 90, mParams.filterCaptionWidth, 285);
     Label1_0 = StyleLabel(new TitleLabel(Picture1), mParams.names.title, mParams.reportName, WindowFont(12, true), kDarkRed);
     Label1_0->setGeometry(0, Pixels(105), Label1_0->sizeHint().width(), Pixels(330));
+}
 
-    Picture2 = new QWidget(this);
-    Picture2->setObjectName(mParams.names.filterPanel);
-    PaintPanel(Picture2);
-
+void ReportWindow::BuildMainPanel()
+{
     if (mParams.mainPanelCaption.isEmpty()) {
         auto* mainPanel = new QFrame(this);
         mainPanel->setFrameShape(QFrame::Box);
@@ -176,7 +189,10 @@ void ReportWindow::BuildFrame()
     Label3 = AddLabel(Picture5, mParams.names.waitText, QString(), 10.5, true, kWaitTextColour);
     Place(Label3, 240, 75, mParams.waitTextWidth, 285);
     Picture5->hide();
+}
 
+void ReportWindow::BuildButtonBar()
+{
     Picture4 = new QWidget(this);
     Picture4->setObjectName(mParams.names.buttonBar);
     PaintPanel(Picture4);
@@ -204,11 +220,6 @@ void ReportWindow::BuildFrame()
         RunButton->setObjectName(QStringLiteral("Command3"));
         Place(RunButton, 600, 180, 1305, 345);
     }
-
-    BuildStatusBar();
-
-    resize(Pixels(mParams.clientWidth), Pixels(mParams.clientHeight));
-    LayoutReportWindow();
 }
 
 double ReportWindow::ListLinesHeight(const QWidget* list, int lines) const
@@ -415,7 +426,7 @@ void ReportWindow::LayoutReportWindow()
           qMax(0.0, height - mDesign.titleStripHeight - mDesign.statusBarHeight));
 
     const float titleWidth = float(Twips(Label1_0->sizeHint().width()));
-    kestrune::LayoutReportWindow(mDesign, float(width), float(height), titleWidth, mLayout);
+    kestrune::ComputeFrameLayout(mDesign, float(width), float(height), titleWidth, mLayout);
     const FrameLayout& l = mLayout;
     Place(Picture3, l.mainLeft, l.mainTop, l.mainWidth, l.mainHeight);
     if (Picture8)

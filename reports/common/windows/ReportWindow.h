@@ -204,6 +204,11 @@ protected:
 
 private:
     void BuildFrame();
+    // The frame's regions: the title strip with its two labels; the main panel with the
+    // paging bar, grid, export notice and wait panel; the button bar.
+    void BuildTitleStrip();
+    void BuildMainPanel();
+    void BuildButtonBar();
     void BuildPagingBar();
     void BuildStatusBar();
     void UpdateClockPanels();

@@ -346,7 +346,7 @@ void frm预开票汇总表::RunPreInvoiceSummary()
         mSummaryHighlightRow = 0;
         mDetailHighlightRow = 0;
         WaitPanel wait(*this, kRunWaitText);
-        status = kestrune::RunPreInvoiceSummary(gConnection, in, [this](const QString& text) { return MeasureText(text); },
+        status = kestrune::FillPreInvoiceSummary(gConnection, in, [this](const QString& text) { return MeasureText(text); },
                                         mSummary);
         if (status) {
             mRunStart = in.start;
