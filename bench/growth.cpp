@@ -131,13 +131,13 @@ std::unique_ptr<SizedDatabase> openSized(const QString& path, qint64 lines)
     }
     const CheckPeriod quarter{kFirstDay.year(), kFirstDay.month(), kLastDay.month()};
     d->reports = {
-        {"VAT detail", [d] { return QueryDetailRows(d->db, d->vat).ok(); }, VatPlainScan(db.dialect(), d->vat)},
+        {"VAT detail", [d] { return QueryVatDetailRows(d->db, d->vat).ok(); }, VatPlainScan(db.dialect(), d->vat)},
         {"pre-issued detail", [d] { return QueryPreIssuedRows(d->db, d->pre).ok(); }, PreIssuedPlainScan(db.dialect(), d->pre)},
         {"parking-fee detail", [d] { return QueryParkingRows(d->db, d->parking).ok(); },
          ParkingPlainScan(db.dialect(), d->parking)},
         {"check table", [d, quarter] { return RunCheckTable(d->db, d->check, quarter, &d->checkRows); },
          CheckPlainScan(db.dialect(), d->check, quarter)},
-        {"pre-issued summary", [d] { return RunPreInvoiceSummary(d->db, d->summary, BenchTextWidth, d->summaryTable).ok(); },
+        {"pre-issued summary", [d] { return FillPreInvoiceSummary(d->db, d->summary, BenchTextWidth, d->summaryTable).ok(); },
          SummaryPlainScan(db.dialect(), d->summary)},
         {"totals", [d] { return RunTotals(d->db, d->totals); }, TotalsPlainScan(db.dialect(), d->totals)},
     };

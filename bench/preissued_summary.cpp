@@ -100,7 +100,7 @@ int main(int argc, char* argv[])
     qint64 scannedLines = 0;
     failed = !compare(
         "summary, every office, one year",
-        [&] { failed = !RunPreInvoiceSummary(db, in, measure, summary).ok() || failed; },
+        [&] { failed = !FillPreInvoiceSummary(db, in, measure, summary).ok() || failed; },
         [&] {
             const Status read = ReadEachRow(db, scanQuery, kReportQueryTimeout,
                                             [&](const ResultSet& sum) { scannedLines = sum.value(0).toLongLong(); });
@@ -150,7 +150,7 @@ int main(int argc, char* argv[])
     for (const SummaryInput* period : {&in, &quarter}) {
         failed = !compare(
             period == &in ? "summary, every office, one year" : "summary, every office, quarter",
-            [&] { failed = !RunPreInvoiceSummary(db, *period, measure, other).ok() || failed; },
+            [&] { failed = !FillPreInvoiceSummary(db, *period, measure, other).ok() || failed; },
             [&] {
                 for (const SummaryOffice& office : period->offices) {
                     const Status read = ReadEachRow(db, firstSummaryQuery(db.dialect(), office.code, period->start, period->end),
@@ -162,8 +162,8 @@ int main(int argc, char* argv[])
     }
     failed = !compare(
         "summary, every office, one month",
-        [&] { failed = !RunPreInvoiceSummary(db, month, measure, other).ok() || failed; },
-        [&] { failed = !RunPreInvoiceSummary(db, quarter, measure, other).ok() || failed; }, "quarter", "<= 0.5")
+        [&] { failed = !FillPreInvoiceSummary(db, month, measure, other).ok() || failed; },
+        [&] { failed = !FillPreInvoiceSummary(db, quarter, measure, other).ok() || failed; }, "quarter", "<= 0.5")
         || failed;
     if (failed)
         std::printf("FAILED\n");

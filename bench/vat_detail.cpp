@@ -161,7 +161,7 @@ int main(int argc, char* argv[])
     bool failed = false;
     qsizetype rows = 0;
     const auto run = [&](const VatDetailInput& input) {
-        const Result<VatDetailResult> result = QueryDetailRows(db, input);
+        const Result<VatDetailResult> result = QueryVatDetailRows(db, input);
         rows = result ? result->Rows.size() : 0;
         return result.ok();
     };
@@ -178,7 +178,7 @@ int main(int argc, char* argv[])
     PrintRatio("  its detail query alone", "plain scan", c);
     failed = failed || c.failed;
 
-    c = CompareInterleaved([&] { return QueryDetailRowsByBatch(db, in).ok(); }, scan, kRepetitions);
+    c = CompareInterleaved([&] { return QueryVatDetailRowsByBatch(db, in).ok(); }, scan, kRepetitions);
     PrintRatio("VAT detail (maintenance), quarter", "plain scan", c);
     failed = failed || c.failed;
 

@@ -12,33 +12,33 @@ namespace kestrune {
 
 namespace {
 
-// Parses [blanks][sign]digits[.digits][e[sign]digits][blanks] into a digit string and a
-// decimal exponent; rounds to `places` decimals with halves away from zero.
-std::optional<std::int64_t> parseUnits(QStringView text, int places)
-{
-    text = text.trimmed();
-    if (text.isEmpty())
-        return std::nullopt;
-    qsizetype i = 0;
+// A decimal number as read from its text: the significant digits (no leading zeros) and
+// the power of ten they are scaled by; the value is digits * 10^scale.
+struct DecimalDigits {
     bool negative = false;
-    if (text[i] == u'+' || text[i] == u'-') {
-        negative = text[i] == u'-';
+    // A database value has a few dozen digits at most, so they stay on the stack.
+    QVarLengthArray<char16_t, 48> digits;
+    int scale = 0;
+};
+
+// Reads [sign]digits[.digits] from `i` on, leaving `i` after it; none when it holds no digit.
+std::optional<DecimalDigits> readMantissa(QStringView text, qsizetype& i)
+{
+    DecimalDigits number;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
+        number.negative = text[i] == u'-';
         ++i;
     }
-    // Digits without leading zeros; a database value has a few dozen at most, so they stay
-    // on the stack.
-    QVarLengthArray<char16_t, 48> digits;
-    int fractionDigits = 0;
     bool seenPoint = false;
     bool anyDigit = false;
     for (; i < text.size(); ++i) {
         const QChar c = text[i];
         if (c >= u'0' && c <= u'9') {
             anyDigit = true;
-            if (!(digits.isEmpty() && c == u'0'))
-                digits.append(c.unicode());
+            if (!(number.digits.isEmpty() && c == u'0'))
+                number.digits.append(c.unicode());
             if (seenPoint)
-                ++fractionDigits;
+                --number.scale;
         } else if (c == u'.' && !seenPoint) {
             seenPoint = true;
         } else {
@@ -47,34 +47,45 @@ std::optional<std::int64_t> parseUnits(QStringView text, int places)
     }
     if (!anyDigit)
         return std::nullopt;
-    int exponent = 0;
-    if (i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
-        ++i;
-        bool expNegative = false;
-        if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
-            expNegative = text[i] == u'-';
-            ++i;
-        }
-        bool anyExp = false;
-        for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
-            anyExp = true;
-            exponent = std::min(exponent * 10 + (text[i].unicode() - u'0'), 100000);
-        }
-        if (!anyExp)
-            return std::nullopt;
-        if (expNegative)
-            exponent = -exponent;
-    }
-    if (i != text.size())
-        return std::nullopt;
+    return number;
+}
 
-    // value = digits * 10^(exponent - fractionDigits); we want units = value * 10^places.
-    const int shift = exponent - fractionDigits + places;
+// Reads an exponent e[sign]digits from `i` on, leaving `i` after it: 0 when none stands
+// there, none when the "e" has no digits. Its size is capped, far beyond any that fits.
+std::optional<int> readExponent(QStringView text, qsizetype& i)
+{
+    if (i >= text.size() || (text[i] != u'e' && text[i] != u'E'))
+        return 0;
+    ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    bool anyDigit = false;
+    int exponent = 0;
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+        anyDigit = true;
+        exponent = std::min(exponent * 10 + (text[i].unicode() - u'0'), 100000);
+    }
+    if (!anyDigit)
+        return std::nullopt;
+    return negative ? -exponent : exponent;
+}
+
+// The number in units of 10^-places, rounded with halves away from zero; none when it is
+// beyond the range of units.
+std::optional<std::int64_t> roundToUnits(const DecimalDigits& number, int places)
+{
+    const auto& digits = number.digits;
     if (digits.isEmpty())
         return 0;
+    // value = digits * 10^scale; we want units = value * 10^places.
+    const int shift = number.scale + places;
     // The magnitude is gathered unsigned, so that the most negative value fits as well; a
     // number beyond the range of units is no number.
-    const std::uint64_t limit = negative ? std::uint64_t(1) << 63 : std::uint64_t(std::numeric_limits<std::int64_t>::max());
+    const std::uint64_t limit =
+        number.negative ? std::uint64_t(1) << 63 : std::uint64_t(std::numeric_limits<std::int64_t>::max());
     std::uint64_t magnitude = 0;
     const auto append = [&](int digit) {
         if (magnitude > (limit - std::uint64_t(digit)) / 10)
@@ -99,7 +110,23 @@ std::optional<std::int64_t> parseUnits(QStringView text, int places)
             return std::nullopt;
         ++magnitude;
     }
-    return negative ? std::int64_t(std::uint64_t(0) - magnitude) : std::int64_t(magnitude);
+    return number.negative ? std::int64_t(std::uint64_t(0) - magnitude) : std::int64_t(magnitude);
+}
+
+// Parses [blanks][sign]digits[.digits][e[sign]digits][blanks] and rounds it to `places`
+// decimals with halves away from zero.
+std::optional<std::int64_t> parseUnits(QStringView text, int places)
+{
+    text = text.trimmed();
+    qsizetype i = 0;
+    std::optional<DecimalDigits> number = readMantissa(text, i);
+    if (!number)
+        return std::nullopt;
+    const std::optional<int> exponent = readExponent(text, i);
+    if (!exponent || i != text.size())
+        return std::nullopt;
+    number->scale += *exponent;
+    return roundToUnits(*number, places);
 }
 
 } // namespace

@@ -49,6 +49,8 @@ struct TableColumn {
     GridAlign Align = GridAlign::General;       // body cells
     GridAlign HeaderAlign = GridAlign::Centre;  // header cells
     ExportCellKind Export = ExportCellKind::Text;
+    // The workbook's alignment of the body cells; none: the one of their export kind.
+    std::optional<GridAlign> ExportAlign;
     // Adjacent body cells with equal text merge (the drill-down's bill columns).
     bool MergeEqualBody = false;
     // A body row whose text here is wider than the column (in the grid's font) gets this

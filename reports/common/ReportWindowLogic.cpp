@@ -29,7 +29,7 @@ void setSize(float& field, float value)
 
 } // namespace
 
-void LayoutReportWindow(const FrameDesign& design, float width, float height, float titleWidth, FrameLayout& l)
+void ComputeFrameLayout(const FrameDesign& design, float width, float height, float titleWidth, FrameLayout& l)
 {
     l.mainTop = design.titleStripHeight;
     l.mainLeft = design.filterPanelWidth;

@@ -58,6 +58,6 @@ struct FrameLayout {
 // the earlier ones set. A step that would give a negative width or height is skipped and its
 // field keeps its value. The page size (between the grid's height and the wait panel) is the
 // caller's, since it needs the grid's header row.
-void LayoutReportWindow(const FrameDesign& design, float width, float height, float titleWidth, FrameLayout& layout);
+void ComputeFrameLayout(const FrameDesign& design, float width, float height, float titleWidth, FrameLayout& layout);
 
 } // namespace kestrune

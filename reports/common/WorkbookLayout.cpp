@@ -519,6 +519,8 @@ WorkbookLayout TableWorkbookLayout(const ReportTable& table, const TableWorkbook
             }
             if (cell && cell->Align)
                 written.Align = SheetAlignOf(*cell->Align);
+            else if (table.column(c).ExportAlign)
+                written.Align = SheetAlignOf(*table.column(c).ExportAlign);
             out.Cells.push_back(std::move(written));
         }
     };

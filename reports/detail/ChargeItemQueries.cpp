@@ -119,7 +119,7 @@ Result<ChargeItemList> ReadChargeItems(Connection& connection, const Query& quer
     });
 }
 
-bool HasMaintenanceFund(const ChargeItemList& items)
+bool IncludesMaintenanceFund(const ChargeItemList& items)
 {
     for (const ChargeItem& item : items) {
         if (item.Name == QStringLiteral("维修资金") || item.Name == QStringLiteral("维修基金"))

@@ -30,6 +30,6 @@ Query ParkingChargeItemQuery(SqlDialect dialect, const QString& deptCode, const 
 Result<ChargeItemList> ReadChargeItems(Connection& connection, const Query& query);
 
 // True when an item's (cleaned) name is exactly "维修资金" or "维修基金".
-bool HasMaintenanceFund(const ChargeItemList& items);
+bool IncludesMaintenanceFund(const ChargeItemList& items);
 
 } // namespace kestrune

@@ -3,7 +3,7 @@
 #include "db/RowReader.h"
 #include "db/Schema.h"
 #include "reports/common/PaymentMethods.h"
-#include "reports/detail/SummaryRows.h"
+#include "reports/detail/RowTotals.h"
 
 namespace kestrune {
 

@@ -3,7 +3,7 @@
 #include "db/RowReader.h"
 #include "db/Schema.h"
 #include "reports/detail/DetailDates.h"
-#include "reports/detail/SummaryRows.h"
+#include "reports/detail/RowTotals.h"
 #include "reports/detail/VatDetail.h"
 
 namespace kestrune {
@@ -55,6 +55,91 @@ struct PendingLookup {
     QString replacedBillNo;
     QString replacedSlipNo;
 };
+
+// A bill's row from the first of its lines: the issue day, its number in the column its
+// type gives it, the pay method and the payer. A fully digital invoice that replaced
+// another bill gets its column later, from `lookup`.
+PreIssuedRow startBillRow(const ResultSet& lines, std::optional<PendingLookup>& lookup)
+{
+    PreIssuedRow row;
+    lookup.reset();
+    row.DateText = ReadDayText(lines.value(PreIssuedColumn::IssueDate));
+    const QString billNo = lines.value(PreIssuedColumn::BillNo).toString();
+    const QVariant replaced = lines.value(PreIssuedColumn::ReplacedBillNo);
+    switch (placementOf(lines.value(PreIssuedColumn::TypeName).toString(), !replaced.isNull())) {
+    case Placement::Special:
+        row.SpecialNo = billNo;
+        break;
+    case Placement::Ordinary:
+        row.OrdinaryNo = billNo;
+        break;
+    case Placement::ByReplacedBill:
+        lookup = PendingLookup{0, billNo, replaced.toString(), lines.value(PreIssuedColumn::ReplacedSlipNo).toString()};
+        break;
+    case Placement::Neither:
+        break;
+    }
+    row.PayMethod = kPayMethod;
+    row.Payer = DetailPayerText(lines.value(PreIssuedColumn::Payer), lines.value(PreIssuedColumn::Address),
+                                PayerForm::Classified);
+    return row;
+}
+
+// Reads the report's lines bill by bill into `rows` (a bill with an amount on some line),
+// with the look-ups its fully digital invoices need.
+Status readBillRows(Connection& connection, const PreIssuedInputs& inputs, ItemLineSums& sums, QList<PreIssuedRow>& rows,
+                    QList<PendingLookup>& lookups)
+{
+    // The bill whose lines are being read; it becomes a row once they are all read, if one
+    // of them had an amount.
+    PreIssuedRow row;
+    std::optional<PendingLookup> lookup;
+    std::optional<qint64> openBill; // its 票据.ID
+    const auto closeBill = [&] {
+        if (!openBill || !sums.hasAmount())
+            return;
+        row.Amounts = sums.amounts();
+        for (const Money& amount : std::as_const(row.Amounts))
+            row.Total += amount;
+        if (lookup) {
+            lookup->row = rows.size();
+            lookups.append(*lookup);
+        }
+        rows.append(row);
+    };
+    const auto readLine = [&](const ResultSet& lines) {
+        const qint64 id = lines.value(PreIssuedColumn::BillId).toLongLong();
+        if (id != openBill) {
+            closeBill();
+            openBill = id;
+            sums.clear();
+            row = startBillRow(lines, lookup);
+        }
+        sums.addLine(lines.value(PreIssuedColumn::ItemCode).toString(), lines.value(PreIssuedColumn::LineAmount),
+                     lines.value(PreIssuedColumn::LineTax));
+    };
+    const Status read = ReadEachRow(connection, ComposePreIssuedQuery(connection.dialect(), inputs), kReportQueryTimeout, readLine);
+    if (!read)
+        return read;
+    closeBill();
+    return {};
+}
+
+// Puts the number of each fully digital invoice that replaced another bill into the column
+// the replaced bill's invoice code decides.
+Status placeReplacingBills(Connection& connection, const QString& deptCode, const QList<PendingLookup>& lookups,
+                           QList<PreIssuedRow>& rows)
+{
+    QList<BillKey> replaced;
+    for (const PendingLookup& lookup : lookups)
+        replaced.append({lookup.replacedBillNo, lookup.replacedSlipNo});
+    const Result<QList<bool>> ordinary = AreOrdinaryInvoiceCodes(connection, deptCode, replaced);
+    if (!ordinary)
+        return ordinary.error();
+    for (qsizetype k = 0; k < lookups.size(); ++k)
+        ((*ordinary)[k] ? rows[lookups[k].row].OrdinaryNo : rows[lookups[k].row].SpecialNo) = lookups[k].billNo;
+    return {};
+}
 
 } // namespace
 
@@ -131,72 +216,10 @@ Result<QList<PreIssuedRow>> QueryPreIssuedRows(Connection& connection, const Pre
     ItemLineSums sums(planOf(inputs));
     QList<PreIssuedRow> rows;
     QList<PendingLookup> lookups;
-
-    {
-        // The bill whose lines are being read; it becomes a row once they are all read, if
-        // one of them had an amount.
-        PreIssuedRow row;
-        std::optional<PendingLookup> lookup;
-        std::optional<qint64> openBill; // its 票据.ID
-        const auto closeBill = [&] {
-            if (!openBill || !sums.hasAmount())
-                return;
-            row.Amounts = sums.amounts();
-            for (const Money& amount : std::as_const(row.Amounts))
-                row.Total += amount;
-            if (lookup) {
-                lookup->row = rows.size();
-                lookups.append(*lookup);
-            }
-            rows.append(row);
-        };
-        const auto readLine = [&](const ResultSet& lines) {
-            const qint64 id = lines.value(PreIssuedColumn::BillId).toLongLong();
-            if (id != openBill) {
-                closeBill();
-                openBill = id;
-                sums.clear();
-                row = PreIssuedRow();
-                lookup.reset();
-                row.DateText = ReadDayText(lines.value(PreIssuedColumn::IssueDate));
-                const QString billNo = lines.value(PreIssuedColumn::BillNo).toString();
-                const QVariant replaced = lines.value(PreIssuedColumn::ReplacedBillNo);
-                switch (placementOf(lines.value(PreIssuedColumn::TypeName).toString(), !replaced.isNull())) {
-                case Placement::Special:
-                    row.SpecialNo = billNo;
-                    break;
-                case Placement::Ordinary:
-                    row.OrdinaryNo = billNo;
-                    break;
-                case Placement::ByReplacedBill:
-                    lookup = PendingLookup{0, billNo, replaced.toString(),
-                                           lines.value(PreIssuedColumn::ReplacedSlipNo).toString()};
-                    break;
-                case Placement::Neither:
-                    break;
-                }
-                row.PayMethod = kPayMethod;
-                row.Payer = DetailPayerText(lines.value(PreIssuedColumn::Payer), lines.value(PreIssuedColumn::Address),
-                                            PayerForm::Classified);
-            }
-            sums.addLine(lines.value(PreIssuedColumn::ItemCode).toString(), lines.value(PreIssuedColumn::LineAmount),
-                         lines.value(PreIssuedColumn::LineTax));
-        };
-        const Status read =
-            ReadEachRow(connection, ComposePreIssuedQuery(connection.dialect(), inputs), kReportQueryTimeout, readLine);
-        if (!read)
-            return read.error();
-        closeBill();
-    }
-
-    QList<BillKey> replaced;
-    for (const PendingLookup& lookup : std::as_const(lookups))
-        replaced.append({lookup.replacedBillNo, lookup.replacedSlipNo});
-    const Result<QList<bool>> ordinary = AreOrdinaryInvoiceCodes(connection, inputs.DeptCode, replaced);
-    if (!ordinary)
-        return ordinary.error();
-    for (qsizetype k = 0; k < lookups.size(); ++k)
-        ((*ordinary)[k] ? rows[lookups[k].row].OrdinaryNo : rows[lookups[k].row].SpecialNo) = lookups[k].billNo;
+    if (const Status read = readBillRows(connection, inputs, sums, rows, lookups); !read)
+        return read.error();
+    if (const Status placed = placeReplacingBills(connection, inputs.DeptCode, lookups, rows); !placed)
+        return placed.error();
 
     if (rows.isEmpty())
         return rows;

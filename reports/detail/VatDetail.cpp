@@ -3,7 +3,7 @@
 #include "db/RowReader.h"
 #include "db/Schema.h"
 #include "reports/detail/DetailDates.h"
-#include "reports/detail/SummaryRows.h"
+#include "reports/detail/RowTotals.h"
 #include "reports/detail/ItemColumns.h"
 
 #include <QHash>
@@ -280,7 +280,7 @@ Query ComposeDetailQuery(SqlDialect dialect, const VatDetailInput& input)
     return composeDetail(dialect, input);
 }
 
-Result<VatDetailResult> QueryDetailRows(Connection& connection, const VatDetailInput& input)
+Result<VatDetailResult> QueryVatDetailRows(Connection& connection, const VatDetailInput& input)
 {
     const Result<InternalExchangeList> exchanges = LoadInternalExchangeList(connection, input.StartDate, input.EndDate);
     if (!exchanges)
@@ -292,7 +292,7 @@ Result<VatDetailResult> QueryDetailRows(Connection& connection, const VatDetailI
     return buildRows(connection, ComposeDetailQuery(connection.dialect(), input), ctx);
 }
 
-Result<VatDetailResult> QueryDetailRowsByBatch(Connection& connection, const VatDetailInput& input)
+Result<VatDetailResult> QueryVatDetailRowsByBatch(Connection& connection, const VatDetailInput& input)
 {
     RowContext ctx(VatDetailVariant::ByBatch, input);
     return buildRows(connection, ComposeDetailQuery(connection.dialect(), input), ctx);

@@ -21,8 +21,8 @@ namespace kestrune {
 // The VAT invoicing detail: the bills of one department in a date range (issued in it, or
 // collected in it after an earlier issue day), one row per bill with its amounts per charge
 // item, then the "合  计" row and one row per payment method in use. No widget code here:
-// the window gathers the inputs, calls QueryDetailRows or QueryDetailRowsByBatch and keeps
-// the rows.
+// the window gathers the inputs, calls QueryVatDetailRows or QueryVatDetailRowsByBatch and
+// keeps the rows.
 //
 // A bill is keyed by (票据编号, 入库单编号) throughout: the same number can occur in two
 // stock-in slips, and each bill keeps its own amounts.
@@ -95,18 +95,18 @@ Query ComposeDetailQuery(SqlDialect dialect, const VatDetailInput& input);
 // The rows of a run: internal-exchange list, detail query, classification, totals and
 // payment-method rows. Its queries run without a time-out.
 // A failure of any query returns its error and no rows.
-Result<VatDetailResult> QueryDetailRows(Connection& connection, const VatDetailInput& input);
+Result<VatDetailResult> QueryVatDetailRows(Connection& connection, const VatDetailInput& input);
 
 // The run used when a maintenance-fund item (维修资金/维修基金) was extracted: one query,
 // no internal-exchange list, a replacement bill classified by its own 被换票票据编号, only
 // "电子发票" types in the electronic column, and every payer in the classified form.
-Result<VatDetailResult> QueryDetailRowsByBatch(Connection& connection, const VatDetailInput& input);
+Result<VatDetailResult> QueryVatDetailRowsByBatch(Connection& connection, const VatDetailInput& input);
 
 // ---- The pieces of the row builder, exposed for tests ----
 
 enum class VatDetailVariant {
-    Detail,  // QueryDetailRows
-    ByBatch, // QueryDetailRowsByBatch
+    Detail,  // QueryVatDetailRows
+    ByBatch, // QueryVatDetailRowsByBatch
 };
 
 // The invoice kind by the bill type's name, first match: "专用发票" Special, "普通发票"

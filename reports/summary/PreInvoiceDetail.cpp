@@ -69,7 +69,14 @@ ReportTable DetailTableHeader(const TextMeasure& measure)
         {u"开票日期        ", GridAlign::Left, ExportCellKind::Date},
         {u"", GridAlign::Left, ExportCellKind::Text},
     };
-    return DesignedHeaderTable(design, measure);
+    ReportTable table = DesignedHeaderTable(design, measure);
+    // The bill book and bill numbers, and the 合计 label among them, are kept as text with
+    // the sheet's default alignment.
+    QList<TableColumn> columns = table.columns();
+    for (int c : {detail_column::Slip, detail_column::Number})
+        columns[c].ExportAlign = GridAlign::General;
+    table.setColumns(std::move(columns));
+    return table;
 }
 
 Query DetailQuery(SqlDialect dialect, const DetailInput& in)

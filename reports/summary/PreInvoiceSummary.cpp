@@ -179,7 +179,7 @@ void FitColumnsToRow(ReportTable& table, const TableRow& row, int first, int las
     }
 }
 
-Status RunPreInvoiceSummary(Connection& connection, const SummaryInput& in, const TextMeasure& measure,
+Status FillPreInvoiceSummary(Connection& connection, const SummaryInput& in, const TextMeasure& measure,
                             ReportTable& table)
 {
     using namespace summary_column;

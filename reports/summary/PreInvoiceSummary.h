@@ -87,7 +87,7 @@ struct SummaryInput {
 // name-only row when its amounts add up to zero) and its 小计 row, then the 合计 row of the
 // office subtotals; the columns grow to fit each item, subtotal and total row. On a failure
 // returns its error; the table then holds the rows written before it.
-Status RunPreInvoiceSummary(Connection& connection, const SummaryInput& in, const TextMeasure& measure,
+Status FillPreInvoiceSummary(Connection& connection, const SummaryInput& in, const TextMeasure& measure,
                             ReportTable& table);
 
 // Grows columns `first` to `last` of the table so that each text of `row` fits with

@@ -1,9 +1,11 @@
 // What every report window of the menu shares at the widget level: its date pickers take a
 // typed date whole and refuse one that does not exist, made as small as it goes it still
-// shows all its controls, and it is used from the keyboard alone.
+// shows all its controls, it is used from the keyboard alone, and its report title never
+// covers another control.
 #include "app/QStringPrinter.h"
 #include "app/ReportWindows.h"
 #include "app/WindowOpener.h"
+#include "reports/common/windows/ReportWindow.h"
 #include "support/RecordingMessages.h"
 #include "support/SqliteFixture.h"
 #include "support/TabTraversal.h"
@@ -17,6 +19,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -299,6 +302,66 @@ TEST_F(ReportWindowKeyboardTest, EnterOnAFocusedButtonPressesIt)
         QTest::keyClick(exit, Qt::Key_Return);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(opener.window(menuEntry), nullptr);
+
+// The report title of each window, with the title of an office whose name runs to 96
+// characters where the window names the office: at the design size, as large as a window
+// maximised in the main window's workspace, at the least size and back at the design size,
+// it covers no other shown control beside it and stays inside its strip; where it is cut,
+// its tooltip holds it whole.
+TEST_F(ReportWindowsTest, NoTitleCoversAnotherControl)
+{
+    const QString longName = QStringLiteral("锦绣商业广场第二物业管理处") + QString(83, QChar(u'园'));
+    ASSERT_EQ(longName.size(), 96);
+    db.insert(QStringLiteral("职能部门new"), {QStringLiteral("职能部门编号")}, {QStringLiteral("10")});
+    db.insert(QStringLiteral("设置管理处"), {QStringLiteral("GYD_DH"), QStringLiteral("GYD_Name"), QStringLiteral("对应部门代号")},
+              {QStringLiteral("G1"), longName, QStringLiteral("10")});
+    // The workspace of the main window at its design size of 1,280 x 800.
+    const QSize maximised(1280, 700);
+
+    for (const ReportWindowEntry& entry : reportWindows()) {
+        SCOPED_TRACE(entry.menuEntry.toStdString());
+        std::unique_ptr<ReportWindow> window(qobject_cast<ReportWindow*>(entry.create()));
+        ASSERT_NE(window, nullptr);
+        const QSize design = window->size();
+        window->show();
+        QCoreApplication::processEvents();
+        auto* title = window->findChild<QLabel*>(window->params().names.title);
+        ASSERT_NE(title, nullptr);
+
+        const auto expectClear = [&](const char* when) {
+            SCOPED_TRACE(when);
+            const QWidget* strip = title->parentWidget();
+            EXPECT_GT(title->width(), 0);
+            EXPECT_GE(title->x(), 0);
+            EXPECT_LE(title->geometry().right(), strip->width() - 1);
+            for (const QWidget* other : strip->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (other != title && other->isVisible()) {
+                    EXPECT_FALSE(title->geometry().intersects(other->geometry())) << other->objectName().toStdString();
+                }
+            }
+            if (title->width() < title->sizeHint().width()) {
+                EXPECT_EQ(title->toolTip(), title->text());
+            } else {
+                EXPECT_TRUE(title->toolTip().isEmpty());
+            }
+        };
+        const auto resizeTo = [&](const QSize& size) {
+            window->resize(size);
+            QCoreApplication::processEvents();
+            ASSERT_EQ(window->size(), size.expandedTo(window->minimumSize()));
+        };
+        expectClear("design title");
+        if (auto* list = window->findChild<QListWidget*>(QStringLiteral("List1"))) {
+            list->setCurrentRow(0);
+            ASSERT_TRUE(title->text().contains(longName));
+        }
+        expectClear("at the design size");
+        resizeTo(maximised);
+        expectClear("maximised");
+        resizeTo(QSize(1, 1));
+        expectClear("at the least size");
+        resizeTo(design);
+        expectClear("at the design size again");
     }
 }
 

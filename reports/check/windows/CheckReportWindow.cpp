@@ -7,8 +7,6 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include <algorithm>
-
 namespace kestrune {
 
 namespace {
@@ -19,7 +17,6 @@ constexpr unsigned int kCaptionColour = 0xC00000;
 constexpr double kListTop = 360;
 constexpr double kPeriodBoxHeight = 1365;
 constexpr double kStripLabelTop = 60;  // Label1(1) and Label1(0) in the title strip
-constexpr double kStripLabelGap = 120; // least room between two labels of the strip
 
 ReportWindowParams FrameParams()
 {
@@ -102,21 +99,8 @@ void CheckReportWindow::BuildFilterPanel()
     Place(Command3, 1425, 945, 1290, 345);
 }
 
-void CheckReportWindow::KeepTitleClear(std::optional<double> left)
-{
-    const double textWidth = Twips(Label1_0->sizeHint().width());
-    const double formulaEnd = Twips(Label2->geometry().right() + 1);
-    const double titleLeft = std::max(left ? *left : Twips(Label1_0->x()), formulaEnd + kStripLabelGap);
-    const double room = Twips(Picture1->width()) - titleLeft;
-    const bool cut = room < textWidth;
-    Label1_0->setGeometry(Pixels(titleLeft), Label1_0->y(), Pixels(std::max(0.0, cut ? room : textWidth)),
-                          Label1_0->height());
-    Label1_0->setToolTip(cut ? Label1_0->text() : QString());
-}
-
 void CheckReportWindow::LayoutOwnControls(const FrameLayout& layout)
 {
-    KeepTitleClear(layout.titleLeft);
     if (!Picture6 || !List1)
         return;
     // The period box keeps to the bottom of the filter panel; the list fills the room above.

@@ -2,8 +2,6 @@
 
 #include "reports/common/windows/ReportWindow.h"
 
-#include <optional>
-
 class QComboBox;
 class QLabel;
 class QListWidget;
@@ -22,10 +20,6 @@ protected:
     explicit CheckReportWindow(QWidget* parent);
 
     void LayoutOwnControls(const FrameLayout& layout) override;
-    // Keeps the report title clear of the check formula: from its place (or from `left`,
-    // in twips, when given) it moves right of the formula if it would cover it, and a title
-    // longer than the room left in the strip is cut there, whole in its tooltip.
-    void KeepTitleClear(std::optional<double> left = std::nullopt);
 
     QLabel* Label1_11 = nullptr;     // "选择部门"
     QListWidget* List1 = nullptr;    // departments

@@ -98,8 +98,7 @@ void frm票据核对表::SetReportTitle(const QListWidgetItem* item)
     Label1_0->setText(Combo1->currentText() + QStringLiteral("年度【") + ParseDepartmentItem(item).officeName
                       + QStringLiteral("】票据核对表"));
     // Sized to its text, keeping its place until the next layout centres it.
-    Label1_0->resize(Label1_0->sizeHint().width(), Label1_0->height());
-    KeepTitleClear();
+    FitTitle(Twips(Label1_0->x()));
 }
 
 CheckPeriod frm票据核对表::SelectedPeriod() const

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiSubWindow>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
@@ -38,6 +39,7 @@ constexpr int kOfficeNameRole = Qt::UserRole + 2;
 
 constexpr unsigned int kDarkRed = 0x80;         // captions and title
 constexpr unsigned int kWaitTextColour = 0xFF;  // red
+constexpr double kTitleGap = 120;               // least room, in twips, between the title and a control beside it
 
 void Paint(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
 {
@@ -46,6 +48,38 @@ void Paint(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
     widget->setPalette(palette);
     if (role == QPalette::Window)
         widget->setAutoFillBackground(true);
+}
+
+// The report title: a label that, made narrower than its text, shows the text cut with "…".
+// Its text stays whole (the export and the tooltip read it).
+class TitleLabel final : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        const QRect room = contentsRect();
+        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, room.width());
+        if (shown == text()) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        QPainter painter(this);
+        style()->drawItemText(&painter, room, int(alignment()), palette(), isEnabled(), shown, foregroundRole());
+    }
+};
+
+// Gives a label its name, plain text, font and colour (&HBBGGRR).
+QLabel* StyleLabel(QLabel* label, const QString& objectName, const QString& text, const QFont& font, unsigned int bgr)
+{
+    // Titles and captions can carry names read from the database: never taken for markup.
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    label->setObjectName(objectName);
+    label->setFont(font);
+    Paint(label, QPalette::WindowText, fromBgr(bgr));
+    return label;
 }
 
 } // namespace
@@ -62,14 +96,7 @@ QFont ReportWindow::WindowFont(double pointSize, bool bold)
 QLabel* ReportWindow::AddLabel(QWidget* parent, const QString& objectName, const QString& text, double pointSize, bool bold,
                                unsigned int bgr)
 {
-    auto* label = new QLabel(parent);
-    // Titles and captions can carry names read from the database: never taken for markup.
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
-    label->setObjectName(objectName);
-    label->setFont(WindowFont(pointSize, bold));
-    Paint(label, QPalette::WindowText, fromBgr(bgr));
-    return label;
+    return StyleLabel(new QLabel(parent), objectName, text, WindowFont(pointSize, bold), bgr);
 }
 
 void ReportWindow::PaintPanel(QWidget* panel) const
@@ -109,18 +136,31 @@ void ReportWindow::BuildFrame()
     setFont(WindowFont(9, false));
     setWindowTitle(mParams.reportName);
 
+    BuildTitleStrip();
+    Picture2 = new QWidget(this);
+    Picture2->setObjectName(mParams.names.filterPanel);
+    PaintPanel(Picture2);
+    BuildMainPanel();
+    BuildButtonBar();
+    BuildStatusBar();
+
+    resize(Pixels(mParams.clientWidth), Pixels(mParams.clientHeight));
+    LayoutReportWindow();
+}
+
+void ReportWindow::BuildTitleStrip()
+{
     Picture1 = new QWidget(this);
     Picture1->setObjectName(mParams.names.titleStrip);
     PaintPanel(Picture1);
     Label1_1 = AddLabel(Picture1, QStringLiteral("Label1_1"), mParams.filterCaption, 10.5, true, kDarkRed);
     Place(Label1_1, 195, 90, mParams.filterCaptionWidth, 285);
-    Label1_0 = AddLabel(Picture1, mParams.names.title, mParams.reportName, 12, true, kDarkRed);
+    Label1_0 = StyleLabel(new TitleLabel(Picture1), mParams.names.title, mParams.reportName, WindowFont(12, true), kDarkRed);
     Label1_0->setGeometry(0, Pixels(105), Label1_0->sizeHint().width(), Pixels(330));
+}
 
-    Picture2 = new QWidget(this);
-    Picture2->setObjectName(mParams.names.filterPanel);
-    PaintPanel(Picture2);
-
+void ReportWindow::BuildMainPanel()
+{
     if (mParams.mainPanelCaption.isEmpty()) {
         auto* mainPanel = new QFrame(this);
         mainPanel->setFrameShape(QFrame::Box);
@@ -152,7 +192,10 @@ void ReportWindow::BuildFrame()
     Label3 = AddLabel(Picture5, mParams.names.waitText, QString(), 10.5, true, kWaitTextColour);
     Place(Label3, 240, 75, mParams.waitTextWidth, 285);
     Picture5->hide();
+}
 
+void ReportWindow::BuildButtonBar()
+{
     Picture4 = new QWidget(this);
     Picture4->setObjectName(mParams.names.buttonBar);
     PaintPanel(Picture4);
@@ -180,11 +223,6 @@ void ReportWindow::BuildFrame()
         RunButton->setObjectName(QStringLiteral("Command3"));
         Place(RunButton, 600, 180, 1305, 345);
     }
-
-    BuildStatusBar();
-
-    resize(Pixels(mParams.clientWidth), Pixels(mParams.clientHeight));
-    LayoutReportWindow();
 }
 
 double ReportWindow::ListLinesHeight(const QWidget* list, int lines) const
@@ -435,13 +473,13 @@ void ReportWindow::LayoutReportWindow()
     Place(Picture2, 0, mDesign.titleStripHeight, mDesign.filterPanelWidth,
           qMax(0.0, height - mDesign.titleStripHeight - mDesign.statusBarHeight));
 
-    const float titleWidth = float(Twips(Label1_0->width()));
-    kestrune::LayoutReportWindow(mDesign, float(width), float(height), titleWidth, mLayout);
+    const float titleWidth = float(Twips(Label1_0->sizeHint().width()));
+    kestrune::ComputeFrameLayout(mDesign, float(width), float(height), titleWidth, mLayout);
     const FrameLayout& l = mLayout;
     Place(Picture3, l.mainLeft, l.mainTop, l.mainWidth, l.mainHeight);
     if (Picture8)
         Picture8->move(Pixels(l.pagingBarLeft), Picture8->y());
-    Label1_0->move(Pixels(mParams.titleInMainPanel ? l.titleLeft - l.mainLeft : l.titleLeft), Label1_0->y());
+    FitTitle(mParams.titleInMainPanel ? l.titleLeft - l.mainLeft : l.titleLeft);
     Place(Picture4, l.buttonBarLeft, l.buttonBarTop, l.buttonBarWidth, mDesign.buttonBarHeight);
     if (Command1)
         Command1->move(Pixels(l.exitButtonLeft), Command1->y());
@@ -491,7 +529,35 @@ void ReportWindow::SetReportTitle(const QListWidgetItem* item)
         return;
     Label1_0->setText(OfficeReportTitle(ParseDepartmentItem(item).officeName, mParams.reportName));
     // Sized to its text, keeping its place until the next layout centres it.
-    Label1_0->resize(Label1_0->sizeHint().width(), Label1_0->height());
+    FitTitle(Twips(Label1_0->x()));
+}
+
+void ReportWindow::FitTitle(double left)
+{
+    const QWidget* strip = Label1_0->parentWidget();
+    const int textWidth = Label1_0->sizeHint().width();
+    const int top = Label1_0->y();
+    const int bottom = top + Label1_0->height();
+    const int gap = Pixels(kTitleGap);
+    const int wantedLeft = Pixels(left);
+    const int wantedCentre = wantedLeft + textWidth / 2;
+    // The room between the shown controls of its row that stand left of where the title
+    // wants to be centred and those right of it, within the strip.
+    int roomLeft = 0;
+    int roomRight = strip->width();
+    for (const QWidget* other : strip->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const QRect place = other->geometry();
+        if (other == Label1_0 || other->isHidden() || place.bottom() < top || place.top() >= bottom)
+            continue;
+        if (place.center().x() < wantedCentre)
+            roomLeft = std::max(roomLeft, place.right() + 1 + gap);
+        else
+            roomRight = std::min(roomRight, place.left() - gap);
+    }
+    const int titleLeft = std::max(wantedLeft, roomLeft);
+    const int width = std::clamp(roomRight - titleLeft, 0, textWidth);
+    Label1_0->setGeometry(titleLeft, top, width, Label1_0->height());
+    Label1_0->setToolTip(width < textWidth ? Label1_0->text() : QString());
 }
 
 } // namespace kestrune

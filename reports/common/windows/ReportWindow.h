@@ -145,6 +145,11 @@ protected:
     // The title becomes "【office name】" + the report name; it keeps its place until the
     // next layout.
     void SetReportTitle(const QListWidgetItem* item);
+    // Places the report title at `left` (twips, in its parent) as wide as its text, clear of
+    // the shown controls beside it: it moves right of one it would cover on its left, and a
+    // title longer than the room before the next control (or its parent's edge) is cut
+    // there with "…", whole in its tooltip.
+    void FitTitle(double left);
 
     // 退出: closes the window (its workspace frame when it has one).
     void Command1_Click();
@@ -213,6 +218,11 @@ protected:
 
 private:
     void BuildFrame();
+    // The frame's regions: the title strip with its two labels; the main panel with the
+    // paging bar, grid, export notice and wait panel; the button bar.
+    void BuildTitleStrip();
+    void BuildMainPanel();
+    void BuildButtonBar();
     void BuildPagingBar();
     void BuildStatusBar();
     void UpdateClockPanels();

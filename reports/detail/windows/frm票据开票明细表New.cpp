@@ -46,7 +46,7 @@ Query frm票据开票明细表New::ChargeItemQuery(SqlDialect dialect, const QSt
 
 void frm票据开票明细表New::ItemsExtracted()
 {
-    mHasMaintenanceFund = kestrune::HasMaintenanceFund(Items());
+    mHasMaintenanceFund = kestrune::IncludesMaintenanceFund(Items());
 }
 
 Status frm票据开票明细表New::RunReport()
@@ -80,7 +80,7 @@ VatDetailInput RunInput(const frm票据开票明细表New& window)
 
 Status frm票据开票明细表New::QueryDetailRows()
 {
-    Result<VatDetailResult> result = kestrune::QueryDetailRows(gConnection, RunInput(*this));
+    Result<VatDetailResult> result = kestrune::QueryVatDetailRows(gConnection, RunInput(*this));
     if (!result)
         return TakeRunRows(result.error());
     return TakeRunRows(std::move(result->Rows));
@@ -88,7 +88,7 @@ Status frm票据开票明细表New::QueryDetailRows()
 
 Status frm票据开票明细表New::QueryDetailRowsByBatch()
 {
-    Result<VatDetailResult> result = kestrune::QueryDetailRowsByBatch(gConnection, RunInput(*this));
+    Result<VatDetailResult> result = kestrune::QueryVatDetailRowsByBatch(gConnection, RunInput(*this));
     if (!result)
         return TakeRunRows(result.error());
     return TakeRunRows(std::move(result->Rows));

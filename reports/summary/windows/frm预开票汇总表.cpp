@@ -236,7 +236,9 @@ void frm预开票汇总表::LayoutOwnControls(const FrameLayout& layout)
     const double width = Twips(this->width());
     const double height = Twips(this->height());
     const double statusBarHeight = mDesign.statusBarHeight;
-    Label1_0->move(Pixels(870), Pixels(165));
+    // The title stands at the left of its strip.
+    Label1_0->move(Label1_0->x(), Pixels(165));
+    FitTitle(870);
     const double listHeight = height - kTitleStripHeight - kButtonBarHeight - kListTop - statusBarHeight - 90;
     if (listHeight >= 0)
         Place(List2, 90, kListTop, 4200, listHeight);
@@ -351,7 +353,7 @@ void frm预开票汇总表::RunPreInvoiceSummary()
         mSummaryHighlightRow = 0;
         mDetailHighlightRow = 0;
         WaitPanel wait(*this, kRunWaitText);
-        status = kestrune::RunPreInvoiceSummary(gConnection, in, [this](const QString& text) { return MeasureText(text); },
+        status = kestrune::FillPreInvoiceSummary(gConnection, in, [this](const QString& text) { return MeasureText(text); },
                                         mSummary);
         if (status) {
             mRunStart = in.start;

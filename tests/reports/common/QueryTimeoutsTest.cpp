@@ -85,9 +85,9 @@ const TimedRead kReads[] = {
          return ReadChargeItems(c, ParkingChargeItemQuery(c.dialect(), in.deptCode, kStart, kEnd)).ok();
      }},
     {"VatDetailRun", kReportQueryTimeout,
-     [](Connection& c, const Inputs& in) { return QueryDetailRows(c, vatInput(in)).ok(); }},
+     [](Connection& c, const Inputs& in) { return QueryVatDetailRows(c, vatInput(in)).ok(); }},
     {"VatDetailByBatchRun", kReportQueryTimeout,
-     [](Connection& c, const Inputs& in) { return QueryDetailRowsByBatch(c, vatInput(in)).ok(); }},
+     [](Connection& c, const Inputs& in) { return QueryVatDetailRowsByBatch(c, vatInput(in)).ok(); }},
     {"PaymentMethods", kReportQueryTimeout, [](Connection& c, const Inputs&) { return LoadPaymentMethods(c).ok(); }},
     {"InternalExchangeList", kReportQueryTimeout,
      [](Connection& c, const Inputs&) { return LoadInternalExchangeList(c, kStart, kEnd).ok(); }},
@@ -108,7 +108,7 @@ const TimedRead kReads[] = {
     {"PreIssuedSummaryRun", kReportQueryTimeout,
      [](Connection& c, const Inputs& in) {
          ReportTable table = SummaryTableHeader(measure);
-         return RunPreInvoiceSummary(c, {{{in.officeCode, QStringLiteral("管理处")}}, kStart, kEnd}, measure, table).ok();
+         return FillPreInvoiceSummary(c, {{{in.officeCode, QStringLiteral("管理处")}}, kStart, kEnd}, measure, table).ok();
      }},
     {"PreIssuedSummaryDrillDown", kReportQueryTimeout,
      [](Connection& c, const Inputs& in) {

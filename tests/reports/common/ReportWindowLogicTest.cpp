@@ -39,11 +39,11 @@ FrameDesign DetailDesign()
     return design;
 }
 
-TEST(LayoutReportWindow, DesignSizeOfTheVatWindow)
+TEST(ComputeFrameLayout, DesignSizeOfTheVatWindow)
 {
     // 18120 x 10950 twips with the title at its design width of 1920.
     FrameLayout l;
-    LayoutReportWindow(DetailDesign(), 18120, 10950, 1920, l);
+    ComputeFrameLayout(DetailDesign(), 18120, 10950, 1920, l);
     EXPECT_EQ(l.mainTop, 465);
     EXPECT_EQ(l.mainLeft, 4440);
     EXPECT_EQ(l.mainHeight, 9585);     // 10950 - 465 - 585 - 315
@@ -63,22 +63,22 @@ TEST(LayoutReportWindow, DesignSizeOfTheVatWindow)
     EXPECT_EQ(l.waitLeft, 4125);       // (13590 - 5340) / 2
 }
 
-TEST(LayoutReportWindow, HalvesAreExactAndAnOddTitleCentresOnAHalfTwip)
+TEST(ComputeFrameLayout, HalvesAreExactAndAnOddTitleCentresOnAHalfTwip)
 {
     FrameLayout l;
-    LayoutReportWindow(DetailDesign(), 15241, 10950, 1441, l);
+    ComputeFrameLayout(DetailDesign(), 15241, 10950, 1441, l);
     EXPECT_EQ(l.mainWidth, 10801);
     EXPECT_EQ(l.pagingBarLeft, 2715.5f); // (10801 - 5370) / 2
     EXPECT_EQ(l.titleLeft, 9120);        // (10801 - 1441) / 2 + 4440
 }
 
-TEST(LayoutReportWindow, ANegativeSizeIsSkippedAndTheOtherStepsStillRun)
+TEST(ComputeFrameLayout, ANegativeSizeIsSkippedAndTheOtherStepsStillRun)
 {
     FrameLayout l;
-    LayoutReportWindow(DetailDesign(), 18120, 10950, 1920, l);
+    ComputeFrameLayout(DetailDesign(), 18120, 10950, 1920, l);
     // Narrower than the filter panel: the main panel keeps its width, and everything
     // computed from it follows the kept width; the heights still follow the new height.
-    LayoutReportWindow(DetailDesign(), 3000, 8000, 1920, l);
+    ComputeFrameLayout(DetailDesign(), 3000, 8000, 1920, l);
     EXPECT_EQ(l.mainWidth, 13680);
     EXPECT_EQ(l.buttonBarWidth, 13680);
     EXPECT_EQ(l.gridWidth, 13590);
@@ -88,21 +88,21 @@ TEST(LayoutReportWindow, ANegativeSizeIsSkippedAndTheOtherStepsStillRun)
     EXPECT_EQ(l.listHeight, 3200);
 
     // Too low for the grid: the grid keeps its height, the main panel takes the new one.
-    LayoutReportWindow(DetailDesign(), 18120, 1500, 1920, l);
+    ComputeFrameLayout(DetailDesign(), 18120, 1500, 1920, l);
     EXPECT_EQ(l.mainHeight, 135);  // 1500 - 465 - 585 - 315
     EXPECT_EQ(l.gridHeight, 6155); // 135 - 420 - 60 < 0
     EXPECT_EQ(l.listHeight, 3200); // 1500 - 465 - 4020 - 315 < 0
     EXPECT_EQ(l.waitTop, (6155.0f - 495) / 2);
     // A position may go negative: the exit button of a very narrow bar.
-    LayoutReportWindow(DetailDesign(), 6000, 10950, 1920, l);
+    ComputeFrameLayout(DetailDesign(), 6000, 10950, 1920, l);
     EXPECT_EQ(l.exitButtonLeft, 1560 - 1305 - 2250);
 }
 
-TEST(LayoutReportWindow, WithoutAStretchedListTheListHeightIsLeftAlone)
+TEST(ComputeFrameLayout, WithoutAStretchedListTheListHeightIsLeftAlone)
 {
     FrameLayout l;
     l.listHeight = 123;
-    LayoutReportWindow(FrameDesign(), 18120, 10950, 1920, l);
+    ComputeFrameLayout(FrameDesign(), 18120, 10950, 1920, l);
     EXPECT_EQ(l.listHeight, 123);
 }
 

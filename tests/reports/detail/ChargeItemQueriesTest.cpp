@@ -151,9 +151,9 @@ TEST_F(ChargeItemFixture, NullRateReadsAsZeroAndTheMaintenanceFundIsFoundAfterCl
     // 003 issued on the day; 005 collected on it after an earlier issue.
     ASSERT_EQ(codes(items), (QStringList{QStringLiteral("003"), QStringLiteral("005")}));
     EXPECT_EQ(items[0].TaxRate, Rate());
-    EXPECT_TRUE(HasMaintenanceFund(items));
+    EXPECT_TRUE(IncludesMaintenanceFund(items));
     const ChargeItemList march = read(VatChargeItemQuery(SqlDialect::sqlite(), dept, start, end));
-    EXPECT_TRUE(HasMaintenanceFund(march)); // 004 cleaned to 维修资金
+    EXPECT_TRUE(IncludesMaintenanceFund(march)); // 004 cleaned to 维修资金
 }
 
 TEST(MaintenanceFund, OnlyTheTwoExactNames)
@@ -165,7 +165,7 @@ TEST(MaintenanceFund, OnlyTheTwoExactNames)
     for (const Case& c : cases) {
         ChargeItemList items{ChargeItem{QStringLiteral("1"), QStringLiteral("物业费"), {}, {}, {}},
                              ChargeItem{QStringLiteral("2"), QString::fromUtf16(c.name), {}, {}, {}}};
-        EXPECT_EQ(HasMaintenanceFund(items), c.found) << QString::fromUtf16(c.name).toStdString();
+        EXPECT_EQ(IncludesMaintenanceFund(items), c.found) << QString::fromUtf16(c.name).toStdString();
     }
 }
 

@@ -139,7 +139,7 @@ TEST_F(VatDetailClassification, EachBillGetsItsStatusWordOrItsAmounts)
         Result<VatDetailResult> (*run)(Connection&, const VatDetailInput&);
         bool detail;
     };
-    for (const Run& r : {Run{"detail", &QueryDetailRows, true}, Run{"by batch", &QueryDetailRowsByBatch, false}}) {
+    for (const Run& r : {Run{"detail", &QueryVatDetailRows, true}, Run{"by batch", &QueryVatDetailRowsByBatch, false}}) {
         const Result<VatDetailResult> result = r.run(db.connection(), input());
         ASSERT_TRUE(result.ok()) << result.error().description.toStdString();
         const qsizetype bills = std::size(kBills);
@@ -202,7 +202,7 @@ TEST_P(VatDetailItemAmounts, ColumnsAreTheBillsSumsRoundedHalfAwayFromZero)
     VatDetailInput in = marchRun(QDate(2024, 3, 1), QStringLiteral("T1"));
     in.Items << MakeChargeItem(QStringLiteral("02"), QStringLiteral("停车费"), QStringLiteral("停车收费"));
     in.PropertyShares.insert(QStringLiteral("02"), Rate::fromUnits(300000));
-    for (auto run : {&QueryDetailRows, &QueryDetailRowsByBatch}) {
+    for (auto run : {&QueryVatDetailRows, &QueryVatDetailRowsByBatch}) {
         const Result<VatDetailResult> result = run(db.connection(), in);
         ASSERT_TRUE(result.ok()) << result.error().description.toStdString();
         ASSERT_EQ(result->Rows.size(), 3) << c.what; // the bill, 合  计, 其中 现金

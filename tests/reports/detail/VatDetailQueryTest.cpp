@@ -87,7 +87,7 @@ TEST(VatDetailQuery, LargeQueriesRunOnSqlite)
     SqliteFixture db;
     for (const Shape& s : kShapes) {
         const VatDetailInput in = largeInput(s.items, s.parkingEvery, s.types);
-        for (auto run : {&QueryDetailRows, &QueryDetailRowsByBatch}) {
+        for (auto run : {&QueryVatDetailRows, &QueryVatDetailRowsByBatch}) {
             const Result<VatDetailResult> result = run(db.connection(), in);
             EXPECT_TRUE(result.ok()) << s.what << ": " << (result.ok() ? "" : result.error().description.toStdString());
             EXPECT_TRUE(result->Rows.isEmpty()) << s.what;

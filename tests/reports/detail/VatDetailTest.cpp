@@ -152,7 +152,7 @@ protected:
 // Amount columns: 物业费 net, tax; 停车费 developer, property, tax.
 TEST_F(VatDetailRun, BuildsEveryClassTotalsAndPaymentRows)
 {
-    const Result<VatDetailResult> result = QueryDetailRows(db.connection(), marchInput());
+    const Result<VatDetailResult> result = QueryVatDetailRows(db.connection(), marchInput());
     ASSERT_TRUE(result.ok()) << result.error().description.toStdString();
     expectRows(result->Rows, expected({
         // Issued in February, collected in the period: a normal row.
@@ -207,8 +207,8 @@ TEST_F(VatDetailRun, BuildsEveryClassTotalsAndPaymentRows)
 
 TEST_F(VatDetailRun, ByBatchReadsReplacementsInOneQueryWithoutTheExchangeList)
 {
-    const Result<VatDetailResult> detail = QueryDetailRows(db.connection(), marchInput());
-    const Result<VatDetailResult> result = QueryDetailRowsByBatch(db.connection(), marchInput());
+    const Result<VatDetailResult> detail = QueryVatDetailRows(db.connection(), marchInput());
+    const Result<VatDetailResult> result = QueryVatDetailRowsByBatch(db.connection(), marchInput());
     ASSERT_TRUE(detail.ok() && result.ok());
     ASSERT_EQ(detail->Rows.size(), 25);
 
@@ -233,7 +233,7 @@ TEST_F(VatDetailRun, ByBatchReadsReplacementsInOneQueryWithoutTheExchangeList)
 
 TEST_F(VatDetailRun, AnotherDepartmentSeesOnlyItsOwnBills)
 {
-    const Result<VatDetailResult> result = QueryDetailRows(db.connection(), marchInput(QStringLiteral("D2")));
+    const Result<VatDetailResult> result = QueryVatDetailRows(db.connection(), marchInput(QStringLiteral("D2")));
     ASSERT_TRUE(result.ok());
     // 2001 took part in an internal exchange itself; only the bill handed out (1009 of S1)
     // is marked.
@@ -259,7 +259,7 @@ TEST_F(VatDetailRun, NothingFoundGivesNoRowsAtAll)
     onlyWater.StartDate = QDate(2024, 3, 13); // 1020 (the only water bill) was issued on the 12th
     for (const Case& c : {Case{"empty type list", noTypes}, Case{"unknown department", unknownDept},
                           Case{"items without bills", onlyWater}}) {
-        for (auto run : {&QueryDetailRows, &QueryDetailRowsByBatch}) {
+        for (auto run : {&QueryVatDetailRows, &QueryVatDetailRowsByBatch}) {
             const Result<VatDetailResult> result = run(db.connection(), c.input);
             EXPECT_TRUE(result.ok()) << c.what;
             EXPECT_TRUE(result->Rows.isEmpty()) << c.what;
@@ -271,7 +271,7 @@ TEST_F(VatDetailRun, AFailureReturnsTheErrorAndNoRows)
 {
     // The bills are found, then the payment-method table cannot be read.
     db.exec(QStringLiteral("DROP TABLE 收款方式列表"));
-    for (auto run : {&QueryDetailRows, &QueryDetailRowsByBatch}) {
+    for (auto run : {&QueryVatDetailRows, &QueryVatDetailRowsByBatch}) {
         const Result<VatDetailResult> result = run(db.connection(), marchInput());
         ASSERT_FALSE(result.ok());
         EXPECT_FALSE(result.error().description.isEmpty());
@@ -284,7 +284,7 @@ TEST_F(VatDetailRun, ItemCodesAreBoundNotWrittenIntoTheText)
                            "('1001','S1','0''1) Or (1=1',1,0)"));
     VatDetailInput in = marchInput();
     in.Items = {item("0'1) Or (1=1", "引号'项目", "物业")};
-    const Result<VatDetailResult> result = QueryDetailRows(db.connection(), in);
+    const Result<VatDetailResult> result = QueryVatDetailRows(db.connection(), in);
     ASSERT_TRUE(result.ok()) << result.error().description.toStdString();
     expectRows(result->Rows, expected({
         "2024-03-12 | 1001 |  |  |  | 1.00 0.00 | 1.00 | 现金 | 张三 1栋101",
@@ -363,7 +363,7 @@ TEST_P(VatDetailParkingSplit, DeveloperGetsTheNetLessTheRoundedPropertyShare)
     in.PropertyShares.clear();
     if (c.shareMillionths)
         in.PropertyShares.insert(QStringLiteral("02"), Rate::fromUnits(*c.shareMillionths));
-    for (auto run : {&QueryDetailRows, &QueryDetailRowsByBatch}) {
+    for (auto run : {&QueryVatDetailRows, &QueryVatDetailRowsByBatch}) {
         const Result<VatDetailResult> result = run(db.connection(), in);
         ASSERT_TRUE(result.ok());
         ASSERT_GE(result->Rows.size(), 2);
@@ -415,7 +415,7 @@ TEST(VatDetailLines, ABillsLinesOfAnItemAreSummedBeforeTheyAreSplitAndRounded)
         "('L4','S2','02',50000000,0)"));
     // Amount columns: 物业费 net, tax; 停车费 developer, property, tax.
     const VatDetailInput in = marchInput();
-    for (auto run : {&QueryDetailRows, &QueryDetailRowsByBatch}) {
+    for (auto run : {&QueryVatDetailRows, &QueryVatDetailRowsByBatch}) {
         const Result<VatDetailResult> result = run(db.connection(), in);
         ASSERT_TRUE(result.ok());
         QStringList got;

@@ -34,7 +34,7 @@ protected:
     ReportTable run(const QList<SummaryOffice>& offices, QDate start = kStart, QDate end = kEnd)
     {
         ReportTable table = SummaryTableHeader(measure);
-        const Status status = RunPreInvoiceSummary(db.connection(), {offices, start, end}, measure, table);
+        const Status status = FillPreInvoiceSummary(db.connection(), {offices, start, end}, measure, table);
         EXPECT_TRUE(status.ok()) << (status ? std::string() : status.error().description.toStdString());
         return table;
     }
@@ -139,10 +139,10 @@ TEST_F(SummaryRun, ColumnsGrowToTheirLongestTextAndNeverShrink)
     EXPECT_EQ(table.column(Serial).Width, 390);
     EXPECT_EQ(table.column(ItemCode).Width, 0);
     EXPECT_TRUE(table.column(OfficeCode).Hidden);
-    ASSERT_TRUE(RunPreInvoiceSummary(db.connection(), {{kG1}, kStart, kEnd}, measure, table).ok());
+    ASSERT_TRUE(FillPreInvoiceSummary(db.connection(), {{kG1}, kStart, kEnd}, measure, table).ok());
     EXPECT_EQ(table.column(Item).Width, 13 * 100 + 90);
     // A later run with short texts only keeps the width.
-    ASSERT_TRUE(RunPreInvoiceSummary(db.connection(), {{kG2}, kStart, kEnd}, measure, table).ok());
+    ASSERT_TRUE(FillPreInvoiceSummary(db.connection(), {{kG2}, kStart, kEnd}, measure, table).ok());
     EXPECT_EQ(table.column(Item).Width, 1390);
     EXPECT_EQ(table.column(ItemCode).Width, 0);
     EXPECT_EQ(table.column(OfficeCode).Width, 0);
@@ -152,7 +152,7 @@ TEST_F(SummaryRun, AFailedQueryReportsItsError)
 {
     db.exec(QStringLiteral("DROP TABLE setupsfxm"));
     ReportTable table = SummaryTableHeader(measure);
-    const Status status = RunPreInvoiceSummary(db.connection(), {{kG1}, kStart, kEnd}, measure, table);
+    const Status status = FillPreInvoiceSummary(db.connection(), {{kG1}, kStart, kEnd}, measure, table);
     ASSERT_FALSE(status.ok());
     EXPECT_FALSE(status.error().description.isEmpty());
 }

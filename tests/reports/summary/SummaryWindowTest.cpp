@@ -279,6 +279,11 @@ TEST_F(SummaryWindowTest, RunsDrillsIntoItemAndSubtotalRowsAndExportsBothWorkboo
         EXPECT_EQ(book.type(QStringLiteral("J6")), QStringLiteral("d"));
         EXPECT_EQ(book.format(QStringLiteral("J6")), QStringLiteral("yyyy-mm-dd"));
         EXPECT_EQ(book.text(QStringLiteral("B7")), QStringLiteral("合计"));
+        // The bill book and bill numbers and the 合计 label keep the default alignment; the
+        // dates stay centred.
+        for (const char* cell : {"B5", "C5", "B6", "C6", "B7"})
+            EXPECT_EQ(book.align(QString::fromUtf8(cell)), QString()) << cell;
+        EXPECT_EQ(book.align(QStringLiteral("J6")), QStringLiteral("center"));
         EXPECT_DOUBLE_EQ(book.number(QStringLiteral("H7")), 6.57);
         EXPECT_EQ(book.fill(QStringLiteral("A7")), QStringLiteral("FFC0C0FF"));
         EXPECT_EQ(book.fill(QStringLiteral("M7")), QStringLiteral("FFC0C0FF"));
