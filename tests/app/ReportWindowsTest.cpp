@@ -302,6 +302,8 @@ TEST_F(ReportWindowKeyboardTest, EnterOnAFocusedButtonPressesIt)
         QTest::keyClick(exit, Qt::Key_Return);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(opener.window(menuEntry), nullptr);
+    }
+}
 
 // The report title of each window, with the title of an office whose name runs to 96
 // characters where the window names the office: at the design size, as large as a window
@@ -319,7 +321,7 @@ TEST_F(ReportWindowsTest, NoTitleCoversAnotherControl)
     const QSize maximised(1280, 700);
 
     for (const ReportWindowEntry& entry : reportWindows()) {
-        SCOPED_TRACE(entry.menuEntry.toStdString());
+        SCOPED_TRACE(entry.permissionKey.toStdString());
         std::unique_ptr<ReportWindow> window(qobject_cast<ReportWindow*>(entry.create()));
         ASSERT_NE(window, nullptr);
         const QSize design = window->size();
