@@ -121,6 +121,83 @@ QMap<QString, QString> parseOdbcConnectionString(const QString& text)
     return keys;
 }
 
+namespace {
+
+const QString kHiddenPassword = QStringLiteral("******");
+
+// Where a connection-string value that starts at `from` ends: a braced value at the first
+// "}" that a ";" or the end of the text follows (else at the last "}"), a quoted one at its
+// closing quote (a doubled quote stays inside), a bare one at the next ";".
+qsizetype valueEnd(const QString& text, qsizetype from)
+{
+    if (from >= text.size())
+        return from;
+    const QChar first = text[from];
+    if (first == u'{') {
+        for (qsizetype i = from + 1; i < text.size(); ++i) {
+            if (text[i] == u'}' && (i + 1 == text.size() || text[i + 1] == u';'))
+                return i + 1;
+        }
+        const qsizetype last = text.lastIndexOf(u'}');
+        return last > from ? last + 1 : text.size();
+    }
+    if (first == u'"' || first == u'\'') {
+        for (qsizetype i = from + 1; i < text.size(); ++i) {
+            if (text[i] != first)
+                continue;
+            if (i + 1 < text.size() && text[i + 1] == first) {
+                ++i;
+                continue;
+            }
+            return i + 1;
+        }
+        return text.size();
+    }
+    const qsizetype semi = text.indexOf(u';', from);
+    return semi < 0 ? text.size() : semi;
+}
+
+// The ways `password` can stand after its attribute: braced as this program sends it,
+// quoted (the quote doubled inside), or bare.
+QStringList writtenForms(const QString& password)
+{
+    if (password.isEmpty())
+        return {};
+    const auto quoted = [&password](QChar quote) {
+        QString inner = password;
+        inner.replace(quote, QString(2, quote));
+        return quote + inner + quote;
+    };
+    return {braced(password), quoted(u'"'), quoted(u'\''), password};
+}
+
+} // namespace
+
+QString withoutPasswordValues(const QString& text, const QString& password)
+{
+    static const QRegularExpression attribute(QStringLiteral("(?<!\\w)(?:pwd|password)\\s*=\\s*"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    const QStringList forms = writtenForms(password);
+    QString result;
+    qsizetype copied = 0;
+    for (QRegularExpressionMatchIterator it = attribute.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        if (match.capturedStart() < copied)
+            continue; // within a value already removed
+        const qsizetype from = match.capturedEnd();
+        qsizetype end = valueEnd(text, from);
+        for (const QString& form : forms) {
+            if (QStringView(text).sliced(from).startsWith(form))
+                end = std::max(end, from + form.size());
+        }
+        result += QStringView(text).sliced(copied, from - copied);
+        result += kHiddenPassword;
+        copied = end;
+    }
+    result += QStringView(text).sliced(copied);
+    return result;
+}
+
 Connection::Connection() : mName(uniqueConnectionName()) {}
 
 Connection::~Connection()
@@ -249,8 +326,7 @@ DbError Connection::errorFrom(const QSqlError& error) const
     if (description.isEmpty())
         description = error.driverText().trimmed();
     description = withoutRepeatedRecords(description);
-    if (!mSecret.isEmpty())
-        description.replace(mSecret, QStringLiteral("******"));
+    description = withoutPasswordValues(description, mSecret);
     // The cause in the user's words first, then the driver's text.
     if (mDialect.isSqlServer()) {
         QString cause = sqlServerCause(result.number);

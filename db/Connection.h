@@ -58,6 +58,12 @@ Result<QString> composeOdbcConnectionString(const ConnectionSettings& settings);
 // Reads a connection string back into its keys (upper-cased) and values, as FreeTDS does.
 QMap<QString, QString> parseOdbcConnectionString(const QString& text);
 
+// A driver's message with the value of every password attribute ("PWD=", "Password=", in
+// any case) replaced by asterisks, whether the value is braced, quoted or bare; every other
+// character stays as the driver wrote it. `password`, when known, is the value as it was
+// sent: where it stands after the attribute, exactly it is removed.
+QString withoutPasswordValues(const QString& text, const QString& password = {});
+
 // The program's database connection: SQL Server through ODBC, or an SQLite file; always
 // opened read-only.
 class Connection {
