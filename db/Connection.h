@@ -39,6 +39,9 @@ struct ConnectionSettings {
     QString login;
     QString password;
     QString database;
+    // Where they were read from (a file's full path, or a registry key); an error about a
+    // setting names it, so that the user knows what to edit. Empty: not known.
+    QString source = {};
 };
 
 // The prefix of a "Svr" value that names an SQLite file instead of a SQL Server.
@@ -53,7 +56,7 @@ inline constexpr int kDefaultSqlServerPort = 1433;
 // arrives as written: FreeTDS ends a braced value at the first "}" followed by ";" and
 // undoes no doubling, so a value holding "};" cannot be carried at all. Such a value, or an
 // empty login (FreeTDS then tries an integrated login as another identity), gives an error
-// that names the setting without showing its value.
+// that names the setting without showing its value, and where the settings are kept.
 Result<QString> composeOdbcConnectionString(const ConnectionSettings& settings);
 // Reads a connection string back into its keys (upper-cased) and values, as FreeTDS does.
 QMap<QString, QString> parseOdbcConnectionString(const QString& text);

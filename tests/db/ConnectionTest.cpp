@@ -73,7 +73,24 @@ TEST(ConnectionString, AValueTheDriverCannotCarryIsRefusedByName)
         ASSERT_FALSE(opened.ok());
         EXPECT_EQ(opened.error(), text.error());
         EXPECT_FALSE(c.isOpen());
+
+        // Read from a settings file, the error says which file to edit.
+        ConnectionSettings read = settings;
+        read.source = QStringLiteral("/home/用户/.config/Vollmark/Vollmark.conf");
+        const Status fromFile = c.open(read);
+        ASSERT_FALSE(fromFile.ok());
+        EXPECT_EQ(fromFile.error().description, text.error().description + QStringLiteral("。设置文件：") + read.source);
     }
+}
+
+TEST(ConnectionString, AnSqliteSettingWithoutAPathNamesTheSettingsFile)
+{
+    Connection c;
+    const Status opened = c.open({QStringLiteral("sqlite:"), {}, {}, {}, QStringLiteral("/etc/xdg/Vollmark/Vollmark.conf")});
+    ASSERT_FALSE(opened.ok());
+    EXPECT_EQ(opened.error().description,
+              QStringLiteral("没有指定数据库文件（Svr 设置的 sqlite: 之后缺少文件路径）。设置文件：/etc/xdg/Vollmark/Vollmark.conf"));
+    EXPECT_FALSE(c.isOpen());
 }
 
 TEST(ConnectionString, ServerFormsChooseThePort)
@@ -507,6 +524,38 @@ TEST(ErrorsAfterTheStart, ARefusedConnectionGivesTheDriversTextOnceAndNoPassword
     expectWorded(opened.error(), QStringLiteral("无法连接数据库服务器："),
                  QStringLiteral("Unable to connect: Adaptive Server is unavailable or does not exist"));
     EXPECT_FALSE(opened.error().description.contains(password));
+}
+
+// Another program that writes to the file holds its lock longer than the driver waits for
+// it (five seconds): the read, and the start-up check of the tables, name the lock.
+TEST(ErrorsAfterTheStart, ALockedSqliteFileSaysSo)
+{
+    SqliteFixture db;
+    db.exec(QStringLiteral("Create Table t (a); Insert Into t Values ('x')"));
+    Connection c;
+    ASSERT_TRUE(c.openSqlite(db.path()).ok());
+    db.exec(QStringLiteral("Begin Exclusive"));
+    const QString cause = QStringLiteral("数据库文件正被其他程序锁定（%1）：").arg(db.path());
+    {
+        ResultSet rows(c, readAll(), kListQueryTimeout);
+        EXPECT_FALSE(rows.next());
+        ASSERT_FALSE(rows.ok());
+        EXPECT_EQ(rows.error().number & 0xff, 5);
+        expectWorded(rows.error(), cause, QStringLiteral("database is locked"));
+    }
+    const Status checked = c.checkReportTables();
+    ASSERT_FALSE(checked.ok());
+    expectWorded(checked.error(), cause, QStringLiteral("database is locked"));
+    db.exec(QStringLiteral("Rollback"));
+}
+
+// A server name that does not resolve is told apart from a server that does not answer.
+TEST(ErrorsAfterTheStart, AnUnknownServerNameSaysSo)
+{
+    Connection c;
+    const Status opened = c.open({QStringLiteral("no-such-host.invalid"), QStringLiteral("sa"), QStringLiteral("pw"), QStringLiteral("db")});
+    ASSERT_FALSE(opened.ok());
+    expectWorded(opened.error(), QStringLiteral("找不到数据库服务器："), QStringLiteral("Unknown host machine name"));
 }
 
 // The description of a failed open with `password` on `server`; empty when it opened.
