@@ -24,7 +24,7 @@
 
 namespace kestrune {
 
-Connection gConnection;
+Connection& gConnection = *new Connection;
 
 namespace {
 

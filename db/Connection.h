@@ -150,8 +150,10 @@ private:
     bool mTimedOut = false;
 };
 
-// The one connection of the program, opened at start-up and kept until it ends; main()
-// closes it before Qt's own statics go.
-extern Connection gConnection;
+// The one connection of the program, opened at start-up and kept until it ends. It is
+// never destroyed: a static object's destructor would run after Qt's own statics are gone
+// (when Qt ends the process through exit()) and close a connection Qt no longer holds.
+// The program closes it while Qt still runs, however it ends (see main()).
+extern Connection& gConnection;
 
 } // namespace kestrune
