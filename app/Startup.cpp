@@ -3,6 +3,8 @@
 #include "app/MDIForm1.h"
 #include "ports/windows/Messages.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 
 #include <memory>
@@ -31,6 +33,17 @@ QString settingText(const QSettings& store, const QString& key)
     return SettingText(store.value(key));
 }
 
+// Where `store` keeps the settings, as the user would look for it: a file's full path, or
+// the registry key.
+QString settingsSource(const QSettings& store)
+{
+#ifdef Q_OS_WIN
+    if (store.format() == QSettings::NativeFormat)
+        return store.fileName();
+#endif
+    return QDir::toNativeSeparators(QFileInfo(store.fileName()).absoluteFilePath());
+}
+
 } // namespace
 
 ConnectionSettings ReadConnectionSettings(QSettings& store)
@@ -42,6 +55,7 @@ ConnectionSettings ReadConnectionSettings(QSettings& store)
     settings.password = settingText(store, QStringLiteral("PWD"));
     settings.database = settingText(store, QStringLiteral("DBname"));
     store.endGroup();
+    settings.source = settingsSource(store);
     return settings;
 }
 

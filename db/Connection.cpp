@@ -24,7 +24,7 @@
 
 namespace kestrune {
 
-Connection gConnection;
+Connection& gConnection = *new Connection;
 
 namespace {
 
@@ -43,6 +43,16 @@ QString uniqueConnectionName()
     return QStringLiteral("kestrune-%1").arg(counter.fetchAndAddRelaxed(1));
 }
 
+// An error about a setting: `text`, and where the settings are kept when that is known.
+DbError settingError(const ConnectionSettings& settings, const QString& text)
+{
+    if (settings.source.isEmpty())
+        return DbError{-1, text};
+    return DbError{-1, QStringLiteral("%1。设置文件：%2").arg(text, settings.source)};
+}
+
+const QString kNoSqlitePath = QStringLiteral("没有指定数据库文件（Svr 设置的 sqlite: 之后缺少文件路径）");
+
 } // namespace
 
 Result<QString> composeOdbcConnectionString(const ConnectionSettings& settings)
@@ -55,14 +65,14 @@ Result<QString> composeOdbcConnectionString(const ConnectionSettings& settings)
     };
     for (const auto& [label, value] : values) {
         if (value->contains(kBracedValueEnd)) {
-            return DbError{-1, QStringLiteral("设置中的%1含有“};”（右花括号后紧接分号），数据库驱动无法原样传送，请修改这项设置")
-                                   .arg(label)};
+            return settingError(settings, QStringLiteral("设置中的%1含有“};”（右花括号后紧接分号），数据库驱动无法原样传送，请修改这项设置")
+                                              .arg(label));
         }
     }
     if (settings.server.isEmpty())
-        return DbError{-1, QStringLiteral("设置中没有数据库服务器名（Svr）")};
+        return settingError(settings, QStringLiteral("设置中没有数据库服务器名（Svr）"));
     if (settings.login.isEmpty())
-        return DbError{-1, QStringLiteral("设置中的用户名为空，数据库驱动不能用空用户名登录 SQL Server")};
+        return settingError(settings, QStringLiteral("设置中的用户名为空，数据库驱动不能用空用户名登录 SQL Server"));
 
     QString server = settings.server;
     QString port;
@@ -121,6 +131,83 @@ QMap<QString, QString> parseOdbcConnectionString(const QString& text)
     return keys;
 }
 
+namespace {
+
+const QString kHiddenPassword = QStringLiteral("******");
+
+// Where a connection-string value that starts at `from` ends: a braced value at the first
+// "}" that a ";" or the end of the text follows (else at the last "}"), a quoted one at its
+// closing quote (a doubled quote stays inside), a bare one at the next ";".
+qsizetype valueEnd(const QString& text, qsizetype from)
+{
+    if (from >= text.size())
+        return from;
+    const QChar first = text[from];
+    if (first == u'{') {
+        for (qsizetype i = from + 1; i < text.size(); ++i) {
+            if (text[i] == u'}' && (i + 1 == text.size() || text[i + 1] == u';'))
+                return i + 1;
+        }
+        const qsizetype last = text.lastIndexOf(u'}');
+        return last > from ? last + 1 : text.size();
+    }
+    if (first == u'"' || first == u'\'') {
+        for (qsizetype i = from + 1; i < text.size(); ++i) {
+            if (text[i] != first)
+                continue;
+            if (i + 1 < text.size() && text[i + 1] == first) {
+                ++i;
+                continue;
+            }
+            return i + 1;
+        }
+        return text.size();
+    }
+    const qsizetype semi = text.indexOf(u';', from);
+    return semi < 0 ? text.size() : semi;
+}
+
+// The ways `password` can stand after its attribute: braced as this program sends it,
+// quoted (the quote doubled inside), or bare.
+QStringList writtenForms(const QString& password)
+{
+    if (password.isEmpty())
+        return {};
+    const auto quoted = [&password](QChar quote) {
+        QString inner = password;
+        inner.replace(quote, QString(2, quote));
+        return quote + inner + quote;
+    };
+    return {braced(password), quoted(u'"'), quoted(u'\''), password};
+}
+
+} // namespace
+
+QString withoutPasswordValues(const QString& text, const QString& password)
+{
+    static const QRegularExpression attribute(QStringLiteral("(?<!\\w)(?:pwd|password)\\s*=\\s*"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    const QStringList forms = writtenForms(password);
+    QString result;
+    qsizetype copied = 0;
+    for (QRegularExpressionMatchIterator it = attribute.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        if (match.capturedStart() < copied)
+            continue; // within a value already removed
+        const qsizetype from = match.capturedEnd();
+        qsizetype end = valueEnd(text, from);
+        for (const QString& form : forms) {
+            if (QStringView(text).sliced(from).startsWith(form))
+                end = std::max(end, from + form.size());
+        }
+        result += QStringView(text).sliced(copied, from - copied);
+        result += kHiddenPassword;
+        copied = end;
+    }
+    result += QStringView(text).sliced(copied);
+    return result;
+}
+
 Connection::Connection() : mName(uniqueConnectionName()) {}
 
 Connection::~Connection()
@@ -159,6 +246,8 @@ const QString kNotADatabase = QStringLiteral("不是数据库文件");
 const QString kUnreadableFile = QStringLiteral("无法读取数据库文件");
 const QString kFileDenied = QStringLiteral("没有读取数据库文件的权限");
 const QString kServerUnreachable = QStringLiteral("无法连接数据库服务器");
+const QString kServerNotFound = QStringLiteral("找不到数据库服务器");
+const QString kFileLocked = QStringLiteral("数据库文件正被其他程序锁定");
 const QString kConnectionLost = QStringLiteral("与数据库服务器的连接已断开");
 const QString kServerDenied = QStringLiteral("没有读取数据的权限，数据库服务器拒绝了查询");
 
@@ -177,6 +266,8 @@ QString sqliteCause(int code)
     case SQLITE_PERM:
     case SQLITE_AUTH:
         return kFileDenied;
+    case SQLITE_BUSY: // another program holds a write lock past the driver's busy wait
+        return kFileLocked;
     default:
         return QString();
     }
@@ -195,6 +286,8 @@ QString sqlServerCause(int number)
         return kServerDenied;
     case 20009: // unable to connect: the server is unavailable or does not exist
         return kServerUnreachable;
+    case 20013: // unknown host machine name: the server's name does not resolve
+        return kServerNotFound;
     case 20004: // read from the server failed
     case 20006: // write to the server failed
     case 20017: // unexpected EOF from the server
@@ -249,8 +342,7 @@ DbError Connection::errorFrom(const QSqlError& error) const
     if (description.isEmpty())
         description = error.driverText().trimmed();
     description = withoutRepeatedRecords(description);
-    if (!mSecret.isEmpty())
-        description.replace(mSecret, QStringLiteral("******"));
+    description = withoutPasswordValues(description, mSecret);
     // The cause in the user's words first, then the driver's text.
     if (mDialect.isSqlServer()) {
         QString cause = sqlServerCause(result.number);
@@ -274,7 +366,7 @@ Status Connection::openSqlite(const QString& path)
     // or an empty file only when a query runs, with a message that does not say why.
     const QFileInfo file(path);
     if (path.isEmpty())
-        return DbError{-1, QStringLiteral("没有指定数据库文件（Svr 设置的 sqlite: 之后缺少文件路径）")};
+        return DbError{-1, kNoSqlitePath};
     if (file.isDir())
         return DbError{-1, QStringLiteral("不是数据库文件，而是一个文件夹：%1").arg(path)};
     if (!file.exists())
@@ -305,19 +397,26 @@ Status Connection::openSqlite(const QString& path)
 
 Status Connection::open(const ConnectionSettings& settings)
 {
-    if (settings.server.startsWith(kSqlitePrefix))
-        return openSqlite(settings.server.mid(kSqlitePrefix.size()));
+    if (settings.server.startsWith(kSqlitePrefix)) {
+        const QString path = settings.server.mid(kSqlitePrefix.size());
+        if (path.isEmpty()) {
+            close();
+            return settingError(settings, kNoSqlitePath);
+        }
+        return openSqlite(path);
+    }
 
     close();
     mDialect = SqlDialect::sqlServer();
+    // A setting at fault is reported as such, whether or not the driver is there.
+    const Result<QString> text = composeOdbcConnectionString(settings);
+    if (!text)
+        return text.error();
     const Status opened = [&]() -> Status {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), mName);
         mRegistered = true;
         if (!db.isValid())
             return DbError{-1, QStringLiteral("ODBC 数据库驱动不可用")};
-        const Result<QString> text = composeOdbcConnectionString(settings);
-        if (!text)
-            return text.error();
         mSecret = settings.password;
         db.setDatabaseName(*text);
         db.setConnectOptions(

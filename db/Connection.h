@@ -39,6 +39,9 @@ struct ConnectionSettings {
     QString login;
     QString password;
     QString database;
+    // Where they were read from (a file's full path, or a registry key); an error about a
+    // setting names it, so that the user knows what to edit. Empty: not known.
+    QString source = {};
 };
 
 // The prefix of a "Svr" value that names an SQLite file instead of a SQL Server.
@@ -53,10 +56,16 @@ inline constexpr int kDefaultSqlServerPort = 1433;
 // arrives as written: FreeTDS ends a braced value at the first "}" followed by ";" and
 // undoes no doubling, so a value holding "};" cannot be carried at all. Such a value, or an
 // empty login (FreeTDS then tries an integrated login as another identity), gives an error
-// that names the setting without showing its value.
+// that names the setting without showing its value, and where the settings are kept.
 Result<QString> composeOdbcConnectionString(const ConnectionSettings& settings);
 // Reads a connection string back into its keys (upper-cased) and values, as FreeTDS does.
 QMap<QString, QString> parseOdbcConnectionString(const QString& text);
+
+// A driver's message with the value of every password attribute ("PWD=", "Password=", in
+// any case) replaced by asterisks, whether the value is braced, quoted or bare; every other
+// character stays as the driver wrote it. `password`, when known, is the value as it was
+// sent: where it stands after the attribute, exactly it is removed.
+QString withoutPasswordValues(const QString& text, const QString& password = {});
 
 // The program's database connection: SQL Server through ODBC, or an SQLite file; always
 // opened read-only.
@@ -141,8 +150,10 @@ private:
     bool mTimedOut = false;
 };
 
-// The one connection of the program, opened at start-up and kept until it ends; main()
-// closes it before Qt's own statics go.
-extern Connection gConnection;
+// The one connection of the program, opened at start-up and kept until it ends. It is
+// never destroyed: a static object's destructor would run after Qt's own statics are gone
+// (when Qt ends the process through exit()) and close a connection Qt no longer holds.
+// The program closes it while Qt still runs, however it ends (see main()).
+extern Connection& gConnection;
 
 } // namespace kestrune

@@ -111,7 +111,10 @@ TEST_F(StartupTest, EmptySettingsShowTheTwoBoxesInOrderAndNoWindow)
     ASSERT_EQ(recorded.boxes.size(), 2);
     EXPECT_EQ(recorded.boxes[0].title, QStringLiteral("信息文本"));
     EXPECT_TRUE(recorded.boxes[0].text.startsWith(QStringLiteral("错误信息：")));
-    EXPECT_GT(recorded.boxes[0].text.size(), QStringLiteral("错误信息：").size()) << "the description is missing";
+    // The cause, and the settings file to put the server's name in.
+    EXPECT_EQ(recorded.boxes[0].text,
+              QStringLiteral("错误信息：设置中没有数据库服务器名（Svr）。设置文件：") + QDir::toNativeSeparators(mStore->fileName()));
+    EXPECT_TRUE(QFileInfo(mStore->fileName()).isAbsolute());
     EXPECT_EQ(recorded.boxes[1].title, QStringLiteral("连接提示"));
     EXPECT_EQ(recorded.boxes[1].text, QStringLiteral("数据库连接失败!"));
     EXPECT_FALSE(recorded.boxes[0].question || recorded.boxes[1].question);

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 namespace kestrune {
 
 namespace {
@@ -71,7 +73,24 @@ TEST(ConnectionString, AValueTheDriverCannotCarryIsRefusedByName)
         ASSERT_FALSE(opened.ok());
         EXPECT_EQ(opened.error(), text.error());
         EXPECT_FALSE(c.isOpen());
+
+        // Read from a settings file, the error says which file to edit.
+        ConnectionSettings read = settings;
+        read.source = QStringLiteral("/home/用户/.config/Vollmark/Vollmark.conf");
+        const Status fromFile = c.open(read);
+        ASSERT_FALSE(fromFile.ok());
+        EXPECT_EQ(fromFile.error().description, text.error().description + QStringLiteral("。设置文件：") + read.source);
     }
+}
+
+TEST(ConnectionString, AnSqliteSettingWithoutAPathNamesTheSettingsFile)
+{
+    Connection c;
+    const Status opened = c.open({QStringLiteral("sqlite:"), {}, {}, {}, QStringLiteral("/etc/xdg/Vollmark/Vollmark.conf")});
+    ASSERT_FALSE(opened.ok());
+    EXPECT_EQ(opened.error().description,
+              QStringLiteral("没有指定数据库文件（Svr 设置的 sqlite: 之后缺少文件路径）。设置文件：/etc/xdg/Vollmark/Vollmark.conf"));
+    EXPECT_FALSE(c.isOpen());
 }
 
 TEST(ConnectionString, ServerFormsChooseThePort)
@@ -505,6 +524,95 @@ TEST(ErrorsAfterTheStart, ARefusedConnectionGivesTheDriversTextOnceAndNoPassword
     expectWorded(opened.error(), QStringLiteral("无法连接数据库服务器："),
                  QStringLiteral("Unable to connect: Adaptive Server is unavailable or does not exist"));
     EXPECT_FALSE(opened.error().description.contains(password));
+}
+
+// Another program that writes to the file holds its lock longer than the driver waits for
+// it (five seconds): the read, and the start-up check of the tables, name the lock.
+TEST(ErrorsAfterTheStart, ALockedSqliteFileSaysSo)
+{
+    SqliteFixture db;
+    db.exec(QStringLiteral("Create Table t (a); Insert Into t Values ('x')"));
+    Connection c;
+    ASSERT_TRUE(c.openSqlite(db.path()).ok());
+    db.exec(QStringLiteral("Begin Exclusive"));
+    const QString cause = QStringLiteral("数据库文件正被其他程序锁定（%1）：").arg(db.path());
+    {
+        ResultSet rows(c, readAll(), kListQueryTimeout);
+        EXPECT_FALSE(rows.next());
+        ASSERT_FALSE(rows.ok());
+        EXPECT_EQ(rows.error().number & 0xff, 5);
+        expectWorded(rows.error(), cause, QStringLiteral("database is locked"));
+    }
+    const Status checked = c.checkReportTables();
+    ASSERT_FALSE(checked.ok());
+    expectWorded(checked.error(), cause, QStringLiteral("database is locked"));
+    db.exec(QStringLiteral("Rollback"));
+}
+
+// A server name that does not resolve is told apart from a server that does not answer.
+TEST(ErrorsAfterTheStart, AnUnknownServerNameSaysSo)
+{
+    Connection c;
+    const Status opened = c.open({QStringLiteral("no-such-host.invalid"), QStringLiteral("sa"), QStringLiteral("pw"), QStringLiteral("db")});
+    ASSERT_FALSE(opened.ok());
+    expectWorded(opened.error(), QStringLiteral("找不到数据库服务器："), QStringLiteral("Unknown host machine name"));
+}
+
+// The description of a failed open with `password` on `server`; empty when it opened.
+QString failedOpenText(const QString& server, const QString& password)
+{
+    Connection c;
+    const Status opened = c.open({server, QStringLiteral("sa"), password, QStringLiteral("db")});
+    EXPECT_FALSE(opened.ok()) << server.toStdString();
+    return opened.ok() ? QString() : opened.error().description;
+}
+
+// The driver's words reach the user whole, whatever the password: its letters may stand
+// anywhere in them (in "connect", "Server", "exist", the server's address) without being
+// starred, since the driver never shows the password itself.
+TEST(ErrorsAfterTheStart, TheDriversTextStaysWholeWhateverThePassword)
+{
+    FakeTdsServer refusing; // closes the connection after the login
+    ASSERT_TRUE(refusing.isListening());
+    const QString servers[] = {QStringLiteral("127.0.0.1,%1").arg(refusing.port()), QStringLiteral("127.0.0.1,1")};
+    for (const QString& server : servers) {
+        const QString plain = failedOpenText(server, QStringLiteral("Zq7#Wv"));
+        for (const QString& password : {QStringLiteral("on"), QStringLiteral("Server"), QStringLiteral("x"), QStringLiteral("e"),
+                                        QStringLiteral("127.0.0.1")}) {
+            EXPECT_TRUE(plain.contains(password) || server.contains(password)) << password.toStdString();
+            EXPECT_EQ(failedOpenText(server, password).toStdString(), plain.toStdString()) << password.toStdString();
+        }
+        EXPECT_EQ(failedOpenText(server, QStringLiteral("p;w}d")).toStdString(), plain.toStdString());
+    }
+}
+
+// Where a password does stand in a message, as the value of a password attribute, exactly
+// that value goes; the rest of the message stays as it is.
+TEST(ErrorTexts, APasswordValueIsRemovedAndNothingElse)
+{
+    const struct {
+        QString text;
+        QString password; // as it was sent; empty: not known
+        QString shown;
+    } cases[] = {
+        {QStringLiteral("Unable to connect: PWD={on};UID={sa}"), QStringLiteral("on"),
+         QStringLiteral("Unable to connect: PWD=******;UID={sa}")},
+        {QStringLiteral("DRIVER={FreeTDS};pwd={p;w}d};Server=x"), QStringLiteral("p;w}d"),
+         QStringLiteral("DRIVER={FreeTDS};pwd=******;Server=x")},
+        {QStringLiteral("Password=\"a\"\"b;c\"; next"), QStringLiteral("a\"b;c"), QStringLiteral("Password=******; next")},
+        {QStringLiteral("PassWord = 'it''s' x"), QStringLiteral("it's"), QStringLiteral("PassWord = ****** x")},
+        {QStringLiteral("password=x;y;z"), QStringLiteral("x;y"), QStringLiteral("password=******;z")},
+        // Not known: the value as a connection string holds it.
+        {QStringLiteral("PWD=secret;UID=sa PWD={a}b} end"), QString(), QStringLiteral("PWD=******;UID=sa PWD=****** end")},
+        {QStringLiteral("Password='x;y'"), QString(), QStringLiteral("Password=******")},
+        // The password's text elsewhere, or an attribute that only ends in "pwd", stays.
+        {QStringLiteral("[SQL Server]Adaptive Server does not exist"), QStringLiteral("Server"),
+         QStringLiteral("[SQL Server]Adaptive Server does not exist")},
+        {QStringLiteral("OLDPWD=on; newpwd"), QStringLiteral("on"), QStringLiteral("OLDPWD=on; newpwd")},
+        {QString(), QStringLiteral("x"), QString()},
+    };
+    for (const auto& [text, password, shown] : cases)
+        EXPECT_EQ(withoutPasswordValues(text, password).toStdString(), shown.toStdString()) << text.toStdString();
 }
 
 TEST(ErrorsAfterTheStart, AConnectionLostSaysSo)
