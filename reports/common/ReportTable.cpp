@@ -149,8 +149,10 @@ QList<int> FittingColumnWidths(const ReportTable& table, const QList<TableRow>& 
             last = c;
             spanned += widths[c];
         }
+        // Together the columns grow by what the caption lacks, by no more than the limit;
+        // a caption still cut shows whole in its tooltip.
         if (last >= 0)
-            widths[last] += std::max(needed(caption) - spanned, 0);
+            widths[last] += textWidthFor(std::max(needed(caption) - spanned, 0));
     }
     if (textCut) {
         textCut->clear();

@@ -185,7 +185,8 @@ bool IsFigureCell(const TableColumn& column, const TableCell& cell);
 // what it lacks.
 // With a `textLimit` (twips, above 0) a column grows for its texts and captions no wider
 // than that limit (nor is a width the rows' own fitting gave wider kept, see rowsFitText),
-// while its figures still get the whole width they need. `textCut`, when given, tells per
+// and a spanned caption grows its columns by no more than the limit in total, while
+// figures still get the whole width they need. `textCut`, when given, tells per
 // column whether a text or caption of it needs more than the width given.
 QList<int> FittingColumnWidths(const ReportTable& table, const QList<TableRow>& rows, const QFont& font,
                                int textLimit = 0, QList<bool>* textCut = nullptr);
