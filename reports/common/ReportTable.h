@@ -49,8 +49,6 @@ struct TableColumn {
     GridAlign Align = GridAlign::General;       // body cells
     GridAlign HeaderAlign = GridAlign::Centre;  // header cells
     ExportCellKind Export = ExportCellKind::Text;
-    // Adjacent body cells with equal text merge (the drill-down's bill columns).
-    bool MergeEqualBody = false;
     // A body row whose text here is wider than the column (in the grid's font) gets this
     // height in twips, so the text wraps; 0: never.
     int TallRowHeight = 0;
@@ -84,7 +82,6 @@ struct TableRow {
     QList<TableCell> Cells;                 // by column; missing cells are empty
     QStringList Keys;                       // hidden values (codes a drill-down needs)
     std::optional<std::uint32_t> Back;      // back colour of every cell of the row
-    int Height = 0;                         // twips; 0: the grid's default
     bool Wrap = false;                      // the row's cells wrap their text
 
     const TableCell* cell(int col) const { return col >= 0 && col < Cells.size() ? &Cells[col] : nullptr; }

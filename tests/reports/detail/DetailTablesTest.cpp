@@ -20,7 +20,7 @@ std::shared_ptr<const QList<Row>> shared(const QList<Row>& rows)
 }
 
 // Page `page` of `pageSize` rows, as the windows show it.
-int showPage(ReportGrid& grid, const ReportTable& table, int page, int pageSize)
+int showPage(ReportGrid& grid, ReportTable table, int page, int pageSize)
 {
     return grid.showTable(table, (page - 1) * pageSize, pageSize);
 }
