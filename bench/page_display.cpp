@@ -118,7 +118,7 @@ int main(int argc, char** argv)
     const int itemColumns = plan.ItemColumnCount;
     const int columns = int(plan.Columns.size());
     const auto rows = std::make_shared<const QList<DetailRow>>(Rows(kReportRows, itemColumns));
-    const ReportTable table = VatDetailTable(plan, rows);
+    ReportTable table = VatDetailTable(plan, rows);
 
     const QString part = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     std::printf("page of %d rows, %d grid columns, report of %d rows; %d repetitions\n", kPageSize, columns, kReportRows,
@@ -153,7 +153,7 @@ int main(int argc, char** argv)
     std::printf("scrolling a whole table, %d painted steps down and across and back:\n", kScrollSteps);
     for (int count : {5000, 10000, 20000}) {
         const auto part = std::make_shared<const QList<DetailRow>>(rows->mid(0, count));
-        const ReportTable whole = VatDetailTable(plan, part);
+        ReportTable whole = VatDetailTable(plan, part);
         ReportGrid grid;
         grid.resize(1600, 900);
         grid.show();

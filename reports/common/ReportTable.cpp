@@ -72,92 +72,144 @@ bool IsFigureCell(const TableColumn& column, const TableCell& cell)
     return isNumberText(cell.Text) || isDateText(cell.Text);
 }
 
-QList<int> FittingColumnWidths(const ReportTable& table, const QList<TableRow>& rows, const QFont& font, int textLimit,
-                               QList<bool>* textCut)
-{
-    const TextWidthPort& measure = textWidth();
-    const auto needed = [&](const QString& text) {
-        return int(std::ceil(measure.widthTwips(text, font))) + kCellTextMarginTwips;
-    };
-    const auto fits = [&](int col) {
-        const TableColumn& column = table.column(col);
-        return !column.Hidden && column.TallRowHeight == 0;
-    };
-    const int count = table.columnCount();
-    const bool limited = textLimit > 0;
-    // Texts widen a column only up to the limit; figures as far as they need.
-    const auto textWidthFor = [&](int need) { return limited ? std::min(need, textLimit) : need; };
+namespace {
 
-    QList<int> widths;
-    widths.reserve(count);
-    for (int c = 0; c < count; ++c) {
-        const TableColumn& column = table.column(c);
-        int width = column.Hidden ? 0 : column.Width;
-        // A width the rows' own fitting gave is a text's width, and as limited.
-        if (table.rowsFitText() && limited && fits(c))
-            width = std::min(width, textLimit);
-        widths.append(width);
+// The widths of a table's columns while they are fitted to texts in a font: they start at
+// the columns' own widths and only grow.
+class ColumnFitting {
+public:
+    ColumnFitting(const ReportTable& table, const QFont& font, int textLimit)
+        : mTable(table)
+        , mFont(font)
+        , mTextLimit(textLimit)
+        , mTextNeeds(table.columnCount(), 0)
+    {
+        mWidths.reserve(table.columnCount());
+        for (int c = 0; c < table.columnCount(); ++c) {
+            const TableColumn& column = table.column(c);
+            int width = column.Hidden ? 0 : column.Width;
+            // A width the rows' own fitting gave is a text's width, and as limited.
+            if (table.rowsFitText() && limited() && fitsItsTexts(c))
+                width = std::min(width, mTextLimit);
+            mWidths.append(width);
+        }
     }
-    QList<int> textNeeds(count, 0);
 
-    for (const TableRow& row : rows) {
-        for (int c = 0; c < count && c < row.Cells.size(); ++c) {
-            const TableCell& cell = row.Cells[c];
-            if (cell.Text.isEmpty() || !fits(c))
-                continue;
-            const int need = needed(cell.Text);
-            if (IsFigureCell(table.column(c), cell)) {
-                widths[c] = std::max(widths[c], need);
-            } else {
-                textNeeds[c] = std::max(textNeeds[c], need);
-                if (!table.rowsFitText())
-                    widths[c] = std::max(widths[c], textWidthFor(need));
+    // Figures widen their column as far as they need; texts widen it up to the limit, and
+    // not at all when the rows' own fitting widened it.
+    void fitBodyTexts(const QList<TableRow>& rows)
+    {
+        for (const TableRow& row : rows) {
+            for (int c = 0; c < mTable.columnCount() && c < row.Cells.size(); ++c) {
+                const TableCell& cell = row.Cells[c];
+                if (cell.Text.isEmpty() || !fitsItsTexts(c))
+                    continue;
+                const int need = needed(cell.Text);
+                if (IsFigureCell(mTable.column(c), cell)) {
+                    mWidths[c] = std::max(mWidths[c], need);
+                } else {
+                    mTextNeeds[c] = std::max(mTextNeeds[c], need);
+                    if (!mTable.rowsFitText())
+                        mWidths[c] = std::max(mWidths[c], limitedTextWidth(need));
+                }
             }
         }
     }
 
-    // Header captions, those outside merged cells first; a merged caption then needs the
-    // width of the columns it spans together.
+    // The header captions that stand in a cell of their own widen their column as a text
+    // does, where the column lets its captions widen it.
+    void fitOwnCaptions(const QList<CellSpan>& spans)
+    {
+        const int headerRows = mTable.headerRowCount();
+        const int count = mTable.columnCount();
+        QList<QList<bool>> merged(headerRows, QList<bool>(count, false));
+        for (const CellSpan& span : spans) {
+            for (int r = span.Row; r < span.Row + span.RowSpan && r < headerRows; ++r) {
+                for (int c = span.Col; c < span.Col + span.ColSpan && c < count; ++c)
+                    merged[r][c] = true;
+            }
+        }
+        for (int h = 0; h < headerRows; ++h) {
+            for (int c = 0; c < count; ++c) {
+                const QString caption = mTable.caption(h, c);
+                if (merged[h][c] || caption.isEmpty() || !fitsItsTexts(c))
+                    continue;
+                const int need = needed(caption);
+                mTextNeeds[c] = std::max(mTextNeeds[c], need);
+                if (mTable.column(c).CaptionWidens && !mTable.rowsFitText())
+                    mWidths[c] = std::max(mWidths[c], limitedTextWidth(need));
+            }
+        }
+    }
+
+    // A merged caption needs the width of the columns it spans together: the last of them
+    // grows by what it lacks, by no more than the limit; a caption still cut shows whole in
+    // its tooltip.
+    void fitSpannedCaptions(const QList<CellSpan>& spans)
+    {
+        for (const CellSpan& span : spans) {
+            const QString caption = mTable.caption(span.Row, span.Col);
+            if (caption.isEmpty())
+                continue;
+            int last = -1;
+            int spanned = 0;
+            for (int c = span.Col; c < span.Col + span.ColSpan && c < mTable.columnCount(); ++c) {
+                if (!fitsItsTexts(c))
+                    continue;
+                last = c;
+                spanned += mWidths[c];
+            }
+            if (last >= 0)
+                mWidths[last] += limitedTextWidth(std::max(needed(caption) - spanned, 0));
+        }
+    }
+
+    const QList<int>& widths() const { return mWidths; }
+
+    // Per column, whether a text or caption of it needs more than its width.
+    QList<bool> textCut() const
+    {
+        QList<bool> cut;
+        for (int c = 0; c < mTable.columnCount(); ++c)
+            cut.append(fitsItsTexts(c) && mTextNeeds[c] > mWidths[c]);
+        return cut;
+    }
+
+private:
+    bool limited() const { return mTextLimit > 0; }
+    int limitedTextWidth(int need) const { return limited() ? std::min(need, mTextLimit) : need; }
+    int needed(const QString& text) const
+    {
+        return int(std::ceil(textWidth().widthTwips(text, mFont))) + kCellTextMarginTwips;
+    }
+    // Hidden columns keep their width, and columns whose rows grow taller to wrap a long
+    // text keep theirs.
+    bool fitsItsTexts(int col) const
+    {
+        const TableColumn& column = mTable.column(col);
+        return !column.Hidden && column.TallRowHeight == 0;
+    }
+
+    const ReportTable& mTable;
+    const QFont& mFont;
+    int mTextLimit;
+    QList<int> mWidths;
+    QList<int> mTextNeeds; // the widest text or caption of each column
+};
+
+} // namespace
+
+QList<int> FittingColumnWidths(const ReportTable& table, const QList<TableRow>& rows, const QFont& font, int textLimit,
+                               QList<bool>* textCut)
+{
+    ColumnFitting fitting(table, font, textLimit);
+    fitting.fitBodyTexts(rows);
     const QList<CellSpan> spans = table.headerSpans();
-    QList<QList<bool>> merged(table.headerRowCount(), QList<bool>(count, false));
-    for (const CellSpan& span : spans) {
-        for (int r = span.Row; r < span.Row + span.RowSpan && r < table.headerRowCount(); ++r) {
-            for (int c = span.Col; c < span.Col + span.ColSpan && c < count; ++c)
-                merged[r][c] = true;
-        }
-    }
-    for (int h = 0; h < table.headerRowCount(); ++h) {
-        for (int c = 0; c < count; ++c) {
-            const QString caption = table.caption(h, c);
-            if (merged[h][c] || caption.isEmpty() || !fits(c))
-                continue;
-            const int need = needed(caption);
-            textNeeds[c] = std::max(textNeeds[c], need);
-            if (table.column(c).CaptionWidens && !table.rowsFitText())
-                widths[c] = std::max(widths[c], textWidthFor(need));
-        }
-    }
-    for (const CellSpan& span : spans) {
-        const QString caption = table.caption(span.Row, span.Col);
-        if (caption.isEmpty())
-            continue;
-        int last = -1;
-        int spanned = 0;
-        for (int c = span.Col; c < span.Col + span.ColSpan && c < count; ++c) {
-            if (!fits(c))
-                continue;
-            last = c;
-            spanned += widths[c];
-        }
-        if (last >= 0)
-            widths[last] += std::max(needed(caption) - spanned, 0);
-    }
-    if (textCut) {
-        textCut->clear();
-        for (int c = 0; c < count; ++c)
-            textCut->append(fits(c) && textNeeds[c] > widths[c]);
-    }
-    return widths;
+    fitting.fitOwnCaptions(spans);
+    fitting.fitSpannedCaptions(spans);
+    if (textCut)
+        *textCut = fitting.textCut();
+    return fitting.widths();
 }
 
 void ReportTable::setColumns(QList<TableColumn> columns)

@@ -51,8 +51,6 @@ struct TableColumn {
     ExportCellKind Export = ExportCellKind::Text;
     // The workbook's alignment of the body cells; none: the one of their export kind.
     std::optional<GridAlign> ExportAlign;
-    // Adjacent body cells with equal text merge (the drill-down's bill columns).
-    bool MergeEqualBody = false;
     // A body row whose text here is wider than the column (in the grid's font) gets this
     // height in twips, so the text wraps; 0: never.
     int TallRowHeight = 0;
@@ -86,7 +84,6 @@ struct TableRow {
     QList<TableCell> Cells;                 // by column; missing cells are empty
     QStringList Keys;                       // hidden values (codes a drill-down needs)
     std::optional<std::uint32_t> Back;      // back colour of every cell of the row
-    int Height = 0;                         // twips; 0: the grid's default
     bool Wrap = false;                      // the row's cells wrap their text
 
     const TableCell* cell(int col) const { return col >= 0 && col < Cells.size() ? &Cells[col] : nullptr; }
@@ -187,7 +184,8 @@ bool IsFigureCell(const TableColumn& column, const TableCell& cell);
 // what it lacks.
 // With a `textLimit` (twips, above 0) a column grows for its texts and captions no wider
 // than that limit (nor is a width the rows' own fitting gave wider kept, see rowsFitText),
-// while its figures still get the whole width they need. `textCut`, when given, tells per
+// and a spanned caption grows its columns by no more than the limit in total, while
+// figures still get the whole width they need. `textCut`, when given, tells per
 // column whether a text or caption of it needs more than the width given.
 QList<int> FittingColumnWidths(const ReportTable& table, const QList<TableRow>& rows, const QFont& font,
                                int textLimit = 0, QList<bool>* textCut = nullptr);

@@ -155,13 +155,31 @@ qsizetype digitCount(std::uint64_t value)
     return digits;
 }
 
-// How many characters an amount shows in "#0.00": sign, whole digits, point, decimals.
-qsizetype amountLength(Money amount)
+} // namespace
+
+qsizetype AmountTextLength(Money amount, QStringView format)
 {
-    const std::int64_t units = amount.units();
+    const qsizetype point = format.indexOf(u'.');
+    const QStringView wholePart = point < 0 ? format : format.left(point);
+    const QStringView decimalPart = point < 0 ? QStringView() : format.mid(point + 1);
+    const auto placeholders = [](QStringView part, bool optionalToo) {
+        return part.count(u'0') + (optionalToo ? part.count(u'#') : 0);
+    };
+    const qsizetype minWholeDigits = placeholders(wholePart, false);
+    const qsizetype decimals = placeholders(decimalPart, true);
+    const bool grouped = wholePart.contains(u',');
+
+    // The amount as the format shows it: rounded to its decimals where it has fewer.
+    const Money shown = decimals < Money::places ? amount.rounded(int(decimals)) : amount;
+    const std::int64_t units = shown.units();
     const std::uint64_t magnitude = units < 0 ? std::uint64_t(0) - std::uint64_t(units) : std::uint64_t(units);
-    return (units < 0 ? 1 : 0) + digitCount(magnitude / std::uint64_t(Money::scale())) + 1 + Money::places;
+    const std::uint64_t whole = magnitude / std::uint64_t(Money::scale());
+    const qsizetype wholeDigits = std::max(whole == 0 ? 0 : digitCount(whole), minWholeDigits);
+    const qsizetype separators = grouped && wholeDigits > 0 ? (wholeDigits - 1) / 3 : 0;
+    return (units < 0 ? 1 : 0) + wholeDigits + separators + (decimals > 0 ? 1 + decimals : 0);
 }
+
+namespace {
 
 // Writes one body cell; returns how many characters the spreadsheet shows for it when it
 // is a number or a date (which it cannot show cut: it would show "###"), else 0.
@@ -182,7 +200,7 @@ qsizetype writeCell(SheetModel& sheet, int row, int col, const ExportCell& cell,
         break;
     case ExportCellKind::Amount:
         sheet.setNumber(row, col, double(cell.Amount.units()) / double(Money::scale()), style);
-        return amountLength(cell.Amount);
+        return AmountTextLength(cell.Amount, kAmountFormat);
     case ExportCellKind::Text:
         if (const auto number = PlainDecimalNumber(cell.Text)) {
             sheet.setNumber(row, col, *number, style);
@@ -415,6 +433,135 @@ QString DefaultExportName(const ReportRunInfo& run)
                         + QLatin1Char('-') + run.EndDate.toString(QStringLiteral("yyyyMMdd")));
 }
 
+namespace {
+
+// Where a table's columns stand on the sheet: the visible columns in order; hidden ones are
+// not exported.
+struct ExportedColumns {
+    QList<int> TableColumns;  // the exported table columns, left to right
+    QList<int> SheetColumn;   // table column -> sheet column (1-based); 0: not exported
+
+    explicit ExportedColumns(const ReportTable& table)
+        : SheetColumn(table.columnCount(), 0)
+    {
+        for (int c = 0; c < table.columnCount(); ++c) {
+            if (table.column(c).Hidden)
+                continue;
+            TableColumns.append(c);
+            SheetColumn[c] = int(TableColumns.size());
+        }
+    }
+    int count() const { return int(TableColumns.size()); }
+};
+
+// The header rows' captions and the columns' widths, and the amount block: the first to
+// the last Amount column.
+void copyHeader(const ReportTable& table, const ExportedColumns& columns, WorkbookLayout& layout)
+{
+    for (int h = 0; h < table.headerRowCount(); ++h) {
+        QStringList texts;
+        for (int c : columns.TableColumns)
+            texts << table.caption(h, c);
+        layout.Header.Rows << texts;
+    }
+    for (int c : columns.TableColumns) {
+        layout.Header.Widths << table.column(c).Width;
+        if (table.column(c).Export == ExportCellKind::Amount) {
+            if (layout.FirstAmountColumn == 0)
+                layout.FirstAmountColumn = columns.SheetColumn[c];
+            layout.LastAmountColumn = columns.SheetColumn[c];
+        }
+    }
+}
+
+// The table's header spans as sheet merges; a span keeps the exported columns it covers,
+// hidden ones drop out of it.
+QList<SheetBlock> headerMerges(const ReportTable& table, const ExportedColumns& columns)
+{
+    QList<SheetBlock> merges;
+    for (const CellSpan& span : table.headerSpans()) {
+        int first = 0;
+        int last = 0;
+        for (int c = span.Col; c < span.Col + span.ColSpan; ++c) {
+            if (columns.SheetColumn.value(c) == 0)
+                continue;
+            if (first == 0)
+                first = columns.SheetColumn[c];
+            last = columns.SheetColumn[c];
+        }
+        if (first == 0 || (first == last && span.RowSpan < 2))
+            continue;
+        merges.append({4 + span.Row, first, 4 + span.Row + span.RowSpan - 1, last});
+    }
+    return merges;
+}
+
+// The fills of a row's kind: over the whole row (the row's own fill), or per sheet column
+// for the cells that hold a value and for the blank ones.
+struct RowFills {
+    std::optional<std::uint32_t> Row;
+    QList<std::optional<std::uint32_t>> Value; // by sheet column, 1-based
+    QList<std::optional<std::uint32_t>> Blank;
+};
+
+RowFills fillsOf(RowKind kind, const QList<RowFill>& fills, int lastColumn)
+{
+    RowFills out{std::nullopt, QList<std::optional<std::uint32_t>>(lastColumn + 1),
+                 QList<std::optional<std::uint32_t>>(lastColumn + 1)};
+    for (const RowFill& fill : fills) {
+        if (fill.Kind != kind)
+            continue;
+        const int first = std::max(fill.FirstColumn, 1);
+        const int last = fill.LastColumn > 0 ? std::min(fill.LastColumn, lastColumn) : lastColumn;
+        if (first == 1 && last == lastColumn && !fill.NonEmptyOnly) {
+            out.Row = BgrToRgb(fill.Bgr);
+            continue;
+        }
+        for (int s = first; s <= last; ++s) {
+            out.Value[s] = BgrToRgb(fill.Bgr);
+            if (!fill.NonEmptyOnly)
+                out.Blank[s] = BgrToRgb(fill.Bgr);
+        }
+    }
+    return out;
+}
+
+// The sheet cell of a table cell (none: a blank cell no one gave, with the row's look).
+// A cell with a value is written by its export kind; a blank cell the row gave keeps its
+// kind's look.
+std::optional<ExportCell> exportCellOf(const TableColumn& column, const TableCell* cell, int sheetColumn,
+                                       const RowFills& fills)
+{
+    const ExportCellKind kind = cell && cell->Export ? *cell->Export : column.Export;
+    const bool hasValue = cell && (kind == ExportCellKind::Amount ? cell->Amount.has_value() : !cell->Text.isEmpty());
+    ExportCell written;
+    written.Column = sheetColumn;
+    if (hasValue) {
+        written.Kind = kind;
+        written.Text = cell->Text;
+        written.Amount = cell->Amount.value_or(Money());
+        written.Fill = fills.Value[sheetColumn];
+    } else if (cell && cell->Given) {
+        // Blank, with its kind's look; a serial or an amount would write a number.
+        written.Kind = kind == ExportCellKind::Serial || kind == ExportCellKind::Amount ? ExportCellKind::Text : kind;
+        if (kind == ExportCellKind::Serial)
+            written.Align = SheetAlign::Centre;
+        written.Fill = fills.Blank[sheetColumn];
+    } else {
+        written.Kind = ExportCellKind::Text;
+        written.Fill = fills.Blank[sheetColumn];
+        if (!written.Fill)
+            return std::nullopt;
+    }
+    if (cell && cell->Align)
+        written.Align = SheetAlignOf(*cell->Align);
+    else if (column.ExportAlign)
+        written.Align = SheetAlignOf(*column.ExportAlign);
+    return written;
+}
+
+} // namespace
+
 WorkbookLayout TableWorkbookLayout(const ReportTable& table, const TableWorkbook& parts)
 {
     WorkbookLayout layout;
@@ -430,98 +577,17 @@ WorkbookLayout TableWorkbookLayout(const ReportTable& table, const TableWorkbook
     layout.SuccessText = parts.SuccessText;
     layout.RowCount = table.rowCount();
 
-    // Table column -> sheet column (1-based); hidden columns are not exported.
-    QList<int> sheetColumn(table.columnCount(), 0);
-    QList<int> exported;
-    for (int c = 0; c < table.columnCount(); ++c) {
-        if (table.column(c).Hidden)
-            continue;
-        exported.append(c);
-        sheetColumn[c] = int(exported.size());
-    }
-
-    for (int h = 0; h < table.headerRowCount(); ++h) {
-        QStringList texts;
-        for (int c : exported)
-            texts << table.caption(h, c);
-        layout.Header.Rows << texts;
-    }
-    for (int c : exported) {
-        layout.Header.Widths << table.column(c).Width;
-        if (table.column(c).Export == ExportCellKind::Amount) {
-            if (layout.FirstAmountColumn == 0)
-                layout.FirstAmountColumn = sheetColumn[c];
-            layout.LastAmountColumn = sheetColumn[c];
-        }
-    }
-    for (const CellSpan& span : table.headerSpans()) {
-        // A span keeps the exported columns it covers; hidden ones drop out of it.
-        int first = 0;
-        int last = 0;
-        for (int c = span.Col; c < span.Col + span.ColSpan; ++c) {
-            if (sheetColumn.value(c) == 0)
-                continue;
-            if (first == 0)
-                first = sheetColumn[c];
-            last = sheetColumn[c];
-        }
-        if (first == 0 || (first == last && span.RowSpan < 2))
-            continue;
-        layout.HeaderMerges.append({4 + span.Row, first, 4 + span.Row + span.RowSpan - 1, last});
-    }
-
-    const int lastColumn = int(exported.size());
-    layout.BodyRow = [&table, sheetColumn, exported, fills = parts.Fills, lastColumn](int i, ExportBodyRow& out) {
+    const ExportedColumns columns(table);
+    copyHeader(table, columns, layout);
+    layout.HeaderMerges = headerMerges(table, columns);
+    layout.BodyRow = [&table, columns, fills = parts.Fills](int i, ExportBodyRow& out) {
         const TableRow row = table.row(i - 1);
+        const RowFills rowFills = fillsOf(row.Kind, fills, columns.count());
         out.Wrap = row.Wrap;
-        // Fills of this row's kind: over the whole row, or per cell (with or without the
-        // cells that hold nothing).
-        QList<std::optional<std::uint32_t>> valueFill(lastColumn + 1);
-        QList<std::optional<std::uint32_t>> blankFill(lastColumn + 1);
-        for (const RowFill& fill : fills) {
-            if (fill.Kind != row.Kind)
-                continue;
-            const int first = std::max(fill.FirstColumn, 1);
-            const int last = fill.LastColumn > 0 ? std::min(fill.LastColumn, lastColumn) : lastColumn;
-            if (first == 1 && last == lastColumn && !fill.NonEmptyOnly) {
-                out.Fill = BgrToRgb(fill.Bgr);
-                continue;
-            }
-            for (int s = first; s <= last; ++s) {
-                valueFill[s] = BgrToRgb(fill.Bgr);
-                if (!fill.NonEmptyOnly)
-                    blankFill[s] = BgrToRgb(fill.Bgr);
-            }
-        }
-        for (int c : exported) {
-            const int s = sheetColumn[c];
-            const TableCell* cell = row.cell(c);
-            const ExportCellKind kind = cell && cell->Export ? *cell->Export : table.column(c).Export;
-            const bool hasValue = cell && (kind == ExportCellKind::Amount ? cell->Amount.has_value() : !cell->Text.isEmpty());
-            ExportCell written;
-            written.Column = s;
-            if (hasValue) {
-                written.Kind = kind;
-                written.Text = cell->Text;
-                written.Amount = cell->Amount.value_or(Money());
-                written.Fill = valueFill[s];
-            } else if (cell && cell->Given) {
-                // Blank, with its kind's look; a serial or an amount would write a number.
-                written.Kind = kind == ExportCellKind::Serial || kind == ExportCellKind::Amount ? ExportCellKind::Text : kind;
-                if (kind == ExportCellKind::Serial)
-                    written.Align = SheetAlign::Centre;
-                written.Fill = blankFill[s];
-            } else {
-                written.Kind = ExportCellKind::Text;
-                written.Fill = blankFill[s];
-                if (!written.Fill)
-                    continue; // a blank cell with the row's look
-            }
-            if (cell && cell->Align)
-                written.Align = SheetAlignOf(*cell->Align);
-            else if (table.column(c).ExportAlign)
-                written.Align = SheetAlignOf(*table.column(c).ExportAlign);
-            out.Cells.push_back(std::move(written));
+        out.Fill = rowFills.Row;
+        for (int c : columns.TableColumns) {
+            if (auto cell = exportCellOf(table.column(c), row.cell(c), columns.SheetColumn[c], rowFills))
+                out.Cells.push_back(std::move(*cell));
         }
     };
     return layout;

@@ -151,6 +151,12 @@ qint64 SheetRowCount(const WorkbookLayout& layout);
 std::optional<XlsxWriteError> WriteWorkbook(const WorkbookLayout& layout, const QString& path,
                                             const std::function<void(int row)>& onRow = {});
 
+// How many characters an amount shows in a number format such as "#0.00" or "#,##0.00":
+// sign, whole digits (at least the format's "0"s before the point), thousands separators
+// where the format groups, point and decimals (the amount rounded to them). An exported
+// column is at least as wide, so that the spreadsheet never shows an amount cut.
+qsizetype AmountTextLength(Money amount, QStringView format);
+
 // A text a spreadsheet takes as a number when it is typed in: optional sign, digits, an
 // optional decimal point with digits. Texts with more than 15 significant digits stay text,
 // since the number could not hold them.

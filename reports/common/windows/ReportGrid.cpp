@@ -320,17 +320,9 @@ void ReportGrid::applyRowHeight(int row)
 
 int ReportGrid::defaultRowHeight() const
 {
-    if (mDefaultRowHeight >= 0)
-        return mDefaultRowHeight;
     // The font's line height with a little room above and below, as whole pixels.
     const int pixels = fontMetrics().height() + 6;
     return int(std::lround(PixelsToTwips(pixels, dpiY())));
-}
-
-void ReportGrid::setDefaultRowHeight(int twips)
-{
-    mDefaultRowHeight = qMax(0, twips);
-    applyDefaultRowHeight();
 }
 
 void ReportGrid::applyDefaultRowHeight()
@@ -440,19 +432,6 @@ QColor ReportGrid::cellForeColor(int row, int col) const
     return cellColor(row, col, Qt::ForegroundRole);
 }
 
-void ReportGrid::mergeHeaderCells()
-{
-    QList<HeaderColumn> columns;
-    if (rowCount() >= 2) {
-        for (int c = 0; c < columnCount(); ++c) {
-            const QString title = text(0, c);
-            const QString caption = text(1, c);
-            columns.append({title, caption, colWidth(c), title == caption, fixedAlignment(c)});
-        }
-    }
-    setHeaderSpans(ComputeHeaderSpans(columns));
-}
-
 void ReportGrid::setHeaderSpans(const QList<CellSpan>& spans)
 {
     clearSpans();
@@ -537,7 +516,7 @@ void ReportGrid::resizeEvent(QResizeEvent* event)
 void ReportGrid::changeEvent(QEvent* event)
 {
     QTableWidget::changeEvent(event);
-    if (event->type() == QEvent::FontChange && mDefaultRowHeight < 0)
+    if (event->type() == QEvent::FontChange)
         applyDefaultRowHeight();
 }
 

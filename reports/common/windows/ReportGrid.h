@@ -10,7 +10,9 @@
 #include <QString>
 #include <QTableWidget>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace kestrune {
 
@@ -55,11 +57,10 @@ public:
     void setColWidth(int col, int twips);
 
     // Row heights in twips. A row not set explicitly has the default height, which follows
-    // the grid's font until setDefaultRowHeight fixes it.
+    // the grid's font.
     int rowHeight(int row) const;
     void setRowHeight(int row, int twips);
     int defaultRowHeight() const;
-    void setDefaultRowHeight(int twips);
 
     // Alignment of a column's body cells, of a column's fixed cells (the header rows, and
     // every cell of a fixed column), and of a single cell (overrides both).
@@ -77,10 +78,6 @@ public:
     QColor cellBackColor(int row, int col) const;
     QColor cellForeColor(int row, int col) const;
 
-    // Recomputes the merged cells of the two header rows from their captions: a column
-    // whose two captions are equal is one cell over both rows; in row 0 adjacent equal
-    // titles of the other columns form one cell across. Body cells never merge.
-    void mergeHeaderCells();
     // Replaces the merged cells of the header rows by these (see ComputeHeaderSpans).
     void setHeaderSpans(const QList<CellSpan>& spans);
     QList<CellSpan> headerSpans() const { return mSpans; }
@@ -91,17 +88,17 @@ public:
     void showTableHeader(const ReportTable& table);
     // Shows the header and `count` body rows of the table from body row `first` (0-based;
     // cut at the table's end; a negative count: every row): each cell's text, colours and
-    // alignment, row heights and wrap, and equal texts merged in the columns that ask for
-    // it. The grid is hidden while it is written. Returns the number of rows shown.
+    // alignment, row heights and wrap. The grid is hidden while it is written. Returns the
+    // number of rows shown.
     // A grid that already shows the table's header (a page of the same table) keeps it and
     // its scroll position; only the body rows are replaced.
     // No number or date is cut: a column too narrow for one of the rows shown is widened to
     // fit (FittingColumnWidths); for its header and its texts it widens too, up to half
-    // the grid's visible width, and a text still cut shows whole in the cell's tooltip. A
-    // column wide enough keeps its width.
-    int showTable(const ReportTable& table, int first = 0, int count = -1);
-    // The same, and the table's columns grow to the widths the grid needed, so that they
-    // only ever grow from page to page and its workbook is as wide as the screen.
+    // the grid's visible width (a caption over several columns widens them by that much
+    // together at most), and a text still cut shows whole in the cell's tooltip. A column
+    // wide enough keeps its width.
+    // The table's columns then grow to the widths the grid gave them, so that they only
+    // ever grow from page to page and its workbook is as wide as the screen.
     int showTable(ReportTable& table, int first = 0, int count = -1);
     // Whether the grid shows the table's header: columns, captions, alignments, frozen
     // rows and columns, header spans, and widths (each at least the table's, as a column
@@ -128,8 +125,25 @@ private:
     int textWidthLimit() const;
     // Whether a text shows whole in a cell `widthTwips` wide, in the grid's font.
     bool textFits(const QString& text, int widthTwips) const;
+    // The steps of showTable.
+    // The body rows from `first`, `count` of them at most (negative: all).
+    static QList<TableRow> pageRows(const ReportTable& table, int first, int count);
+    // Widens the columns for the rows (see FittingColumnWidths); returns, per column,
+    // whether a text of it is still cut.
+    QList<bool> fitColumnWidths(const ReportTable& table, const QList<TableRow>& rows);
+    // Writes the rows below the header: texts, alignments, colours, heights and wrap.
+    void fillRows(const ReportTable& table, const QList<TableRow>& rows);
+    void fillCell(int row, int col, const TableCell& cell, std::optional<std::uint32_t> rowBack);
+    // The height a row takes to wrap a text wider than its column (TallRowHeight); 0: the
+    // default height.
+    int tallRowHeight(const ReportTable& table, const TableRow& row) const;
     // A header caption cut by its column's width shows whole in its tooltip.
     void showCaptionTips(const ReportTable& table);
+    // A body text cut by its column's width shows whole in its tooltip; only the columns
+    // `textCut` names are measured again.
+    void showCutTextTips(const ReportTable& table, const QList<TableRow>& rows, const QList<bool>& textCut);
+    // The table keeps the widths the grid gave its columns.
+    void keepColumnWidths(ReportTable& table) const;
     int frozenPixelWidth() const;
 
 private:
@@ -156,7 +170,6 @@ private:
     QList<int> mRowHeights;           // twips per row; -1 keeps the default
     QList<GridAlign> mColAlign;
     QList<GridAlign> mFixedAlign;
-    int mDefaultRowHeight = -1;       // twips; -1 follows the font
     QList<CellSpan> mSpans;
     std::unique_ptr<Frozen> mFrozen;
 };

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 namespace kestrune {
 
@@ -127,26 +126,43 @@ void ReportGrid::showCaptionTips(const ReportTable& table)
     }
 }
 
-int ReportGrid::showTable(const ReportTable& table, int first, int count)
+int ReportGrid::showTable(ReportTable& table, int first, int count)
 {
     HiddenWhileWriting hidden(*this);
-    const int headerRows = table.headerRowCount();
     // A page of the table already on view keeps its header (and the grid its scroll
     // position); only the body rows are replaced.
     if (showsTableHeader(table))
-        setRowCount(headerRows);
+        setRowCount(table.headerRowCount());
     else
         showTableHeader(table);
+    const QList<TableRow> rows = pageRows(table, first, count);
+    setRowCount(table.headerRowCount() + int(rows.size()));
+    setWordWrap(table.wordWrap());
+    const QList<bool> textCut = fitColumnWidths(table, rows);
+    showCaptionTips(table);
+    if (!rows.isEmpty()) {
+        fillRows(table, rows);
+        showCutTextTips(table, rows, textCut);
+    }
+    keepSpans(table.headerSpans());
+    keepColumnWidths(table);
+    return int(rows.size());
+}
+
+QList<TableRow> ReportGrid::pageRows(const ReportTable& table, int first, int count)
+{
     first = std::max(first, 0);
     const int available = std::max(table.rowCount() - first, 0);
     const int shown = count < 0 ? available : std::min(count, available);
-    setRowCount(headerRows + shown);
-    setWordWrap(table.wordWrap());
-
     QList<TableRow> rows;
     rows.reserve(shown);
     for (int k = 0; k < shown; ++k)
         rows.append(table.row(first + k));
+    return rows;
+}
+
+QList<bool> ReportGrid::fitColumnWidths(const ReportTable& table, const QList<TableRow>& rows)
+{
     // No figure is cut: a column that is too narrow for a number or date of these rows is
     // as wide as the widest of them. For its header and its texts it grows as well, up to
     // half the grid's visible width; a text cut there shows whole in its tooltip.
@@ -156,89 +172,84 @@ int ReportGrid::showTable(const ReportTable& table, int first, int count)
         if (colWidth(c) != widths[c])
             setColWidth(c, widths[c]);
     }
-    showCaptionTips(table);
-    if (shown == 0) {
-        keepSpans(table.headerSpans());
-        return 0;
-    }
+    return textCut;
+}
 
+void ReportGrid::fillRows(const ReportTable& table, const QList<TableRow>& rows)
+{
     bool wrap = table.wordWrap();
-
-    for (int k = 0; k < shown; ++k) {
+    for (int k = 0; k < rows.size(); ++k) {
         const TableRow& row = rows[k];
-        const int r = headerRows + k;
+        const int r = table.headerRowCount() + k;
         wrap = wrap || row.Wrap;
-        int height = row.Height;
         for (int c = 0; c < table.columnCount(); ++c) {
-            const TableCell* cell = row.cell(c);
-            if (!cell)
-                continue;
-            const auto back = cell->Back ? cell->Back : row.Back;
-            // The new rows hold no cells: an empty cell with nothing of its own stays so.
-            if (cell->Text.isEmpty() && !cell->Align && !back && !cell->Fore)
-                continue;
-            if (cell->Align)
-                setCellAlignment(r, c, *cell->Align);
-            setText(r, c, cell->Text);
-            if (back)
-                setCellBackColor(r, c, fromBgr(*back));
-            if (cell->Fore)
-                setCellForeColor(r, c, fromBgr(*cell->Fore));
-            const int tall = table.column(c).TallRowHeight;
-            if (tall > 0 && !cell->Text.isEmpty() && textWidth().widthTwips(cell->Text, font()) > colWidth(c))
-                height = std::max(height, tall);
+            if (const TableCell* cell = row.cell(c))
+                fillCell(r, c, *cell, row.Back);
         }
         if (row.Back) {
             for (int c = int(row.Cells.size()); c < table.columnCount(); ++c)
                 setCellBackColor(r, c, fromBgr(*row.Back));
         }
+        const int height = tallRowHeight(table, row);
         if (height > 0)
             setRowHeight(r, height);
     }
     setWordWrap(wrap);
+}
 
+void ReportGrid::fillCell(int row, int col, const TableCell& cell, std::optional<std::uint32_t> rowBack)
+{
+    const auto back = cell.Back ? cell.Back : rowBack;
+    // The new rows hold no cells: an empty cell with nothing of its own stays so.
+    if (cell.Text.isEmpty() && !cell.Align && !back && !cell.Fore)
+        return;
+    if (cell.Align)
+        setCellAlignment(row, col, *cell.Align);
+    setText(row, col, cell.Text);
+    if (back)
+        setCellBackColor(row, col, fromBgr(*back));
+    if (cell.Fore)
+        setCellForeColor(row, col, fromBgr(*cell.Fore));
+}
+
+int ReportGrid::tallRowHeight(const ReportTable& table, const TableRow& row) const
+{
+    int height = 0;
+    for (int c = 0; c < table.columnCount(); ++c) {
+        const TableCell* cell = row.cell(c);
+        const int tall = table.column(c).TallRowHeight;
+        if (cell && tall > 0 && !cell->Text.isEmpty() && textWidth().widthTwips(cell->Text, font()) > colWidth(c))
+            height = std::max(height, tall);
+    }
+    return height;
+}
+
+void ReportGrid::showCutTextTips(const ReportTable& table, const QList<TableRow>& rows, const QList<bool>& textCut)
+{
     // Only the columns where some text was cut are measured again, cell by cell.
     for (int c = 0; c < table.columnCount(); ++c) {
         if (!textCut.value(c))
             continue;
-        for (int k = 0; k < shown; ++k) {
+        for (int k = 0; k < rows.size(); ++k) {
             const TableCell* cell = rows[k].cell(c);
             if (cell && !cell->Text.isEmpty() && !IsFigureCell(table.column(c), *cell) && !textFits(cell->Text, colWidth(c)))
-                ensureItem(headerRows + k, c)->setToolTip(cell->Text);
+                ensureItem(table.headerRowCount() + k, c)->setToolTip(cell->Text);
         }
     }
-
-    // Equal adjacent texts merge down in the columns that ask for it.
-    QList<CellSpan> spans = table.headerSpans();
-    for (int c = 0; c < table.columnCount(); ++c) {
-        if (!table.column(c).MergeEqualBody)
-            continue;
-        for (int k = 0; k < shown;) {
-            const QString text = rows[k].text(c);
-            int end = k + 1;
-            while (end < shown && !text.isEmpty() && rows[end].text(c) == text)
-                ++end;
-            if (end - k > 1)
-                spans.append({headerRows + k, c, end - k, 1});
-            k = end;
-        }
-    }
-    keepSpans(spans);
-    return shown;
 }
 
-int ReportGrid::showTable(ReportTable& table, int first, int count)
+void ReportGrid::keepColumnWidths(ReportTable& table) const
 {
-    const int shown = showTable(std::as_const(table), first, count);
-    // The table keeps the widths its texts needed, so that its workbook is as wide.
+    // The table keeps the widths its texts needed, so that they only grow from page to page
+    // and its workbook is as wide as the screen.
     for (int c = 0; c < table.columnCount(); ++c)
         table.growColumnWidth(c, colWidth(c));
-    return shown;
 }
 
 void ReportGrid::keepSpans(const QList<CellSpan>& spans)
 {
-    // The header's spans outlive a change of the body rows; body spans do not.
+    // The header's spans outlive a change of the body rows; spans given over body rows
+    // (setHeaderSpans takes any) do not.
     const bool headerOnly = std::all_of(mSpans.begin(), mSpans.end(),
                                         [this](const CellSpan& span) { return span.Row < mFixedRows; });
     if (spans == mSpans && headerOnly)

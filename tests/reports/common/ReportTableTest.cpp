@@ -275,6 +275,40 @@ TEST(FittingColumnWidths, AHeaderCaptionWiderThanItsCellsWidensTheLastColumnItSp
     EXPECT_EQ(FittingColumnWidths(table, {}, QFont()), (QList<int>{500, 1400, 1200, 0, 720, 700, 3000}));
 }
 
+// A caption over several columns grows them by no more than the text limit in total, in
+// whichever column the growth falls; without a limit it grows
+// as far as it needs. An amount under it still gets its whole width.
+TEST(FittingColumnWidths, ASpannedCaptionGrowsItsColumnsByNoMoreThanTheTextLimit)
+{
+    FixedTextWidths widths; // 100 twips a character
+    ReportTable table = fittingTable();
+    QList<TableColumn> columns = table.columns();
+    const QString longName(240, QChar(u'费')); // 24000 + 120 twips
+    columns[4].Captions[0] = columns[5].Captions[0] = longName;
+    table.setColumns(columns);
+    TableRow total;
+    total.set(4, QStringLiteral("12345678901234.00")); // 1700 + 120: a figure, never cut
+
+    struct Case {
+        const char* what;
+        QList<TableRow> rows;
+        int limit;
+        QList<int> expected;
+    };
+    const QList<Case> cases = {
+        // 600 + 600 spanned: it lacks 22920, the limit gives 2000 of it.
+        {"limited", {}, 2000, {500, 1400, 1200, 0, 600, 2600, 3000}},
+        {"unlimited", {}, 0, {500, 1400, 1200, 0, 600, 23520, 3000}},
+        // The figure widens its own column to 1820 first; the caption then adds the limit.
+        {"limited, with a figure", {total}, 2000, {500, 1400, 1200, 0, 1820, 2600, 3000}},
+        // A limit above what it lacks: the caption is whole.
+        {"limit to spare", {}, 30000, {500, 1400, 1200, 0, 600, 23520, 3000}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FittingColumnWidths(table, c.rows, QFont(), c.limit), c.expected) << c.what;
+    }
+}
+
 } // namespace
 
 } // namespace kestrune

@@ -57,6 +57,33 @@ TEST(DefaultExportName, TitleAndPeriodOfTheRun)
     EXPECT_EQ(DefaultExportName(run), QStringLiteral("【A_B物业】停车费明细表_20240101-20240331"));
 }
 
+// The characters an amount shows follow the format's shape: its fixed whole digits, its
+// decimals (rounded to), its thousands separators.
+TEST(AmountTextLength, FollowsTheShapeOfTheFormat)
+{
+    const struct {
+        const char16_t* format;
+        std::int64_t units;
+        qsizetype length;
+    } cases[] = {
+        {u"#0.00", 0, 4},                      // 0.00
+        {u"#0.00", -5, 5},                     // -0.05
+        {u"#0.00", 1229210282, 11},            // 12292102.82
+        {u"#0.00", -123456789012, 14},         // -1234567890.12
+        {u"#,##0.00", 1229210282, 13},         // 12,292,102.82
+        {u"#,##0.00", 99999, 6},               // 999.99
+        {u"#,##0.00", 100000, 8},              // 1,000.00
+        {u"0.000", 150, 5},                    // 1.500
+        {u"#0", 99950, 4},                     // 1000: rounded up
+        {u"#0.0", 5, 3},                       // 0.1
+        {u"000.00", 150, 6},                   // 001.50
+        {u"#.00", 50, 3},                      // .50
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AmountTextLength(Money::fromUnits(c.units), QStringView(c.format)), c.length)
+            << QString::fromUtf16(c.format).toStdString() << " " << c.units;
+}
+
 TEST(PlainDecimalNumber, WhatASpreadsheetTakesAsANumber)
 {
     const struct {

@@ -20,7 +20,7 @@ std::shared_ptr<const QList<Row>> shared(const QList<Row>& rows)
 }
 
 // Page `page` of `pageSize` rows, as the windows show it.
-int showPage(ReportGrid& grid, const ReportTable& table, int page, int pageSize)
+int showPage(ReportGrid& grid, ReportTable table, int page, int pageSize)
 {
     return grid.showTable(table, (page - 1) * pageSize, pageSize);
 }
@@ -300,6 +300,47 @@ TEST(DetailTableTest, ShortAmountListsLeaveCellsEmpty)
     EXPECT_EQ(grid.text(2, 6), QStringLiteral("1.00"));
     EXPECT_EQ(grid.text(2, 7), QString());
     EXPECT_EQ(grid.text(2, 8), QStringLiteral("1.06"));
+}
+
+// A charge item's name far wider than the grid: its caption over the item's amount and tax
+// columns grows them by no more than half the grid's visible width together and shows whole
+// in its tooltip, while every figure under it shows whole; the workbook's columns are as
+// wide as the grid's.
+TEST(DetailTableTest, ALongItemNameGrowsItsColumnsByNoMoreThanHalfTheVisibleWidth)
+{
+    const FixedTextWidths widths; // 100 twips a character
+    const QString name(240, QChar(u'费'));
+    QList<DetailRow> rows = BillRows(1);
+    rows[0].Amounts = {M(u"1234567890123.45"), M(u"0.06")}; // 1600 + 120 twips: wider than 1200
+    rows[0].Total = M(u"1234567890123.51");
+    ReportTable table = VatDetailTable(
+        BuildGridHeaderPlan(DetailWindowKind::Vat, {MakeChargeItem(QStringLiteral("01"), name)}, {}), shared(rows));
+    const int amount = 6;
+    const int tax = 7;
+    ASSERT_EQ(table.caption(0, tax), name);
+
+    ReportGrid grid;
+    grid.resize(1000, 300);
+    grid.show();
+    const double half = PixelsToTwips(grid.width(), grid.logicalDpiX()) / 2;
+    grid.showTable(table);
+
+    EXPECT_EQ(grid.colWidth(amount), 1600 + kCellTextMarginTwips);
+    // The tax column holds the growth: 1200 and at most half the visible width.
+    EXPECT_LE(grid.colWidth(tax), 1200 + half);
+    EXPECT_GT(grid.colWidth(tax), 1200 + half - 4 * 15) << "grows as far as the limit allows";
+    EXPECT_EQ(grid.item(0, amount)->toolTip(), name);
+    EXPECT_EQ(grid.text(2, amount), QStringLiteral("1234567890123.45"));
+
+    ReportRunInfo run;
+    run.Title = QStringLiteral("【一处】增值税开票明细表");
+    const WorkbookLayout layout = TableWorkbookLayout(table, VatDetailWorkbook(run));
+    const SheetModel sheet = BuildWorkbookSheet(layout);
+    ASSERT_EQ(layout.Header.Widths.size(), grid.columnCount());
+    for (int c = 0; c < grid.columnCount(); ++c)
+        EXPECT_EQ(layout.Header.Widths[c], grid.colWidth(c)) << c;
+    EXPECT_LE(sheet.columnWidth(tax), (1200 + half) / kTwipsPerCharacter);
+    EXPECT_GE(sheet.columnWidth(amount), 16); // "1234567890123.45" whole
 }
 
 // The last page of a long VAT report: a six-digit serial and the total "12292102.82" show
