@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace kestrune {
@@ -63,24 +64,36 @@ TEST_F(ReportWindowsTest, EachEntryMakesTheWindowOfItsReport)
     EXPECT_EQ(made, expected);
 }
 
-// Each date picker of each window, its whole text selected, takes "2025-01-01" whole.
-TEST_F(ReportWindowsTest, EveryDatePickerTakesAWholeTypedDate)
+// Shows each report window in turn, active, and hands each of its date pickers to visit;
+// gives the number of pickers visited.
+int VisitEveryDatePicker(const std::function<void(QDateEdit*)>& visit)
 {
     int pickers = 0;
     for (const ReportWindowEntry& entry : reportWindows()) {
         SCOPED_TRACE(entry.permissionKey.toStdString());
         std::unique_ptr<QWidget> window(entry.create());
         window->show();
+        QApplication::setActiveWindow(window.get());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window.get(); }));
         for (QDateEdit* picker : window->findChildren<QDateEdit*>()) {
             SCOPED_TRACE(picker->objectName().toStdString());
             ++pickers;
-            picker->setDate(QDate(2026, 6, 15));
-            picker->setFocus();
-            picker->findChild<QLineEdit*>()->selectAll();
-            QTest::keyClicks(picker, QStringLiteral("2025-01-01"));
-            EXPECT_EQ(picker->date(), QDate(2025, 1, 1)) << picker->date().toString(Qt::ISODate).toStdString();
+            visit(picker);
         }
     }
+    return pickers;
+}
+
+// Each date picker of each window, its whole text selected, takes "2025-01-01" whole.
+TEST_F(ReportWindowsTest, EveryDatePickerTakesAWholeTypedDate)
+{
+    const int pickers = VisitEveryDatePicker([](QDateEdit* picker) {
+        picker->setDate(QDate(2026, 6, 15));
+        picker->setFocus();
+        picker->findChild<QLineEdit*>()->selectAll();
+        QTest::keyClicks(picker, QStringLiteral("2025-01-01"));
+        EXPECT_EQ(picker->date(), QDate(2025, 1, 1)) << picker->date().toString(Qt::ISODate).toStdString();
+    });
     // Two in each of the three detail windows, the totals and the pre-issued summary.
     EXPECT_EQ(pickers, 10);
 }
@@ -89,28 +102,18 @@ TEST_F(ReportWindowsTest, EveryDatePickerTakesAWholeTypedDate)
 // left with Tab, is put back to its date and names what was typed.
 TEST_F(ReportWindowsTest, EveryDatePickerRefusesATypedDateThatDoesNotExist)
 {
-    int pickers = 0;
-    for (const ReportWindowEntry& entry : reportWindows()) {
-        SCOPED_TRACE(entry.permissionKey.toStdString());
-        std::unique_ptr<QWidget> window(entry.create());
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window.get(); }));
-        for (QDateEdit* picker : window->findChildren<QDateEdit*>()) {
-            SCOPED_TRACE(picker->objectName().toStdString());
-            ++pickers;
-            messages.boxes.clear();
-            picker->setDate(QDate(2026, 6, 15));
-            picker->setFocus();
-            ASSERT_TRUE(picker->hasFocus());
-            picker->findChild<QLineEdit*>()->selectAll();
-            QTest::keyClicks(picker, QStringLiteral("2025-02-29"));
-            QTest::keyClick(picker, Qt::Key_Tab);
-            EXPECT_FALSE(picker->hasFocus());
-            EXPECT_EQ(picker->date(), QDate(2026, 6, 15)) << picker->date().toString(Qt::ISODate).toStdString();
-            EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("输入的日期“2025-02-29”不存在，请重新输入!")});
-        }
-    }
+    const int pickers = VisitEveryDatePicker([this](QDateEdit* picker) {
+        messages.boxes.clear();
+        picker->setDate(QDate(2026, 6, 15));
+        picker->setFocus();
+        ASSERT_TRUE(picker->hasFocus());
+        picker->findChild<QLineEdit*>()->selectAll();
+        QTest::keyClicks(picker, QStringLiteral("2025-02-29"));
+        QTest::keyClick(picker, Qt::Key_Tab);
+        EXPECT_FALSE(picker->hasFocus());
+        EXPECT_EQ(picker->date(), QDate(2026, 6, 15)) << picker->date().toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("输入的日期“2025-02-29”不存在，请重新输入!")});
+    });
     EXPECT_EQ(pickers, 10);
 }
 
