@@ -40,12 +40,4 @@ QStringList ItemCodes(const ChargeItemList& items)
     return codes;
 }
 
-int ItemColumnCount(const ChargeItemList& items)
-{
-    int count = 0;
-    for (const ChargeItem& item : items)
-        count += IsParkingItem(item) ? 3 : 2;
-    return count;
-}
-
 } // namespace kestrune

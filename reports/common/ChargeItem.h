@@ -38,10 +38,6 @@ struct ItemCodeHash {
 // A parking item is one whose category contains "停车".
 bool IsParkingItem(const ChargeItem& item);
 
-// The charge-item columns of a detail grid: three per parking item (developer share,
-// property share, tax), two per other item (amount, tax), in item order.
-int ItemColumnCount(const ChargeItemList& items);
-
 // The kind of invoice a bill counts as; it decides the column of the bill's number.
 enum class InvoiceKind { Special, Ordinary, Electronic, Receipt };
 
