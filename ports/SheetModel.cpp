@@ -137,12 +137,6 @@ void SheetModel::setEmpty(int row, int col, StyleId style)
     }
 }
 
-void SheetModel::setStyle(int row, int col, StyleId style)
-{
-    if (Cell* cell = cellFor(row, col))
-        cell->style = style;
-}
-
 SheetModel::CellType SheetModel::type(int row, int col) const
 {
     const Cell* cell = cellAt(row, col);

@@ -86,7 +86,6 @@ public:
     void setNumber(int row, int col, double value, StyleId style);
     void setDate(int row, int col, QDate date, StyleId style);
     void setEmpty(int row, int col, StyleId style);
-    void setStyle(int row, int col, StyleId style); // keeps the value
 
     CellType type(int row, int col) const;
     StyleId styleOf(int row, int col) const;

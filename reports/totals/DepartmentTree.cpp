@@ -98,12 +98,4 @@ QList<DeptNode> BuildDepartmentTree(const QList<DeptRecord>& records)
     return nodes;
 }
 
-int SubtreeEnd(const QList<DeptNode>& nodes, int index)
-{
-    int end = index + 1;
-    while (end < nodes.size() && nodes[end].Depth > nodes[index].Depth)
-        ++end;
-    return end;
-}
-
 } // namespace kestrune

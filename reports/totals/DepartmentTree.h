@@ -56,8 +56,4 @@ struct DeptNode {
 //   parent rings (each ring is entered at its first department in record order).
 QList<DeptNode> BuildDepartmentTree(const QList<DeptRecord>& records);
 
-// The nodes below node `index` (its whole subtree, without the node itself) are the
-// indexes from `index + 1` up to, not including, the returned index.
-int SubtreeEnd(const QList<DeptNode>& nodes, int index);
-
 } // namespace kestrune

@@ -103,10 +103,6 @@ TEST(DepartmentTree, ShorterCodesComeFirstAndChildrenFollowTheirParentInPreOrder
     EXPECT_EQ(nodes[2].Parent, 1);
     EXPECT_EQ(nodes[3].Parent, 0);
     EXPECT_EQ(nodes[1].text(), QStringLiteral("21 二一"));
-    EXPECT_EQ(SubtreeEnd(nodes, 0), 4);
-    EXPECT_EQ(SubtreeEnd(nodes, 1), 3);
-    EXPECT_EQ(SubtreeEnd(nodes, 3), 4);
-    EXPECT_EQ(SubtreeEnd(nodes, 5), 6);
 }
 
 TEST(DepartmentTree, EndedLinksAreIgnoredAndADepartmentWhoseLinksAllEndedIsTopLevelWithItsSubtree)
@@ -222,7 +218,6 @@ TEST(DepartmentTree, DeepChainsAreBuiltWithoutRecursion)
     ASSERT_EQ(nodes.size(), 20000);
     EXPECT_EQ(nodes.last().Depth, 19999);
     EXPECT_EQ(nodes.last().Parent, 19998);
-    EXPECT_EQ(SubtreeEnd(nodes, 0), 20000);
 }
 
 } // namespace
