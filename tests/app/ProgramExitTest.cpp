@@ -96,9 +96,13 @@ protected:
         environment.insert(QStringLiteral("HOME"), mDir.path());
         // In the sanitizer build: memory errors and undefined behaviour still end the program
         // with a report (checked below); which of Qt's allocations a process that Qt ends
-        // from inside its event loop leaves behind is not what this test is about.
+        // from inside its event loop leaves behind is not what this test is about. Qt's X11
+        // platform reads the keyboard map through libxkbcommon-x11, which copies a string of
+        // known length with strndup from a buffer without a final NUL: the strict string
+        // checks would take that for an overflow.
         environment.insert(QStringLiteral("ASAN_OPTIONS"),
-                           environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
+                           environment.value(QStringLiteral("ASAN_OPTIONS"))
+                               + QStringLiteral(":detect_leaks=0:strict_string_checks=0"));
         mProgram.setProcessEnvironment(environment);
         mProgram.start(QStringLiteral(KESTRUNE_PROGRAM), {QStringLiteral("-platform"), QStringLiteral("xcb")});
         ASSERT_TRUE(mProgram.waitForStarted(kWaitMs));
