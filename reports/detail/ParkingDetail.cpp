@@ -2,7 +2,7 @@
 
 #include "db/RowReader.h"
 #include "db/Schema.h"
-#include "reports/common/PaymentMethods.h"
+#include "reports/detail/PaymentMethods.h"
 #include "reports/detail/RowTotals.h"
 
 namespace kestrune {

@@ -4,7 +4,7 @@
 #include "db/Decimal.h"
 #include "db/Query.h"
 #include "reports/common/ChargeItem.h"
-#include "reports/common/PaymentMethods.h"
+#include "reports/detail/PaymentMethods.h"
 #include "reports/detail/DetailRows.h"
 
 #include <QDate>

@@ -1,4 +1,4 @@
-#include "reports/common/PaymentMethods.h"
+#include "reports/detail/PaymentMethods.h"
 
 #include "db/RowReader.h"
 #include "db/Schema.h"

@@ -1,4 +1,4 @@
-#include "reports/common/PaymentMethods.h"
+#include "reports/detail/PaymentMethods.h"
 
 #include <gtest/gtest.h>
 
