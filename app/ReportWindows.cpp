@@ -14,8 +14,8 @@ namespace kestrune {
 
 const QList<ReportWindowEntry>& reportWindows()
 {
-    // The menu 统计报表 lists these in this order. Each entry's caption is also its object
-    // name, which the permission table names.
+    // The menu 统计报表 lists these in this order. The permission table names each entry by
+    // its caption, so caption and permission key are the same text here.
     static const QList<ReportWindowEntry> table = {
         {.caption = QStringLiteral("停车费明细表"),
          .permissionKey = QStringLiteral("停车费明细表"),

@@ -32,7 +32,5 @@ int main(int argc, char* argv[])
     if (!Main())
         return 1;
     std::atexit(&closeConnection);
-    const int status = QApplication::exec();
-    gConnection.close();
-    return status;
+    return QApplication::exec();
 }
