@@ -31,21 +31,38 @@ int sectionDigits(QDateTimeEdit::Section section)
     return section == QDateTimeEdit::YearSection ? 4 : 2;
 }
 
-// A whole date as typed, year, month and day, that names no day of the calendar:
-// "2025-02-29", "20250229", "2025-13-01", "2025/4/31".
-bool NamesNoDay(const QString& typed)
+// The place of a section in "yyyy-MM-dd", counted from 0.
+int sectionIndex(QDateTimeEdit::Section section)
 {
-    static const QRegularExpression separated(QStringLiteral("^(\\d{4})[-/. ](\\d{1,2})[-/. ](\\d{1,2})$"));
-    static const QRegularExpression digits(QStringLiteral("^(\\d{4})(\\d{2})(\\d{2})$"));
-    QRegularExpressionMatch whole = separated.match(typed);
-    if (!whole.hasMatch())
-        whole = digits.match(typed);
-    return whole.hasMatch()
-        && !QDate(whole.captured(1).toInt(), whole.captured(2).toInt(), whole.captured(3).toInt()).isValid();
+    return section == QDateTimeEdit::YearSection ? 0 : section == QDateTimeEdit::MonthSection ? 1 : 2;
+}
+
+// What a text of the picker says, read as year, month and day.
+enum class TextSays {
+    SomethingElse, // not year, month and day (a section is empty): the date edit judges it
+    Day,           // names a day the picker can hold
+    NoDay,         // year, month and day that name no day ("2025-02-29", "2025-13-01")
+};
+
+struct ReadText {
+    TextSays says = TextSays::SomethingElse;
+    QDate day;
+};
+
+ReadText readText(const QString& text, const QDate& least, const QDate& most)
+{
+    static const QRegularExpression sections(QStringLiteral("^(\\d{1,4})-(\\d{1,2})-(\\d{1,2})$"));
+    const QRegularExpressionMatch match = sections.match(text);
+    if (!match.hasMatch())
+        return {};
+    const QDate day(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
+    if (!day.isValid() || day < least || day > most)
+        return {TextSays::NoDay, {}};
+    return {TextSays::Day, day};
 }
 
 // Drops the mouse presses of the event being delivered now: the click that took the focus
-// away from a picker whose date was refused must not act as well (a run command would run
+// away from a picker whose text was refused must not act as well (a run command would run
 // for a date the user did not type). Gone once the event loop takes over again.
 class DropClickThatLeft final : public QObject {
 public:
@@ -68,15 +85,62 @@ DatePicker::DatePicker(QWidget* parent) : QDateEdit(parent)
 {
     setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     setCalendarPopup(true);
-    lineEdit()->installEventFilter(this);
 }
 
-// A click into the text starts typing into a section, no longer a whole date.
-bool DatePicker::eventFilter(QObject* watched, QEvent* event)
+QValidator::State DatePicker::validate(QString& text, int& pos) const
 {
-    if (watched == lineEdit() && event->type() == QEvent::MouseButtonPress)
-        mTyped.clear();
-    return QDateEdit::eventFilter(watched, event);
+    // The date edit reads its sections' places from the text as it judges it: it judges
+    // every text, also one it is not allowed to change.
+    QString judged = text;
+    int judgedPos = pos;
+    const QValidator::State state = QDateEdit::validate(judged, judgedPos);
+    const ReadText typed = readText(text, minimumDate(), maximumDate());
+    if (typed.says == TextSays::NoDay) {
+        if (mWatchingKey && mNoDayTyped.isEmpty())
+            mNoDayTyped = text;
+        return QValidator::Intermediate;
+    }
+    // The date edit may pad a section ("2025-9-15" to "2025-09-15"), and it moves a day its
+    // month lacks to the month's last day, in the text itself: that text stays as typed.
+    if (judged != text && typed.says == TextSays::Day
+        && readText(judged, minimumDate(), maximumDate()).day != typed.day)
+        return state == QValidator::Invalid ? state : QValidator::Intermediate;
+    text = judged;
+    pos = judgedPos;
+    return state;
+}
+
+bool DatePicker::TakeShownDate()
+{
+    const QString shown = lineEdit()->text();
+    if (shown == textFromDateTime(dateTime())) {
+        mDateBefore = date();
+        return true;
+    }
+    const ReadText read = readText(shown, minimumDate(), maximumDate());
+    if (read.says != TextSays::Day) {
+        RefuseText(shown);
+        return false;
+    }
+    setDate(read.day);
+    mDateBefore = read.day;
+    return true;
+}
+
+void DatePicker::RefuseText(const QString& text)
+{
+    // The picker shows its date again, with the year ready to be typed over.
+    setDate(mDateBefore);
+    lineEdit()->setText(textFromDateTime(dateTime()));
+    if (hasFocus())
+        setSelectedSection(sectionAt(0));
+    messages().information(window(), kDialogTitle, QStringLiteral("输入的日期“%1”不存在，请重新输入!").arg(text));
+}
+
+void DatePicker::stepBy(int steps)
+{
+    if (TakeShownDate())
+        QDateEdit::stepBy(steps);
 }
 
 void DatePicker::SelectSectionForTyping()
@@ -95,21 +159,12 @@ void DatePicker::SelectSectionForTyping()
         setSelectedSection(section);
 }
 
-bool DatePicker::RefuseNonexistentDate()
-{
-    const QString typed = std::exchange(mTyped, QString());
-    if (!NamesNoDay(typed))
-        return false;
-    setDate(mDateBefore);
-    messages().information(window(), kDialogTitle, QStringLiteral("输入的日期“%1”不存在，请重新输入!").arg(typed));
-    return true;
-}
-
 void DatePicker::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         mSectionEnded = false;
-        if (RefuseNonexistentDate()) {
+        mEndedEarly = NoSection;
+        if (!TakeShownDate()) {
             event->accept();
             return;
         }
@@ -117,16 +172,8 @@ void DatePicker::keyPressEvent(QKeyEvent* event)
         return;
     }
     const QString typed = event->text();
-    // What the user types over the whole text is kept as typed: the date edit takes it
-    // section by section and turns a day or month that does not exist into another one.
-    if (isDigit(typed) && lineEdit()->hasSelectedText() && lineEdit()->selectedText() == lineEdit()->text()) {
-        mTyped = typed;
-        mDateBefore = date();
-    } else if (!mTyped.isEmpty() && (isDigit(typed) || isSeparator(typed)))
-        mTyped += typed;
-    else
-        mTyped.clear();
     const bool sectionEnded = std::exchange(mSectionEnded, false);
+    const Section endedEarly = std::exchange(mEndedEarly, NoSection);
     if (isSeparator(typed) && sectionEnded) {
         event->accept();
         return;
@@ -135,16 +182,43 @@ void DatePicker::keyPressEvent(QKeyEvent* event)
         QDateEdit::keyPressEvent(event);
         return;
     }
+    // The date edit ended the section after one digit, no second one making a day of this
+    // month ("3" in February's day shows "03"): the second digit the user types belongs to
+    // it, and the day the two make does not exist.
+    if (endedEarly != NoSection && endedEarly == currentSection() && !lineEdit()->hasSelectedText()) {
+        QStringList sections = lineEdit()->text().split(QLatin1Char('-'));
+        const int index = sectionIndex(endedEarly);
+        if (sections.size() == 3) {
+            sections[index] = sections.at(index).right(1) + typed;
+            const QString meant = sections.join(QLatin1Char('-'));
+            if (readText(meant, minimumDate(), maximumDate()).says == TextSays::NoDay) {
+                event->accept();
+                RefuseText(meant);
+                return;
+            }
+        }
+    }
     SelectSectionForTyping();
     const Section before = currentSection();
+    mNoDayTyped.clear();
+    mWatchingKey = true;
     QDateEdit::keyPressEvent(event);
+    mWatchingKey = false;
     mSectionEnded = currentSection() != before;
+    if (!mSectionEnded && before != YearSection && sectionText(before) == QLatin1Char('0') + typed)
+        mEndedEarly = before;
+    // The digit filled its section and the date it made names no day: no digit typed
+    // later into this section makes it one, so it is refused now. (The date edit may have
+    // put another text in its place already.)
+    const QStringList sections = mNoDayTyped.split(QLatin1Char('-'));
+    if (sections.size() == 3 && sections.at(sectionIndex(before)).size() >= sectionDigits(before))
+        RefuseText(std::exchange(mNoDayTyped, QString()));
 }
 
 void DatePicker::mousePressEvent(QMouseEvent* event)
 {
-    // The calendar opens on the date put back, not on a neighbour of the one typed.
-    if (RefuseNonexistentDate()) {
+    // The calendar opens on the date typed, or not at all when the text names no day.
+    if (!TakeShownDate()) {
         event->accept();
         return;
     }
@@ -167,10 +241,23 @@ bool DatePicker::event(QEvent* event)
     return QDateEdit::event(event);
 }
 
+void DatePicker::focusInEvent(QFocusEvent* event)
+{
+    QDateEdit::focusInEvent(event);
+    mDateBefore = date();
+    // Come back to with Shift+Tab, the picker has its year selected, as with Tab: a date is
+    // typed from its year.
+    if (event->reason() == Qt::BacktabFocusReason)
+        setSelectedSection(sectionAt(0));
+}
+
 void DatePicker::focusOutEvent(QFocusEvent* event)
 {
     mSectionEnded = false;
-    const bool refused = RefuseNonexistentDate();
+    mEndedEarly = NoSection;
+    // Leaving for a window of its own (a message, the calendar) is not leaving the picker.
+    const bool left = event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason;
+    const bool refused = left && !TakeShownDate();
     QDateEdit::focusOutEvent(event);
     if (refused && event->reason() == Qt::MouseFocusReason)
         new DropClickThatLeft;

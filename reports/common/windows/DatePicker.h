@@ -1,28 +1,39 @@
 #pragma once
 
+#include <QDate>
 #include <QDateEdit>
 
 namespace kestrune {
 
 // The date picker of every report window: shows its date as "yyyy-MM-dd" with a calendar
-// drop-down, and takes a date typed over its text as the user typed it. A plain date edit
-// only takes digits typed over a selected section: with the whole text selected, or with
-// the cursor inside a full section (after a click), it drops them, and a "-" typed after
-// a full year skips the month.
+// drop-down and is typed into section by section, as a plain date edit is; digits typed over
+// the whole text, or into a full section after a click, replace it rather than being dropped.
 //
-// A date typed whole that does not exist ("2025-02-29", "2025-13-01") is never taken as
-// another day: when the user leaves the picker (or presses Enter, or opens the calendar) the
-// picker is put back to the date it had before the typing and a message names the text
-// typed; a click that left the picker does not act.
+// What the text shows is what the picker takes. While the user types, the date stays the one
+// the picker had; the text is taken when the user leaves the picker (Tab, a click elsewhere),
+// presses Enter, steps a section with the arrow keys or opens the calendar, and when a
+// command reads the dates (TakeShownDate). A text that names a day becomes exactly that day.
+// One that names none ("2025-02-29", "2025-13-01", a day typed past the end of its month) is
+// never turned into another day: the picker keeps its date and says so, and a click that
+// left the picker does not act.
 class DatePicker : public QDateEdit {
     Q_OBJECT
 public:
     explicit DatePicker(QWidget* parent = nullptr);
 
+    // Takes the text on screen: true when it names a day, which the picker now holds; false
+    // when it names none: the picker then shows its date again and a message names the text.
+    bool TakeShownDate();
+
+    // A text that names no day is left as typed (the plain date edit would move it to a day
+    // that exists); it is not a date yet.
+    QValidator::State validate(QString& text, int& pos) const override;
+    void stepBy(int steps) override;
+
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     // Tab and Shift+Tab leave the picker (a plain date edit walks its sections with them
     // first); the left and right arrows, and a typed separator, move between the sections.
@@ -31,17 +42,21 @@ protected:
 private:
     // Selects the section the typing goes into when it would otherwise be dropped.
     void SelectSectionForTyping();
-    // When the text names a day that does not exist: puts the date back and says so; true then.
-    bool RefuseNonexistentDate();
+    // Puts the date back to the one the picker had before the typing and names the text.
+    void RefuseText(const QString& text);
 
-    // The date the picker had when the user started typing over its whole text.
+    // The date the picker had when it took the focus or last took its text.
     QDate mDateBefore;
-    // The keys typed since the whole text was typed over, as typed ("20250229").
-    QString mTyped;
+    // While a key is handled: the first text naming no day the date edit was asked to judge.
+    mutable QString mNoDayTyped;
+    bool mWatchingKey = false;
 
     // The last digit filled its section and moved on to the next one: a separator typed
     // now only ends the section that is already ended.
     bool mSectionEnded = false;
+    // The last digit was the first of its section, and the date edit ended the section
+    // with it, putting a 0 before it.
+    Section mEndedEarly = NoSection;
 };
 
 } // namespace kestrune

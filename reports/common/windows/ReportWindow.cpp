@@ -5,6 +5,7 @@
 #include "ports/Clock.h"
 #include "ports/windows/Messages.h"
 #include "reports/common/Departments.h"
+#include "reports/common/windows/DatePicker.h"
 #include "reports/common/windows/ReportGrid.h"
 #include "reports/common/ReportWindowLogic.h"
 
@@ -351,6 +352,15 @@ QString ReportWindow::ReportTitle() const
 void ReportWindow::ShowInfoBox(const QString& text)
 {
     messages().information(this, kDialogTitle, text);
+}
+
+bool ReportWindow::TakeTypedDates()
+{
+    for (DatePicker* picker : findChildren<DatePicker*>()) {
+        if (!picker->TakeShownDate())
+            return false;
+    }
+    return true;
 }
 
 bool ReportWindow::ValidateFilters(const QList<FilterCheck>& checks)

@@ -159,6 +159,11 @@ protected:
     virtual void Image2_Click([[maybe_unused]] int index) {}
     virtual void Text6_KeyPress([[maybe_unused]] int keyAscii) {}
 
+    // Every date picker of the window takes the date its text shows, so that a command reads
+    // the dates on screen; false, when a text names no day (the picker has said so), and the
+    // command does not run.
+    bool TakeTypedDates();
+
     // The filter checks of a command, in their order: at the first that fails, shows its
     // message, moves the focus and returns false; true when all pass.
     bool ValidateFilters(const QList<FilterCheck>& checks);

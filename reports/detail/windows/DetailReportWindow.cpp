@@ -217,7 +217,7 @@ bool DetailReportWindow::ExtractChargeItems(const DepartmentCodes& codes)
 
 void DetailReportWindow::Command3_Click()
 {
-    if (!ValidateFilters())
+    if (!TakeTypedDates() || !ValidateFilters())
         return;
     const BusyInputGuard busy(this);
     const DepartmentCodes codes = ParseDepartmentItem(List1->selectedItems().first());
@@ -243,7 +243,7 @@ void DetailReportWindow::Command3_Click()
 
 void DetailReportWindow::Command6_Click()
 {
-    if (mItems.isEmpty())
+    if (mItems.isEmpty() || !TakeTypedDates())
         return;
     // Every pair must be numbers from 0 to 100 summing to 100; the grid reports the first
     // that is not and opens it for editing.

@@ -291,7 +291,7 @@ void frm预开票汇总表::Command1_Click(int index)
 {
     switch (index) {
     case 0:
-        if (ValidateFilters({{DTPicker3->date() > DTPicker4->date(),
+        if (TakeTypedDates() && ValidateFilters({{DTPicker3->date() > DTPicker4->date(),
                               QStringLiteral("开票日期起始日期不能晚于截止日期，请重新选择！"), nullptr}}))
             RunPreInvoiceSummary();
         break;

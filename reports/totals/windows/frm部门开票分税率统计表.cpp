@@ -228,7 +228,7 @@ void frm部门开票分税率统计表::TreeView1_NodeCheck(QTreeWidgetItem* nod
 
 void frm部门开票分税率统计表::Command3_Click()
 {
-    if (mRunning || mLoadFailed)
+    if (mRunning || mLoadFailed || !TakeTypedDates())
         return;
     const QList<CheckedDepartment> departments = CheckedDepartments();
     if (!ValidateFilters({

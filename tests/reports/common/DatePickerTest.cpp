@@ -112,14 +112,17 @@ TEST(DatePickerArrows, StepTheSectionOfTheCursor)
     EXPECT_EQ(edit->text(), QStringLiteral("2025-07-15"));
 }
 
-// A date typed whole, then the picker left by a click on a button beside it, or by Enter.
+// A date typed, then the picker left by a click on a button beside it, or by Enter.
 struct ExistenceCase {
     const char* name;
     const char* typed;
-    // The date kept; for a date that does not exist, the one the picker had before.
+    // The date kept; for a text that names no day, the one the picker had before.
     QDate expected;
-    // The text the message names; none for a date that exists.
+    // The text the message names, as the picker showed it; none for a day that exists.
     const char* named;
+    // The text is refused as the picker is left; otherwise as soon as the digit that
+    // completes it is typed, and the typing stops there, as the user stops at the message.
+    bool refusedOnLeaving = false;
 };
 
 void PrintTo(const ExistenceCase& c, std::ostream* os)
@@ -150,10 +153,15 @@ struct PickerAndButton {
         picker->setFocus();
         ASSERT_TRUE(picker->hasFocus());
     }
-    void typeOverAll(const char* typed)
+    // Types over the whole text, key by key, until a message is shown.
+    void typeOverAll(const char* typed, const RecordingMessages& messages)
     {
         picker->findChild<QLineEdit*>()->selectAll();
-        QTest::keyClicks(picker, QString::fromLatin1(typed));
+        for (const QChar key : QString::fromLatin1(typed)) {
+            if (!messages.boxes.isEmpty())
+                return;
+            QTest::keyClicks(picker, QString(key));
+        }
     }
 };
 
@@ -163,14 +171,18 @@ const ExistenceCase kExistenceCases[] = {
     {"ShortMonthAndDay", "2025-1-5", QDate(2025, 1, 5), nullptr},
     {"LeapDay", "2024-02-29", QDate(2024, 2, 29), nullptr},
     {"LastOfApril", "2025-04-30", QDate(2025, 4, 30), nullptr},
+    {"ThirdOfFebruary", "2024-2-3", QDate(2024, 2, 3), nullptr},
     {"NoLeapDay", "2025-02-29", kBefore, "2025-02-29"},
-    {"NoLeapDayInEightDigits", "20250229", kBefore, "20250229"},
-    {"ThirtiethOfFebruary", "2024-2-30", kBefore, "2024-2-30"},
+    {"NoLeapDayInEightDigits", "20250229", kBefore, "2025-02-29"},
+    {"ThirtiethOfFebruary", "2024-2-30", kBefore, "2024-02-30"},
     {"ThirtyFirstOfApril", "2025-04-31", kBefore, "2025-04-31"},
-    {"MonthThirteen", "2025-13-01", kBefore, "2025-13-01"},
+    {"MonthThirteen", "2025-13-01", kBefore, "2025-13-15"},
     {"DayThirtyTwo", "2025-01-32", kBefore, "2025-01-32"},
-    {"MonthZero", "2025-00-10", kBefore, "2025-00-10"},
-    {"ThirtyFirstOfSeptemberWithSlashes", "2025/9/31", kBefore, "2025/9/31"},
+    {"MonthZero", "2025-00-10", kBefore, "2025-00-15"},
+    {"ThirtyFirstOfSeptemberWithSlashes", "2025/9/31", kBefore, "2025-09-31"},
+    {"MixedSeparators", "2025-1131", kBefore, "2025-11-31"},
+    {"MonthLeftHalfTyped", "2025-0", kBefore, "2025-0-15", true},
+    {"DayLeftHalfTyped", "2025-03-0", kBefore, "2025-03-0", true},
 };
 
 std::string messageFor(const char* named)
@@ -184,15 +196,16 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(shown.show());
-        shown.typeOverAll(GetParam().typed);
+        shown.typeOverAll(GetParam().typed, messages);
     }
 
     RecordingMessages messages;
     PickerAndButton shown;
 };
 
-// Leaving by a click: a date that exists is taken and the click acts; one that does not is
-// put back, named in a message, and the click does not act.
+// Leaving by a click: a day that exists is taken and the click acts; a text that names no
+// day is put back and named in a message, and a click that left a text naming no day does
+// not act.
 TEST_P(DatePickerExistence, LeftByAClick)
 {
     const ExistenceCase& c = GetParam();
@@ -201,22 +214,17 @@ TEST_P(DatePickerExistence, LeftByAClick)
 
     EXPECT_EQ(shown.picker->date(), c.expected) << shown.picker->date().toString(Qt::ISODate).toStdString();
     EXPECT_EQ(shown.picker->findChild<QLineEdit*>()->text(), c.expected.toString(QStringLiteral("yyyy-MM-dd")));
-    if (c.named) {
-        ASSERT_EQ(messages.boxes.size(), 1);
-        EXPECT_EQ(messages.boxes.first().text.toStdString(), messageFor(c.named));
+    EXPECT_EQ(messages.texts().join(QLatin1Char('\n')).toStdString(), messageFor(c.named));
+    if (c.named)
         EXPECT_EQ(messages.boxes.first().title, QStringLiteral("系统提示"));
-        EXPECT_EQ(shown.clicks, 0);
-    } else {
-        EXPECT_TRUE(messages.boxes.isEmpty()) << messages.texts().join(QLatin1Char('\n')).toStdString();
-        EXPECT_EQ(shown.clicks, 1);
-    }
+    EXPECT_EQ(shown.clicks, c.refusedOnLeaving ? 0 : 1);
     // The next click acts as usual.
     QTest::mouseClick(shown.button, Qt::LeftButton);
-    EXPECT_EQ(shown.clicks, c.named ? 1 : 2);
+    EXPECT_EQ(shown.clicks, c.refusedOnLeaving ? 1 : 2);
 }
 
-// Enter takes a date that exists; one that does not is put back and named, and the picker
-// keeps the focus for the date to be typed again.
+// Enter takes a day that exists; a text that names none is put back and named, and the
+// picker keeps the focus for the date to be typed again.
 TEST_P(DatePickerExistence, TakenWithEnter)
 {
     const ExistenceCase& c = GetParam();
@@ -236,12 +244,32 @@ TEST(DatePickerExistenceAfterEnter, PutsBackTheDateTakenLast)
     RecordingMessages messages;
     PickerAndButton shown;
     ASSERT_NO_FATAL_FAILURE(shown.show());
-    shown.typeOverAll("2025-03-01");
+    shown.typeOverAll("2025-03-01", messages);
     QTest::keyClick(shown.picker, Qt::Key_Return);
-    shown.typeOverAll("2025-02-30");
+    shown.typeOverAll("2025-02-30", messages);
     QTest::mouseClick(shown.button, Qt::LeftButton);
     EXPECT_EQ(shown.picker->date(), QDate(2025, 3, 1));
     EXPECT_EQ(messages.texts(), QStringList{QString::fromStdString(messageFor("2025-02-30"))});
+}
+
+// A text that names no day is not stepped from, nor opened in the calendar: the arrow
+// keys and the drop-down first take the text, and refuse it.
+TEST(DatePickerExistenceBeforeStepping, TheArrowKeysAndTheCalendarTakeTheTextFirst)
+{
+    for (const bool calendar : {false, true}) {
+        SCOPED_TRACE(calendar ? "calendar" : "arrow key");
+        RecordingMessages messages;
+        PickerAndButton shown;
+        ASSERT_NO_FATAL_FAILURE(shown.show());
+        shown.typeOverAll("2025-03-0", messages);
+        if (calendar)
+            QTest::mouseClick(shown.picker, Qt::LeftButton, {}, QPoint(shown.picker->width() - 5, shown.picker->height() / 2));
+        else
+            QTest::keyClick(shown.picker, Qt::Key_Up);
+        EXPECT_EQ(shown.picker->date(), kBefore) << shown.picker->date().toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(messages.texts(), QStringList{QString::fromStdString(messageFor("2025-03-0"))});
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    }
 }
 
 } // namespace
