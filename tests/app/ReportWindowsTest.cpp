@@ -9,6 +9,7 @@
 #include "support/RecordingMessages.h"
 #include "support/SqliteFixture.h"
 #include "support/TabTraversal.h"
+#include "support/TextClicks.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -115,6 +116,178 @@ TEST_F(ReportWindowsTest, EveryDatePickerRefusesATypedDateThatDoesNotExist)
         EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("输入的日期“2025-02-29”不存在，请重新输入!")});
     });
     EXPECT_EQ(pickers, 10);
+}
+
+// How the user brings the focus to a picker before typing into it.
+enum class FocusBy {
+    Opening,        // the window has just opened with the focus in the picker
+    Tab,            // Tab from the control before it
+    ShiftTab,       // Shift+Tab from the control after it
+    ClickIntoMonth, // a click into the month of the date shown
+    ClickIntoDay,   // a click into the day
+    SelectAll,      // a click into the text, then Ctrl+A
+};
+
+struct TypingPath {
+    const char* name;
+    FocusBy focusBy;
+    QDate shown;       // the date the picker shows before (Opening: the date it opens with)
+    const char* keys;  // typed key by key, until a message is shown
+    bool escape;       // Esc pressed after the keys
+    QDate taken;       // the date once the picker is left with Tab; null: the date shown before
+    const char* named; // the text the message names; none when the date is taken
+};
+
+// The date shown before, and the paths of the typing. A text that names no day is refused
+// with the date shown kept; the picker never takes a third date.
+const QDate kShown(2025, 6, 15);
+const TypingPath kTypingPaths[] = {
+    {"OpenedNoLeapDay", FocusBy::Opening, {}, "2025-02-29", false, {}, "2025-02-29"},
+    {"OpenedNoLeapDayInEightDigits", FocusBy::Opening, {}, "20250229", false, {}, "2025-02-29"},
+    {"OpenedMonthThirteen", FocusBy::Opening, {}, "2025-13-01", false, {}, nullptr},
+    {"OpenedThirtyFirstOfJune", FocusBy::Opening, {}, "2025-06-31", false, {}, "2025-06-31"},
+    {"OpenedDayThatExists", FocusBy::Opening, {}, "2025-03-01", false, QDate(2025, 3, 1), nullptr},
+    {"TabNoLeapDay", FocusBy::Tab, kShown, "2025-02-29", false, {}, "2025-02-29"},
+    {"TabMonthThirteen", FocusBy::Tab, kShown, "2025-13-01", false, {}, "2025-13-15"},
+    {"TabMixedSeparators", FocusBy::Tab, kShown, "2025-1131", false, {}, "2025-11-31"},
+    {"TabShortMonthAndDay", FocusBy::Tab, kShown, "2024-2-9", false, QDate(2024, 2, 9), nullptr},
+    {"ShiftTabNoLeapDay", FocusBy::ShiftTab, kShown, "2025-02-29", false, {}, "2025-02-29"},
+    {"ShiftTabDayThatExists", FocusBy::ShiftTab, kShown, "2024-12-31", false, QDate(2024, 12, 31), nullptr},
+    {"ClickIntoDayThirtyFirstOfJune", FocusBy::ClickIntoDay, kShown, "31", false, {}, "2025-06-31"},
+    {"ClickIntoDayFifth", FocusBy::ClickIntoDay, kShown, "05", false, QDate(2025, 6, 5), nullptr},
+    {"ClickIntoMonthOfTheThirtiethFebruary", FocusBy::ClickIntoMonth, QDate(2025, 3, 30), "02", false, {}, "2025-02-30"},
+    {"ClickIntoMonthApril", FocusBy::ClickIntoMonth, QDate(2025, 3, 30), "04", false, QDate(2025, 4, 30), nullptr},
+    {"SelectAllNoLeapDay", FocusBy::SelectAll, kShown, "2025-02-29", false, {}, "2025-02-29"},
+    {"SelectAllDayThatExists", FocusBy::SelectAll, kShown, "2023/11/30", false, QDate(2023, 11, 30), nullptr},
+    {"EscapeAfterAHalfTypedMonth", FocusBy::Tab, kShown, "2025-0", true, {}, "2025-0-15"},
+    {"EscapeAfterADayThatExists", FocusBy::Tab, kShown, "2025-03-01", true, QDate(2025, 3, 1), nullptr},
+};
+
+// Brings the focus to `picker` of `window` the way `by` says, with real keys and clicks.
+// Call with ASSERT_NO_FATAL_FAILURE.
+void FocusPicker(QWidget* window, QDateEdit* picker, FocusBy by)
+{
+    QLineEdit* edit = picker->findChild<QLineEdit*>();
+    switch (by) {
+    case FocusBy::Opening:
+        break;
+    case FocusBy::Tab:
+        picker->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        ASSERT_FALSE(picker->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        break;
+    case FocusBy::ShiftTab:
+        picker->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_FALSE(picker->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        break;
+    case FocusBy::ClickIntoMonth:
+        ASSERT_NO_FATAL_FAILURE(ClickBeforeCharacter(edit, 6));
+        break;
+    case FocusBy::ClickIntoDay:
+        ASSERT_NO_FATAL_FAILURE(ClickBeforeCharacter(edit, 9));
+        break;
+    case FocusBy::SelectAll:
+        ASSERT_NO_FATAL_FAILURE(ClickBeforeCharacter(edit, 2));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        break;
+    }
+    ASSERT_TRUE(picker->hasFocus()) << (window->focusWidget() ? window->focusWidget()->objectName().toStdString() : "");
+}
+
+// Every picker of every window, each path of the typing: what the picker holds once it is
+// left with Tab is the date typed, or the date it showed with a message naming the text.
+TEST_F(ReportWindowsTest, EveryDatePickerTakesWhatIsTypedOnEveryPathOrSaysItIsNoDay)
+{
+    for (const TypingPath& path : kTypingPaths) {
+        SCOPED_TRACE(path.name);
+        int pickers = 0;
+        for (const ReportWindowEntry& entry : reportWindows()) {
+            const QStringList names = [&] {
+                std::unique_ptr<QWidget> window(entry.create());
+                QStringList found;
+                for (const QDateEdit* picker : window->findChildren<QDateEdit*>())
+                    found << picker->objectName();
+                return found;
+            }();
+            for (const QString& name : names) {
+                SCOPED_TRACE(entry.permissionKey.toStdString() + " " + name.toStdString());
+                messages.boxes.clear();
+                // A window of its own for each picker: the opening path needs the focus it
+                // opens with.
+                std::unique_ptr<QWidget> window(entry.create());
+                window->show();
+                QApplication::setActiveWindow(window.get());
+                ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window.get(); }));
+                auto* picker = window->findChild<QDateEdit*>(name);
+                ASSERT_NE(picker, nullptr);
+                if (path.focusBy == FocusBy::Opening && !picker->hasFocus())
+                    continue;
+                ++pickers;
+                messages.boxes.clear();
+                if (path.shown.isValid())
+                    picker->setDate(path.shown);
+                const QDate before = picker->date();
+                ASSERT_NO_FATAL_FAILURE(FocusPicker(window.get(), picker, path.focusBy));
+                for (const QChar key : QString::fromLatin1(path.keys)) {
+                    if (!messages.boxes.isEmpty())
+                        break;
+                    QTest::keyClicks(QApplication::focusWidget(), QString(key));
+                }
+                if (path.escape)
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                if (picker->hasFocus())
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+
+                const QDate expected = path.taken.isValid() ? path.taken : before;
+                EXPECT_EQ(picker->date(), expected) << picker->date().toString(Qt::ISODate).toStdString();
+                EXPECT_EQ(picker->findChild<QLineEdit*>()->text(), expected.toString(QStringLiteral("yyyy-MM-dd")));
+                // The opening date is the day the test runs: a month 13 then shows its day.
+                const QString named = path.named ? QString::fromLatin1(path.named)
+                                      : path.taken.isValid() ? QString()
+                                      : before.toString(QStringLiteral("2025-13-dd"));
+                EXPECT_EQ(messages.texts(), named.isEmpty() ? QStringList()
+                                            : QStringList{QStringLiteral("输入的日期“%1”不存在，请重新输入!").arg(named)});
+            }
+        }
+        EXPECT_EQ(pickers, path.focusBy == FocusBy::Opening ? 5 : 10);
+    }
+}
+
+// A text that names no day stops each window's run command before it reads the dates,
+// whether the command's button is clicked (the focus leaves the picker) or pressed
+// without the focus leaving it: the message names the text and nothing else runs. (The
+// totals window cannot run on the bare fixture, which has no tax rates: its button is
+// disabled.)
+TEST_F(ReportWindowsTest, NoRunReadsADateWhoseTextNamesNoDay)
+{
+    QStringList covered;
+    VisitEveryDatePicker([&](QDateEdit* picker) {
+        QWidget* window = picker->window();
+        auto* run = window->findChild<QPushButton*>(QStringLiteral("Command1_0"));
+        if (!run)
+            run = window->findChild<QPushButton*>(QStringLiteral("Command3"));
+        ASSERT_NE(run, nullptr);
+        if (!run->isEnabled())
+            return;
+        covered << window->objectName() + QLatin1Char('.') + picker->objectName();
+        for (const bool click : {true, false}) {
+            SCOPED_TRACE(click ? "clicked" : "pressed with the focus in the picker");
+            messages.boxes.clear();
+            picker->setDate(kShown);
+            picker->setFocus();
+            QTest::keyClicks(picker, QStringLiteral("2025-03-0"));
+            if (click)
+                QTest::mouseClick(run, Qt::LeftButton);
+            else
+                run->click();
+            EXPECT_EQ(picker->date(), kShown) << picker->date().toString(Qt::ISODate).toStdString();
+            EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("输入的日期“2025-03-0”不存在，请重新输入!")});
+        }
+    });
+    EXPECT_EQ(covered.size(), 8) << covered.join(QLatin1Char(' ')).toStdString();
 }
 
 // A control of the window's own: not a caption, nor a part of a composite widget (a grid's

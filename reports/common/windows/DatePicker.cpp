@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 #include <utility>
@@ -85,6 +86,12 @@ DatePicker::DatePicker(QWidget* parent) : QDateEdit(parent)
 {
     setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     setCalendarPopup(true);
+    // A date set by the program, picked in the calendar or taken from the text is the one
+    // a refused text gives way to; one the date edit takes halfway through a key is not.
+    connect(this, &QDateEdit::dateChanged, this, [this](QDate date) {
+        if (!mInKey)
+            mDateBefore = date;
+    });
 }
 
 QValidator::State DatePicker::validate(QString& text, int& pos) const
@@ -96,7 +103,7 @@ QValidator::State DatePicker::validate(QString& text, int& pos) const
     const QValidator::State state = QDateEdit::validate(judged, judgedPos);
     const ReadText typed = readText(text, minimumDate(), maximumDate());
     if (typed.says == TextSays::NoDay) {
-        if (mWatchingKey && mNoDayTyped.isEmpty())
+        if (mInKey && mNoDayTyped.isEmpty())
             mNoDayTyped = text;
         return QValidator::Intermediate;
     }
@@ -139,8 +146,10 @@ void DatePicker::RefuseText(const QString& text)
 
 void DatePicker::stepBy(int steps)
 {
-    if (TakeShownDate())
-        QDateEdit::stepBy(steps);
+    if (!TakeShownDate())
+        return;
+    QDateEdit::stepBy(steps);
+    mDateBefore = date();
 }
 
 void DatePicker::SelectSectionForTyping()
@@ -161,6 +170,7 @@ void DatePicker::SelectSectionForTyping()
 
 void DatePicker::keyPressEvent(QKeyEvent* event)
 {
+    const QScopedValueRollback inKey(mInKey, true);
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         mSectionEnded = false;
         mEndedEarly = NoSection;
@@ -201,9 +211,7 @@ void DatePicker::keyPressEvent(QKeyEvent* event)
     SelectSectionForTyping();
     const Section before = currentSection();
     mNoDayTyped.clear();
-    mWatchingKey = true;
     QDateEdit::keyPressEvent(event);
-    mWatchingKey = false;
     mSectionEnded = currentSection() != before;
     if (!mSectionEnded && before != YearSection && sectionText(before) == QLatin1Char('0') + typed)
         mEndedEarly = before;
@@ -244,7 +252,6 @@ bool DatePicker::event(QEvent* event)
 void DatePicker::focusInEvent(QFocusEvent* event)
 {
     QDateEdit::focusInEvent(event);
-    mDateBefore = date();
     // Come back to with Shift+Tab, the picker has its year selected, as with Tab: a date is
     // typed from its year.
     if (event->reason() == Qt::BacktabFocusReason)

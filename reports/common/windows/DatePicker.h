@@ -45,11 +45,12 @@ private:
     // Puts the date back to the one the picker had before the typing and names the text.
     void RefuseText(const QString& text);
 
-    // The date the picker had when it took the focus or last took its text.
+    // The date a refused text gives way to: the last one set, picked, stepped to or taken.
     QDate mDateBefore;
+    // A key is being handled.
+    bool mInKey = false;
     // While a key is handled: the first text naming no day the date edit was asked to judge.
     mutable QString mNoDayTyped;
-    bool mWatchingKey = false;
 
     // The last digit filled its section and moved on to the next one: a separator typed
     // now only ends the section that is already ended.

@@ -3,6 +3,7 @@
 // date that does not exist.
 #include "reports/common/windows/DatePicker.h"
 #include "support/RecordingMessages.h"
+#include "support/TextClicks.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -16,20 +17,6 @@
 namespace kestrune {
 
 namespace {
-
-// Clicks into the picker's text just before the character at `position`, as the user
-// does with the mouse.
-void clickBefore(QLineEdit* edit, int position)
-{
-    for (int x = 0; x < edit->width(); ++x) {
-        const QPoint point(x, edit->height() / 2);
-        if (edit->cursorPositionAt(point) == position) {
-            QTest::mouseClick(edit, Qt::LeftButton, {}, point);
-            return;
-        }
-    }
-    FAIL() << "no point before character " << position;
-}
 
 struct TypingCase {
     const char* name;
@@ -78,7 +65,7 @@ TEST_P(DatePickerTyping, TakesTheDateAsTyped)
     if (c.clickBefore < 0)
         edit->selectAll();
     else
-        clickBefore(edit, c.clickBefore);
+        ASSERT_NO_FATAL_FAILURE(ClickBeforeCharacter(edit, c.clickBefore));
     QTest::keyClicks(&picker, QString::fromLatin1(c.typed));
     EXPECT_EQ(picker.date(), c.expected) << picker.date().toString(Qt::ISODate).toStdString();
 }
@@ -103,10 +90,10 @@ TEST(DatePickerArrows, StepTheSectionOfTheCursor)
     DatePicker& picker = shown.picker;
     QLineEdit* edit = shown.edit;
 
-    clickBefore(edit, 6);
+    ASSERT_NO_FATAL_FAILURE(ClickBeforeCharacter(edit, 6));
     QTest::keyClick(&picker, Qt::Key_Up);
     EXPECT_EQ(picker.date(), QDate(2026, 7, 15));
-    clickBefore(edit, 1);
+    ASSERT_NO_FATAL_FAILURE(ClickBeforeCharacter(edit, 1));
     QTest::keyClick(&picker, Qt::Key_Down);
     EXPECT_EQ(picker.date(), QDate(2025, 7, 15));
     EXPECT_EQ(edit->text(), QStringLiteral("2025-07-15"));
