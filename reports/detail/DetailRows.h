@@ -17,9 +17,10 @@ namespace kestrune {
 // PaymentMethod for a method row) and is what the tables and sums go by; the label texts
 // are only shown.
 
-// What sets a bill of the VAT invoicing detail apart from a normal bill. A bill with a
-// status shows the status's word in the payment-method column in place of its method, and
-// no amounts.
+// What sets a bill of a detail report apart from a normal bill. A bill with a status shows
+// the status's word in the payment-method column in place of its method; in the VAT
+// invoicing detail it also shows no amounts. Every bill of the pre-issued detail is
+// PreIssued.
 enum class BillStatus {
     None,              // a normal bill
     Void,              // "作废": voided, its amount not negative
@@ -79,10 +80,13 @@ struct PreIssuedRow {
     QString SpecialNo;
     QString OrdinaryNo;
     QList<Money> Amounts;
-    QString PayMethod;
+    BillStatus Status = BillStatus::None; // PreIssued on bill rows, None on the totals row
     QString Payer;
     Money Total;
     RowKind Kind = RowKind::Data;
+
+    // What the payment-method column shows: the status's word ("预开" on a bill row).
+    QString methodText() const { return BillStatusText(Status); }
 };
 
 // How a parking bill was issued, which decides the column of its number range.

@@ -166,7 +166,7 @@ ReportTable PreIssuedTable(const HeaderPlan& plan, std::shared_ptr<const QList<P
         row.set(1, r.DateText);
         row.set(2, r.SpecialNo);
         row.set(3, r.OrdinaryNo);
-        setBillEnd(row, r, r.PayMethod, at);
+        setBillEnd(row, r, r.methodText(), at);
         return row;
     }));
     return table;

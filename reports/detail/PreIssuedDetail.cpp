@@ -15,7 +15,6 @@ namespace 行 = schema::票据开票数据;
 namespace 类型 = schema::票据类型;
 
 const QString kTotalsLabel = QStringLiteral("合  计");
-const QString kPayMethod = QStringLiteral("预开");
 const QString kSpecialInvoiceCode = QStringLiteral("01");
 
 // "<issued on S to E> And (收款日期 >= <day after E> Or 收款日期 Is Null)": issued in the
@@ -57,7 +56,7 @@ struct PendingLookup {
 };
 
 // A bill's row from the first of its lines: the issue day, its number in the column its
-// type gives it, the pay method and the payer. A fully digital invoice that replaced
+// type gives it, its status and the payer. A fully digital invoice that replaced
 // another bill gets its column later, from `lookup`.
 PreIssuedRow startBillRow(const ResultSet& lines, std::optional<PendingLookup>& lookup)
 {
@@ -79,7 +78,7 @@ PreIssuedRow startBillRow(const ResultSet& lines, std::optional<PendingLookup>& 
     case Placement::Neither:
         break;
     }
-    row.PayMethod = kPayMethod;
+    row.Status = BillStatus::PreIssued;
     row.Payer = DetailPayerText(lines.value(PreIssuedColumn::Payer), lines.value(PreIssuedColumn::Address),
                                 PayerForm::Classified);
     return row;

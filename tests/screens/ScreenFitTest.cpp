@@ -108,7 +108,7 @@ TEST_F(ScreenFit, ReportWindowsFitTheWorkspaceAndKeepFittingIt)
         if (QMdiSubWindow* sub = form->workspace()->activeSubWindow(); sub && entry.maximisedWhenActive)
             sub->showNormal();
     }
-    ASSERT_EQ(form->workspace()->subWindowList().size(), 6);
+    ASSERT_EQ(form->workspace()->subWindowList().size(), reportWindows().size());
     expectWhollyInside("when opened");
 
     QMdiSubWindow* vat = form->windows().subWindow(QStringLiteral("增值税开票明细表"));

@@ -234,7 +234,7 @@ TEST(PreIssuedWorkbook, OnlyTheLastRowIsFilledAndEveryRowWraps)
     a.SpecialNo = QStringLiteral("0001");
     a.Amounts = {yuan(100), yuan(6)};
     a.Total = yuan(106);
-    a.PayMethod = QStringLiteral("预开");
+    a.Status = BillStatus::PreIssued;
     a.Payer = QStringLiteral("李四");
     PreIssuedRow b = a;
     b.DateText = QStringLiteral("2024-01-11");
@@ -268,6 +268,7 @@ TEST(PreIssuedWorkbook, OnlyTheLastRowIsFilledAndEveryRowWraps)
     EXPECT_EQ(v.text("I6"), QStringLiteral("李四"));
     EXPECT_EQ(v.text("B8"), QStringLiteral("合  计"));
     EXPECT_DOUBLE_EQ(v.number("G8"), 212);
+    EXPECT_EQ(v.text("H8"), QString());
     for (const char* c : {"A6", "I7"})
         EXPECT_FALSE(v.filled(c)) << c;
     for (const char* c : {"A8", "I8"})

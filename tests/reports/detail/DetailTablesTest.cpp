@@ -175,10 +175,11 @@ TEST(DetailTableTest, PreIssuedRowsAreAllWrittenAlike)
     bill.SpecialNo = QStringLiteral("S1");
     bill.Amounts = {M(u"70.00"), M(u"30.00"), M(u"5.66")};
     bill.Total = M(u"105.66");
-    bill.PayMethod = QStringLiteral("预开");
+    bill.Status = BillStatus::PreIssued;
     bill.Payer = QString(39, u'李');
     PreIssuedRow totals = bill;
     totals.Kind = RowKind::Total;
+    totals.Status = BillStatus::None;
     totals.DateText = QStringLiteral("合  计");
     totals.SpecialNo.clear();
     totals.Payer.clear();
@@ -192,6 +193,7 @@ TEST(DetailTableTest, PreIssuedRowsAreAllWrittenAlike)
     EXPECT_EQ(grid.rowHeight(2), kTallPayerRowTwips);
     EXPECT_EQ(grid.text(3, 1), QStringLiteral("合  计"));
     EXPECT_EQ(grid.text(3, 4), QStringLiteral("70.00"));
+    EXPECT_EQ(grid.text(3, 8), QString()); // the totals row has no status
     EXPECT_EQ(grid.effectiveAlignment(3, 9), Qt::AlignLeft | Qt::AlignVCenter);
 }
 

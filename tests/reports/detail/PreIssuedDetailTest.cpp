@@ -138,7 +138,7 @@ struct ExpectedRow {
     const char* ordinary;
     QStringList amounts; // 物业费 net, tax; 停车费 developer, property, tax
     const char* total;
-    const char* payMethod;
+    BillStatus status;
     const char* payer;
 };
 
@@ -155,19 +155,20 @@ TEST(PreIssuedDetail, MarchReportRowsAndTotals)
             out << QString::fromUtf8(s);
         return out;
     };
+    constexpr BillStatus kPre = BillStatus::PreIssued;
     // 10.60 with 0.60 tax at 30 %: net 10.00, property 3.00, developer 7.00.
     // B08: 33.33 without tax: property 9.999 -> 10.00, developer 33.33 - 10.00 = 23.33.
     const QList<ExpectedRow> expected = {
-        {"2024-03-01", "", "", L({"21.20", "0.00", "0.00", "0.00", "0.00"}), "21.20", "预开", ""},
-        {"2024-03-05", "B01", "", L({"100.00", "6.00", "7.00", "3.00", "0.60"}), "116.60", "预开", "甲乙"},
-        {"2024-03-05", "", "B01", L({"20.00", "0.00", "0.00", "0.00", "0.00"}), "20.00", "预开", ""},
-        {"2024-03-15", "", "B08", L({"0.00", "0.00", "23.33", "10.00", "0.00"}), "33.33", "预开", ""},
-        {"2024-03-16", "B09", "", L({"9.00", "1.00", "0.00", "0.00", "0.00"}), "10.00", "预开", ""},
-        {"2024-03-17", "", "B10", L({"5.00", "0.00", "0.00", "0.00", "0.00"}), "5.00", "预开", ""},
-        {"2024-03-18", "", "B11", L({"1.00", "0.00", "0.00", "0.00", "0.00"}), "1.00", "预开", ""},
-        {"2024-03-31", "", "B02", L({"50.00", "3.00", "0.00", "0.00", "0.00"}), "53.00", "预开", " 一号楼"},
+        {"2024-03-01", "", "", L({"21.20", "0.00", "0.00", "0.00", "0.00"}), "21.20", kPre, ""},
+        {"2024-03-05", "B01", "", L({"100.00", "6.00", "7.00", "3.00", "0.60"}), "116.60", kPre, "甲乙"},
+        {"2024-03-05", "", "B01", L({"20.00", "0.00", "0.00", "0.00", "0.00"}), "20.00", kPre, ""},
+        {"2024-03-15", "", "B08", L({"0.00", "0.00", "23.33", "10.00", "0.00"}), "33.33", kPre, ""},
+        {"2024-03-16", "B09", "", L({"9.00", "1.00", "0.00", "0.00", "0.00"}), "10.00", kPre, ""},
+        {"2024-03-17", "", "B10", L({"5.00", "0.00", "0.00", "0.00", "0.00"}), "5.00", kPre, ""},
+        {"2024-03-18", "", "B11", L({"1.00", "0.00", "0.00", "0.00", "0.00"}), "1.00", kPre, ""},
+        {"2024-03-31", "", "B02", L({"50.00", "3.00", "0.00", "0.00", "0.00"}), "53.00", kPre, " 一号楼"},
         // 21.20+100+20+9+5+1+50 = 206.20; 6+1+3 = 10.00; 7+23.33; 3+10; 0.60
-        {"合  计", "", "", L({"206.20", "10.00", "30.33", "13.00", "0.60"}), "260.13", "", ""},
+        {"合  计", "", "", L({"206.20", "10.00", "30.33", "13.00", "0.60"}), "260.13", BillStatus::None, ""},
     };
     ASSERT_EQ((*result).size(), expected.size());
     for (qsizetype i = 0; i < expected.size(); ++i) {
@@ -179,7 +180,7 @@ TEST(PreIssuedDetail, MarchReportRowsAndTotals)
         EXPECT_EQ(row.OrdinaryNo, QString::fromUtf8(e.ordinary));
         EXPECT_EQ(texts(row.Amounts), e.amounts);
         EXPECT_EQ(row.Total.toString(), QString::fromUtf8(e.total));
-        EXPECT_EQ(row.PayMethod, QString::fromUtf8(e.payMethod));
+        EXPECT_EQ(row.Status, e.status);
         EXPECT_EQ(row.Payer, QString::fromUtf8(e.payer));
         EXPECT_EQ(row.Kind, i + 1 == expected.size() ? RowKind::Total : RowKind::Data);
     }
