@@ -216,6 +216,7 @@ TEST_F(ReportWindowsTest, EveryDatePickerTakesWhatIsTypedOnEveryPathOrSaysItIsNo
     for (const TypingPath& path : kTypingPaths) {
         SCOPED_TRACE(path.name);
         int pickers = 0;
+        int windowsWithPickers = 0;
         for (const ReportWindowEntry& entry : reportWindows()) {
             const QStringList names = [&] {
                 std::unique_ptr<QWidget> window(entry.create());
@@ -224,6 +225,7 @@ TEST_F(ReportWindowsTest, EveryDatePickerTakesWhatIsTypedOnEveryPathOrSaysItIsNo
                     found << picker->objectName();
                 return found;
             }();
+            windowsWithPickers += names.isEmpty() ? 0 : 1;
             for (const QString& name : names) {
                 SCOPED_TRACE(entry.permissionKey.toStdString() + " " + name.toStdString());
                 messages.boxes.clear();
@@ -264,7 +266,8 @@ TEST_F(ReportWindowsTest, EveryDatePickerTakesWhatIsTypedOnEveryPathOrSaysItIsNo
                                             : QStringList{QStringLiteral("输入的日期“%1”不存在，请重新输入!").arg(named)});
             }
         }
-        EXPECT_EQ(pickers, path.focusBy == FocusBy::Opening ? 5 : 10);
+        // Each window with a date opens with the focus in its first date picker.
+        EXPECT_EQ(pickers, path.focusBy == FocusBy::Opening ? windowsWithPickers : DatePickersOfEveryWindow());
     }
 }
 
@@ -275,16 +278,17 @@ TEST_F(ReportWindowsTest, EveryDatePickerTakesWhatIsTypedOnEveryPathOrSaysItIsNo
 // disabled.)
 TEST_F(ReportWindowsTest, NoRunReadsADateWhoseTextNamesNoDay)
 {
-    QStringList covered;
+    QStringList notRun;
     VisitEveryDatePicker([&](QDateEdit* picker) {
         QWidget* window = picker->window();
         auto* run = window->findChild<QPushButton*>(QStringLiteral("Command1_0"));
         if (!run)
             run = window->findChild<QPushButton*>(QStringLiteral("Command3"));
         ASSERT_NE(run, nullptr);
-        if (!run->isEnabled())
+        if (!run->isEnabled()) {
+            notRun << window->objectName() + QLatin1Char('.') + picker->objectName();
             return;
-        covered << window->objectName() + QLatin1Char('.') + picker->objectName();
+        }
         for (const bool click : {true, false}) {
             SCOPED_TRACE(click ? "clicked" : "pressed with the focus in the picker");
             messages.boxes.clear();
@@ -299,7 +303,8 @@ TEST_F(ReportWindowsTest, NoRunReadsADateWhoseTextNamesNoDay)
             EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("输入的日期“2025-03-0”不存在，请重新输入!")});
         }
     });
-    EXPECT_EQ(covered.size(), 8) << covered.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(notRun, (QStringList{QStringLiteral("frm部门开票分税率统计表.DTPicker1"),
+                                   QStringLiteral("frm部门开票分税率统计表.DTPicker2")}));
 }
 
 // A control of the window's own: not a caption, nor a part of a composite widget (a grid's
