@@ -2,12 +2,11 @@
 
 #include "ports/windows/Messages.h"
 #include "reports/common/ReportWindowLogic.h"
+#include "reports/common/windows/DropClickThatLeft.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
-#include <QTimer>
 
 #include <utility>
 
@@ -43,24 +42,6 @@ bool NamesNoDay(const QString& typed)
     return whole.hasMatch()
         && !QDate(whole.captured(1).toInt(), whole.captured(2).toInt(), whole.captured(3).toInt()).isValid();
 }
-
-// Drops the mouse presses of the event being delivered now: the click that took the focus
-// away from a picker whose date was refused must not act as well (a run command would run
-// for a date the user did not type). Gone once the event loop takes over again.
-class DropClickThatLeft final : public QObject {
-public:
-    DropClickThatLeft()
-    {
-        qApp->installEventFilter(this);
-        QTimer::singleShot(0, this, [this] { delete this; });
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        return event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
-    }
-};
 
 } // namespace
 
