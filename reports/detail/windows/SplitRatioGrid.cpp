@@ -144,7 +144,8 @@ bool SplitRatioGrid::validateForRun()
 
 void SplitRatioGrid::MSFlexGrid2_Click(int row, int col)
 {
-    // A click of the user's has left the editor already, when it took the focus.
+    // A click that took the focus from the editor has left it already (eventFilter); one
+    // that did not, or a call from the program, leaves it here, for the clicked cell.
     if (!leaveEditor(row, col))
         return;
     if (row >= 1 && row < rowCount() && (col == DeveloperColumn || col == PropertyColumn))
