@@ -2,13 +2,12 @@
 
 #include "ports/windows/Messages.h"
 #include "reports/common/ReportWindowLogic.h"
+#include "reports/common/windows/DropClickThatLeft.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QScopedValueRollback>
-#include <QTimer>
 
 #include <utility>
 
@@ -61,24 +60,6 @@ ReadText readText(const QString& text, const QDate& least, const QDate& most)
         return {TextSays::NoDay, {}};
     return {TextSays::Day, day};
 }
-
-// Drops the mouse presses of the event being delivered now: the click that took the focus
-// away from a picker whose text was refused must not act as well (a run command would run
-// for a date the user did not type). Gone once the event loop takes over again.
-class DropClickThatLeft final : public QObject {
-public:
-    DropClickThatLeft()
-    {
-        qApp->installEventFilter(this);
-        QTimer::singleShot(0, this, [this] { delete this; });
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        return event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
-    }
-};
 
 } // namespace
 

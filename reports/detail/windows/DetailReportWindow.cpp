@@ -245,9 +245,10 @@ void DetailReportWindow::Command6_Click()
 {
     if (mItems.isEmpty() || !TakeTypedDates())
         return;
-    // Every pair must be numbers from 0 to 100 summing to 100; the grid reports the first
-    // that is not and opens it for editing.
-    if (!MSFlexGrid2->validateForRun())
+    // The run takes the ratios the grid shows: an editor still open is committed first, as
+    // when the user leaves it; then every pair must be numbers from 0 to 100 summing to 100.
+    // The grid reports what fails and opens it for editing; nothing runs then.
+    if (!MSFlexGrid2->commitEditor() || !MSFlexGrid2->validateForRun())
         return;
     const BusyInputGuard busy(this);
     Command6->setEnabled(false);

@@ -2,12 +2,19 @@
 
 #include "ports/windows/Messages.h"
 #include "reports/common/ReportWindowLogic.h"
+#include "reports/common/windows/DropClickThatLeft.h"
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QTimer>
 
 #include <array>
+#include <functional>
+#include <utility>
 
 namespace kestrune {
 
@@ -21,17 +28,56 @@ const std::array<GridAlign, 5> kAlignments = {
 
 constexpr int kEnter = 13;
 
+// The editor: tells the grid when it loses the focus, once the line edit has taken the
+// focus-out itself, so that an editor opened again at once keeps its cursor and selection.
+class CellEditor final : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+    std::function<void(Qt::FocusReason)> focusLost;
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        QLineEdit::focusOutEvent(event);
+        if (focusLost)
+            focusLost(event->reason());
+    }
+};
+
+// Whether the focus leaves by the user's doing: Tab, Shift+Tab, a click, a shortcut. The
+// window deactivating, a popup or message box opening and the grid's own moves of the
+// focus come with other reasons.
+bool LeftByUser(Qt::FocusReason reason)
+{
+    return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason
+        || reason == Qt::ShortcutFocusReason;
+}
+
 } // namespace
 
 SplitRatioGrid::SplitRatioGrid(QWidget* parent)
     : ReportGrid(parent)
-    , mEditor(new QLineEdit(this))
 {
+    auto* editor = new CellEditor(this);
+    editor->focusLost = [this](Qt::FocusReason reason) { editorLeft(reason); };
+    mEditor = editor;
     mEditor->setObjectName(QStringLiteral("txtGRD"));
     mEditor->hide();
     mEditor->installEventFilter(this);
+    // A click into the grid that takes the focus from the editor is seen where it lands:
+    // on the viewport of the grid or of one of its frozen parts.
+    viewport()->installEventFilter(this);
+    for (QTableView* part : findChildren<QTableView*>())
+        part->viewport()->installEventFilter(this);
     connect(this, &QTableWidget::cellClicked, this, &SplitRatioGrid::MSFlexGrid2_Click);
     InitSplitGrid();
+}
+
+SplitRatioGrid::~SplitRatioGrid()
+{
+    // The editor goes after the grid and may lose the focus as it goes.
+    static_cast<CellEditor*>(mEditor)->focusLost = nullptr;
 }
 
 void SplitRatioGrid::InitSplitGrid()
@@ -82,19 +128,26 @@ QList<SplitRatioRow> SplitRatioGrid::ratioRows() const
     return rows;
 }
 
+bool SplitRatioGrid::commitEditor()
+{
+    return leaveEditor(-1, -1);
+}
+
 bool SplitRatioGrid::validateForRun()
 {
     const std::optional<int> bad = FirstInvalidSplitRow(ratioRows());
     if (!bad)
         return true;
-    messages().information(window(), kDialogTitle, SplitRatioSumMessage());
-    openEditor(*bad + 1, DeveloperColumn);
+    refuse(SplitRatioSumMessage(), *bad + 1, DeveloperColumn);
     return false;
 }
 
 void SplitRatioGrid::MSFlexGrid2_Click(int row, int col)
 {
-    mEditor->hide();
+    // A click that took the focus from the editor has left it already (eventFilter); one
+    // that did not, or a call from the program, leaves it here, for the clicked cell.
+    if (!leaveEditor(row, col))
+        return;
     if (row >= 1 && row < rowCount() && (col == DeveloperColumn || col == PropertyColumn))
         openEditor(row, col);
 }
@@ -110,7 +163,41 @@ bool SplitRatioGrid::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
+    // The press of the click that took the focus from the editor into the grid: the editor
+    // is left for the cell it lands on; refused, the click does not act.
+    const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+    if (watched != mEditor && press && std::exchange(mLeftByClick, false)) {
+        const auto* view = qobject_cast<const QAbstractItemView*>(watched->parent());
+        const QModelIndex cell =
+            view ? view->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()) : QModelIndex();
+        if (!leaveEditor(cell.row(), cell.column())) {
+            new DropClickThatLeft; // for the rest of the click
+            return true;
+        }
+    }
     return ReportGrid::eventFilter(watched, event);
+}
+
+void SplitRatioGrid::editorLeft(Qt::FocusReason reason)
+{
+    // A hidden editor has nothing to leave; one hidden with its window or panel is not left.
+    if (!mEditor->isVisible() || !LeftByUser(reason))
+        return;
+    if (reason == Qt::MouseFocusReason) {
+        QWidget* to = QApplication::focusWidget();
+        if (to == this || isAncestorOf(to)) {
+            // Into the grid: the press tells which cell (eventFilter). A press that reaches
+            // no cell view (a scroll bar) leaves the editor for no cell.
+            mLeftByClick = true;
+            QTimer::singleShot(0, this, [this] {
+                if (std::exchange(mLeftByClick, false))
+                    leaveEditor(-1, -1);
+            });
+            return;
+        }
+    }
+    if (!leaveEditor(-1, -1) && reason == Qt::MouseFocusReason)
+        new DropClickThatLeft;
 }
 
 void SplitRatioGrid::keyPressEvent(QKeyEvent* event)
@@ -142,32 +229,68 @@ void SplitRatioGrid::openEditor(int row, int col)
     mEditor->selectAll();
 }
 
+void SplitRatioGrid::closeEditor()
+{
+    if (mEditor->hasFocus())
+        setFocus();
+    mEditor->hide();
+}
+
+void SplitRatioGrid::refuse(const QString& message, int row, int col)
+{
+    closeEditor();
+    messages().information(window(), kDialogTitle, message);
+    openEditor(row, col);
+}
+
+bool SplitRatioGrid::takeEditorText()
+{
+    // A text that is not a percentage from 0 to 100 is refused: the cell keeps its value
+    // and the editor opens again over it.
+    if (!StrictPercent(mEditor->text())) {
+        refuse(SplitRatioEntryMessage(), mEditRow, mEditCol);
+        return false;
+    }
+    setText(mEditRow, mEditCol, mEditor->text());
+    return true;
+}
+
+bool SplitRatioGrid::checkPairSum(int row)
+{
+    if (RatioPairSumsTo100(text(row, DeveloperColumn), text(row, PropertyColumn)))
+        return true;
+    refuse(SplitRatioSumMessage(), row, DeveloperColumn);
+    return false;
+}
+
+bool SplitRatioGrid::leaveEditor(int toRow, int toCol)
+{
+    if (mEditor->isHidden())
+        return true;
+    const int row = mEditRow;
+    const int col = mEditCol;
+    if (!takeEditorText())
+        return false;
+    closeEditor();
+    // Between the two cells of a pair the sum is checked on the way out of the pair.
+    const bool toPartner = toRow == row && toCol != col && (toCol == DeveloperColumn || toCol == PropertyColumn);
+    return col != PropertyColumn || toPartner || checkPairSum(row);
+}
+
 void SplitRatioGrid::txtGRD_KeyPress(int keyAscii)
 {
     if (keyAscii != kEnter || mEditor->isHidden() || mEditRow < 1 || mEditRow >= rowCount())
         return;
     const int row = mEditRow;
-    // A text that is not a percentage from 0 to 100 is refused: the cell keeps its value
-    // and the editor opens again over it.
-    if (!StrictPercent(mEditor->text())) {
-        mEditor->hide();
-        messages().information(window(), kDialogTitle, SplitRatioEntryMessage());
-        openEditor(row, mEditCol);
+    if (!takeEditorText())
         return;
-    }
-    setText(row, mEditCol, mEditor->text());
     if (mEditCol == DeveloperColumn) {
         openEditor(row, PropertyColumn);
         return;
     }
     // The grid takes the focus before the editor goes, so that it stays where the user is.
-    if (mEditor->hasFocus())
-        setFocus();
-    mEditor->hide();
-    if (!RatioPairSumsTo100(text(row, DeveloperColumn), text(row, PropertyColumn))) {
-        messages().information(window(), kDialogTitle, SplitRatioSumMessage());
-        openEditor(row, DeveloperColumn);
-    }
+    closeEditor();
+    checkPairSum(row);
 }
 
 } // namespace kestrune

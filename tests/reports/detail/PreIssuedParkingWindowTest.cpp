@@ -6,6 +6,7 @@
 #include "reports/detail/windows/frm票据预开明细表New.h"
 #include "support/FakeSaveDialog.h"
 #include "support/RecordingMessages.h"
+#include "support/SplitRatioEditing.h"
 #include "support/XlsxReadBack.h"
 #include "support/SqliteFixture.h"
 
@@ -263,13 +264,18 @@ TEST(ParkingWindow, RunsFromTheMenuWithTheRatiosAsSetAndPages)
 
     auto* window = main.open<frm停车费明细表New>(QStringLiteral("停车费明细表"));
     ASSERT_NE(window, nullptr);
-    auto* ratios = window->findChild<ReportGrid*>(QStringLiteral("MSFlexGrid2"));
+    auto* ratios = window->findChild<SplitRatioGrid*>(QStringLiteral("MSFlexGrid2"));
     extractAndRun(*window, QDate(2024, 3, 1), QDate(2024, 3, 31), [ratios] {
-        // The user sets 60 % for the developer and 40 % for the property company.
+        // The user types 60 % for the developer and Enter, then 40 % for the property
+        // company, and presses 开始统计 with the editor still open: the run takes both.
         ASSERT_EQ(ratios->rowCount(), 2);
-        ratios->setText(1, 2, QStringLiteral("60"));
-        ratios->setText(1, 3, QStringLiteral("40"));
+        ClickCell(*ratios, 1, SplitRatioGrid::DeveloperColumn);
+        TypeOver(ratios->editor(), QStringLiteral("60"));
+        QTest::keyClick(ratios->editor(), Qt::Key_Return);
+        TypeOver(ratios->editor(), QStringLiteral("40"));
     });
+    EXPECT_FALSE(ratios->editor()->isVisible());
+    EXPECT_EQ(ratios->text(1, SplitRatioGrid::PropertyColumn), QStringLiteral("40"));
     EXPECT_TRUE(messages.boxes.isEmpty()) << messages.texts().join(u'\n').toStdString();
 
     // Columns: 序, 纸质或全电票, 电子发票号, 停车费 (开发商60%, 物业40%, 税额9%), 合计.

@@ -1,9 +1,11 @@
 #include "reports/detail/windows/SplitRatioGrid.h"
 
-#include "support/RecordingMessages.h"
 #include "support/ChargeItems.h"
+#include "support/RecordingMessages.h"
+#include "support/SplitRatioEditing.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -12,35 +14,30 @@ namespace kestrune {
 
 namespace {
 
+// Two parking items (rows 1 and 2) and one that is not.
+ChargeItemList kItems()
+{
+    return {MakeChargeItem(QStringLiteral("07"), QStringLiteral("车位费"), QStringLiteral("停车费")),
+        MakeChargeItem(QStringLiteral("01"), QStringLiteral("物业费"), QStringLiteral("物业")),
+        MakeChargeItem(QStringLiteral("08"), QStringLiteral("临停费"), QStringLiteral("临时停车"))};
+}
+
 class SplitRatioGridTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         grid.resize(300, 200);
-        grid.setParkingItems({MakeChargeItem(QStringLiteral("07"), QStringLiteral("车位费"), QStringLiteral("停车费")),
-            MakeChargeItem(QStringLiteral("01"), QStringLiteral("物业费"), QStringLiteral("物业")),
-            MakeChargeItem(QStringLiteral("08"), QStringLiteral("临停费"), QStringLiteral("临时停车"))});
+        grid.setParkingItems(kItems());
         grid.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
     }
 
-    // Clicks a cell as the user would: on whatever widget shows it.
-    void click(int row, int col)
-    {
-        const QRect rect = grid.cellRect(row, col);
-        ASSERT_TRUE(rect.isValid());
-        QWidget* target = grid.childAt(rect.center());
-        ASSERT_NE(target, nullptr);
-        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(&grid, rect.center()));
-    }
+    void click(int row, int col) { ClickCell(grid, row, col); }
 
     void type(const QString& text)
     {
-        QLineEdit* editor = grid.editor();
-        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(editor, Qt::Key_Delete);
-        QTest::keyClicks(editor, text);
-        QTest::keyClick(editor, Qt::Key_Return);
+        TypeOver(grid.editor(), text);
+        QTest::keyClick(grid.editor(), Qt::Key_Return);
     }
 
     SplitRatioGrid grid;
@@ -147,16 +144,13 @@ INSTANTIATE_TEST_SUITE_P(Entries, SplitRatioEntry,
         EntryCase{"Empty", QString(), false}),
     [](const ::testing::TestParamInfo<EntryCase>& info) { return std::string(info.param.name); });
 
-TEST_F(SplitRatioGridTest, AClickElsewhereDropsUncommittedText)
+TEST_F(SplitRatioGridTest, AClickOutsideThePercentagesOpensNothing)
 {
-    click(1, SplitRatioGrid::PropertyColumn);
-    QTest::keyClicks(grid.editor(), QStringLiteral("5"));
     click(1, SplitRatioGrid::NameColumn);
     EXPECT_FALSE(grid.editor()->isVisible());
-    EXPECT_EQ(grid.text(1, 3), QStringLiteral("30"));
     click(2, SplitRatioGrid::SerialColumn);
     EXPECT_FALSE(grid.editor()->isVisible());
-    click(0, SplitRatioGrid::DeveloperColumn); // the header opens nothing
+    click(0, SplitRatioGrid::DeveloperColumn); // the header
     EXPECT_FALSE(grid.editor()->isVisible());
 }
 
@@ -231,6 +225,173 @@ TEST_F(SplitRatioGridTest, TheKeyboardAloneEditsAPair)
 
     QTest::keyClick(&grid, Qt::Key_Tab);
     EXPECT_TRUE(next->hasFocus());
+}
+
+// Leaving the editor of row 1 otherwise than by Enter: by Tab, Shift+Tab, a click on a button
+// of the window or on another cell. The text is committed through Enter's checks (a number
+// from 0 to 100; the pair's sum when leaving the property company's cell, unless for the
+// developer's cell of the row); a refusal shows its message, opens the editor on the failing
+// cell and keeps the leaving from acting.
+enum class Leave { Tab, Backtab, ClickButton, ClickCell };
+
+struct LeaveCase {
+    const char* name;
+    int openColumn; // row 1's cell the editor is opened on by a click
+    QString typed;  // typed over its text, without Enter
+    Leave leave;
+    int toRow, toColumn; // the cell clicked (ClickCell)
+    // Afterwards: row 1's cells, the message (none: the text was taken), the cell under the
+    // editor (-1: hidden) and its text.
+    QString developer, property, message;
+    int editorRow, editorColumn;
+    QString editorText;
+};
+
+void PrintTo(const LeaveCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+constexpr int kDev = SplitRatioGrid::DeveloperColumn;
+constexpr int kProp = SplitRatioGrid::PropertyColumn;
+
+// The grid, with rows 1 and 2 at 70 and 30, and a button after it, in an active window.
+class SplitRatioLeaving : public ::testing::TestWithParam<LeaveCase> {
+protected:
+    void SetUp() override
+    {
+        window.resize(420, 220);
+        grid->setGeometry(0, 0, 300, 200);
+        button->setGeometry(310, 10, 100, 30);
+        QObject::connect(button, &QPushButton::clicked, button, [this] { ++buttonClicks; });
+        grid->setParkingItems(kItems());
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    QWidget window;
+    SplitRatioGrid* grid = new SplitRatioGrid(&window);
+    QPushButton* button = new QPushButton(QStringLiteral("下一步"), &window);
+    int buttonClicks = 0;
+    RecordingMessages messages;
+};
+
+TEST_P(SplitRatioLeaving, CommitsThroughEntersChecksOrRefuses)
+{
+    const LeaveCase& c = GetParam();
+    QLineEdit* editor = grid->editor();
+    ClickCell(*grid, 1, c.openColumn);
+    ASSERT_TRUE(editor->hasFocus());
+    TypeOver(editor, c.typed);
+    switch (c.leave) {
+    case Leave::Tab:
+        QTest::keyClick(editor, Qt::Key_Tab);
+        break;
+    case Leave::Backtab:
+        QTest::keyClick(editor, Qt::Key_Backtab, Qt::ShiftModifier);
+        break;
+    case Leave::ClickButton:
+        ClickAndSettle(button);
+        break;
+    case Leave::ClickCell:
+        ClickCell(*grid, c.toRow, c.toColumn);
+        break;
+    }
+
+    EXPECT_EQ(grid->text(1, kDev), c.developer);
+    EXPECT_EQ(grid->text(1, kProp), c.property);
+    EXPECT_EQ(grid->text(2, kDev), QStringLiteral("70"));
+    EXPECT_EQ(grid->text(2, kProp), QStringLiteral("30"));
+    EXPECT_EQ(messages.texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+    const bool taken = c.message.isEmpty();
+    if (c.editorRow < 0) {
+        EXPECT_FALSE(editor->isVisible());
+    } else {
+        ASSERT_TRUE(editor->isVisible());
+        EXPECT_TRUE(editor->hasFocus());
+        EXPECT_EQ(grid->currentRow(), c.editorRow);
+        EXPECT_EQ(grid->currentColumn(), c.editorColumn);
+        EXPECT_EQ(editor->geometry(), grid->cellRect(c.editorRow, c.editorColumn));
+        EXPECT_EQ(editor->text(), c.editorText);
+        EXPECT_EQ(editor->selectedText(), c.editorText);
+    }
+    // Where the leaving went, only when the text was taken.
+    if (c.leave == Leave::ClickButton) {
+        EXPECT_EQ(buttonClicks, taken ? 1 : 0);
+    } else if (c.leave == Leave::Tab && taken) {
+        EXPECT_TRUE(button->hasFocus());
+    } else if (c.leave == Leave::Backtab && taken) {
+        EXPECT_TRUE(grid->hasFocus());
+    }
+}
+
+const QString kSum = QStringLiteral("分成比例总和必须等于100,请重新设置分成比例!");
+const QString kEntry = QStringLiteral("分成比例必须是0到100之间的数字,请重新输入!");
+
+INSTANTIATE_TEST_SUITE_P(Leaves, SplitRatioLeaving,
+    ::testing::Values(
+        LeaveCase{"TabTakesTheDeveloper", kDev, QStringLiteral("60"), Leave::Tab, 0, 0, QStringLiteral("60"), QStringLiteral("30"), {}, -1, -1, {}},
+        LeaveCase{"ShiftTabTakesTheDeveloper", kDev, QStringLiteral("60"), Leave::Backtab, 0, 0, QStringLiteral("60"), QStringLiteral("30"), {}, -1, -1, {}},
+        LeaveCase{"TabRefusesLetters", kDev, QStringLiteral("abc"), Leave::Tab, 0, 0, QStringLiteral("70"), QStringLiteral("30"), kEntry, 1, kDev, QStringLiteral("70")},
+        LeaveCase{"TabChecksTheSum", kProp, QStringLiteral("50"), Leave::Tab, 0, 0, QStringLiteral("70"), QStringLiteral("50"), kSum, 1, kDev, QStringLiteral("70")},
+        LeaveCase{"ButtonTakesABalancedPair", kProp, QStringLiteral("30.0"), Leave::ClickButton, 0, 0, QStringLiteral("70"), QStringLiteral("30.0"), {}, -1, -1, {}},
+        LeaveCase{"ButtonTakesTheDeveloper", kDev, QStringLiteral("100"), Leave::ClickButton, 0, 0, QStringLiteral("100"), QStringLiteral("30"), {}, -1, -1, {}},
+        LeaveCase{"ButtonRefusesLetters", kDev, QStringLiteral("abc"), Leave::ClickButton, 0, 0, QStringLiteral("70"), QStringLiteral("30"), kEntry, 1, kDev, QStringLiteral("70")},
+        LeaveCase{"ButtonRefusesOverHundred", kProp, QStringLiteral("110"), Leave::ClickButton, 0, 0, QStringLiteral("70"), QStringLiteral("30"), kEntry, 1, kProp, QStringLiteral("30")},
+        LeaveCase{"ButtonChecksTheSum", kProp, QStringLiteral("40"), Leave::ClickButton, 0, 0, QStringLiteral("70"), QStringLiteral("40"), kSum, 1, kDev, QStringLiteral("70")},
+        LeaveCase{"PartnerCellSkipsTheSum", kProp, QStringLiteral("40"), Leave::ClickCell, 1, kDev, QStringLiteral("70"), QStringLiteral("40"), {}, 1, kDev, QStringLiteral("70")},
+        LeaveCase{"PartnerCellTakesTheDeveloper", kDev, QStringLiteral("60"), Leave::ClickCell, 1, kProp, QStringLiteral("60"), QStringLiteral("30"), {}, 1, kProp, QStringLiteral("30")},
+        LeaveCase{"PartnerCellRefusesLetters", kProp, QStringLiteral("abc"), Leave::ClickCell, 1, kDev, QStringLiteral("70"), QStringLiteral("30"), kEntry, 1, kProp, QStringLiteral("30")},
+        LeaveCase{"OtherRowTakesTheDeveloper", kDev, QStringLiteral("60"), Leave::ClickCell, 2, kProp, QStringLiteral("60"), QStringLiteral("30"), {}, 2, kProp, QStringLiteral("30")},
+        LeaveCase{"OtherRowChecksTheSum", kProp, QStringLiteral("40"), Leave::ClickCell, 2, kDev, QStringLiteral("70"), QStringLiteral("40"), kSum, 1, kDev, QStringLiteral("70")},
+        LeaveCase{"OtherRowRefusesOverHundred", kDev, QStringLiteral("110"), Leave::ClickCell, 2, kProp, QStringLiteral("70"), QStringLiteral("30"), kEntry, 1, kDev, QStringLiteral("70")},
+        LeaveCase{"NameCellTakesABalancedPair", kProp, QStringLiteral("30.0"), Leave::ClickCell, 1, SplitRatioGrid::NameColumn, QStringLiteral("70"), QStringLiteral("30.0"), {}, -1, -1, {}},
+        LeaveCase{"SerialCellChecksTheSum", kProp, QStringLiteral("5"), Leave::ClickCell, 2, SplitRatioGrid::SerialColumn, QStringLiteral("70"), QStringLiteral("5"), kSum, 1, kDev, QStringLiteral("70")},
+        LeaveCase{"HeaderCellRefusesLetters", kDev, QStringLiteral("abc"), Leave::ClickCell, 0, kProp, QStringLiteral("70"), QStringLiteral("30"), kEntry, 1, kDev, QStringLiteral("70")}),
+    [](const ::testing::TestParamInfo<LeaveCase>& info) { return std::string(info.param.name); });
+
+// Enter moves the editor from the developer's cell, opened by a click, to the property
+// company's; a text refused there keeps a click back on the developer's cell from opening it.
+TEST_F(SplitRatioLeaving, ARefusedClickBackOnTheCellFirstClickedOpensNothing)
+{
+    QLineEdit* editor = grid->editor();
+    ClickCell(*grid, 1, kDev);
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_EQ(grid->currentColumn(), kProp);
+    TypeOver(editor, QStringLiteral("abc"));
+    ClickCell(*grid, 1, kDev);
+    EXPECT_EQ(messages.texts(), QStringList{kEntry});
+    EXPECT_EQ(grid->currentColumn(), kProp);
+    EXPECT_EQ(editor->text(), QStringLiteral("30"));
+    EXPECT_TRUE(editor->hasFocus());
+
+    // The next click acts again.
+    ClickCell(*grid, 2, kDev);
+    EXPECT_EQ(messages.texts(), QStringList{kEntry});
+    EXPECT_EQ(grid->currentRow(), 2);
+    EXPECT_EQ(grid->currentColumn(), kDev);
+}
+
+// The window going to the background, or a focus the program moves, leaves the editor as
+// it is: open over its cell, the text typed kept, the cell unchanged.
+TEST_F(SplitRatioLeaving, AFocusChangeNotOfTheUsersLeavesTheEditorOpen)
+{
+    QLineEdit* editor = grid->editor();
+    ClickCell(*grid, 1, kDev);
+    TypeOver(editor, QStringLiteral("abc"));
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_TRUE(editor->hasFocus());
+    button->setFocus(Qt::OtherFocusReason);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->text(), QStringLiteral("abc"));
+    EXPECT_EQ(grid->text(1, kDev), QStringLiteral("70"));
+    EXPECT_TRUE(messages.boxes.isEmpty());
 }
 
 } // namespace
