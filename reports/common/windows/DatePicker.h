@@ -9,13 +9,16 @@ namespace kestrune {
 // drop-down and is typed into section by section, as a plain date edit is; digits typed over
 // the whole text, or into a full section after a click, replace it rather than being dropped.
 //
-// What the text shows is what the picker takes. While the user types, the date stays the one
-// the picker had; the text is taken when the user leaves the picker (Tab, a click elsewhere),
-// presses Enter, steps a section with the arrow keys or opens the calendar, and when a
-// command reads the dates (TakeShownDate). A text that names a day becomes exactly that day.
-// One that names none ("2025-02-29", "2025-13-01", a day typed past the end of its month) is
-// never turned into another day: the picker keeps its date and says so, and a click that
-// left the picker does not act.
+// What the text shows is what the picker takes, and never another day. A plain date edit
+// moves a day its month lacks to the month's last day ("2025-02-29" becomes 2025-02-28, a
+// click into the month of 2025-03-30 and "02" give 2025-02-28). Here a text that names no
+// day is refused: as soon as the digit that completes it is typed ("2025-02-29",
+// "2025-13-…", "31" typed into June's day), or, when it is left half typed ("2025-0-15"), as
+// the user leaves the picker (Tab, a click elsewhere), presses Enter, steps a section with
+// the arrow keys or opens the calendar, and when a command reads the dates (TakeShownDate).
+// The picker then shows again the date it had before the typing and a message names the
+// text; a click that left the picker does not act. The year is selected when the picker is
+// come to by Tab or Shift+Tab, so a date typed whole starts with it.
 class DatePicker : public QDateEdit {
     Q_OBJECT
 public:
