@@ -5,7 +5,6 @@
 #include "db/SqlDialect.h"
 
 #include <QDeadlineTimer>
-#include <QMap>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -58,8 +57,6 @@ inline constexpr int kDefaultSqlServerPort = 1433;
 // empty login (FreeTDS then tries an integrated login as another identity), gives an error
 // that names the setting without showing its value, and where the settings are kept.
 Result<QString> composeOdbcConnectionString(const ConnectionSettings& settings);
-// Reads a connection string back into its keys (upper-cased) and values, as FreeTDS does.
-QMap<QString, QString> parseOdbcConnectionString(const QString& text);
 
 // A driver's message with the value of every password attribute ("PWD=", "Password=", in
 // any case) replaced by asterisks, whether the value is braced, quoted or bare; every other

@@ -1,6 +1,7 @@
 #include "db/Connection.h"
 #include "db/Schema.h"
 #include "support/FakeTdsServer.h"
+#include "support/OdbcConnectionString.h"
 #include "support/SqliteFixture.h"
 #include "support/CaseName.h"
 
