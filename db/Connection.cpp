@@ -107,20 +107,27 @@ namespace {
 const QString kHiddenPassword = QStringLiteral("******");
 
 // Where a connection-string value that starts at `from` ends: a braced value at the first
-// "}" that a ";" or the end of the text follows (else at the last "}"), a quoted one at its
-// closing quote (a doubled quote stays inside), a bare one at the next ";".
+// "}" that a ";" or the end of the text follows, as the driver reads it; in a message that
+// cut it short, at the first "}" that a blank follows, else at its first "}", else with the
+// text. A quoted one ends at its closing quote (a doubled quote stays inside), a bare one
+// at the next ";".
 qsizetype valueEnd(const QString& text, qsizetype from)
 {
     if (from >= text.size())
         return from;
     const QChar first = text[from];
     if (first == u'{') {
-        for (qsizetype i = from + 1; i < text.size(); ++i) {
-            if (text[i] == u'}' && (i + 1 == text.size() || text[i + 1] == u';'))
+        const qsizetype firstBrace = text.indexOf(u'}', from + 1);
+        if (firstBrace < 0)
+            return text.size();
+        qsizetype beforeBlank = -1;
+        for (qsizetype i = firstBrace; i >= 0; i = text.indexOf(u'}', i + 1)) {
+            if (i + 1 == text.size() || text[i + 1] == u';')
                 return i + 1;
+            if (beforeBlank < 0 && text[i + 1].isSpace())
+                beforeBlank = i;
         }
-        const qsizetype last = text.lastIndexOf(u'}');
-        return last > from ? last + 1 : text.size();
+        return (beforeBlank >= 0 ? beforeBlank : firstBrace) + 1;
     }
     if (first == u'"' || first == u'\'') {
         for (qsizetype i = from + 1; i < text.size(); ++i) {
@@ -138,8 +145,8 @@ qsizetype valueEnd(const QString& text, qsizetype from)
     return semi < 0 ? text.size() : semi;
 }
 
-// The ways `password` can stand after its attribute: braced as this program sends it,
-// quoted (the quote doubled inside), or bare.
+// The ways `password` can stand after its attribute: braced as this program sends it (or
+// with its closing brace cut off), quoted (the quote doubled inside), or bare.
 QStringList writtenForms(const QString& password)
 {
     if (password.isEmpty())
@@ -149,7 +156,7 @@ QStringList writtenForms(const QString& password)
         inner.replace(quote, QString(2, quote));
         return quote + inner + quote;
     };
-    return {braced(password), quoted(u'"'), quoted(u'\''), password};
+    return {braced(password), u'{' + password, quoted(u'"'), quoted(u'\''), password};
 }
 
 } // namespace
@@ -163,13 +170,18 @@ QString withoutPasswordValues(const QString& text, const QString& password)
     qsizetype copied = 0;
     for (QRegularExpressionMatchIterator it = attribute.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
-        if (match.capturedStart() < copied)
-            continue; // within a value already removed
         const qsizetype from = match.capturedEnd();
         qsizetype end = valueEnd(text, from);
         for (const QString& form : forms) {
             if (QStringView(text).sliced(from).startsWith(form))
                 end = std::max(end, from + form.size());
+        }
+        // An attribute that stands inside a value already taken out still has its whole
+        // value taken out: that value may have ended too early (a quote inside another
+        // value reads as the start of a quoted one).
+        if (match.capturedStart() < copied) {
+            copied = std::max(copied, end);
+            continue;
         }
         result += QStringView(text).sliced(copied, from - copied);
         result += kHiddenPassword;

@@ -606,6 +606,19 @@ TEST(ErrorTexts, APasswordValueIsRemovedAndNothingElse)
         // Not known: the value as a connection string holds it.
         {QStringLiteral("PWD=secret;UID=sa PWD={a}b} end"), QString(), QStringLiteral("PWD=******;UID=sa PWD=****** end")},
         {QStringLiteral("Password='x;y'"), QString(), QStringLiteral("Password=******")},
+        // A quote inside another value reads as the start of a quoted password that ends
+        // inside the real one: the real one still goes whole, and what follows it stays.
+        {QStringLiteral("UID={x PWD='};PWD={se'cret};"), QStringLiteral("se'cret"), QStringLiteral("UID={x PWD=******;")},
+        {QStringLiteral("UID={x PWD='};PWD={se'cret};"), QString(), QStringLiteral("UID={x PWD=******;")},
+        // A braced value not closed before the next ";" ends at the first "}" that a blank
+        // follows, else at its first "}", else with the text; the rest of the message stays.
+        {QStringLiteral("PWD={p;w UID=sa} Login failed {near} here}."), QStringLiteral("p;w"),
+         QStringLiteral("PWD=****** Login failed {near} here}.")},
+        {QStringLiteral("PWD={p;w UID=sa} Login failed {near} here}."), QString(),
+         QStringLiteral("PWD=****** Login failed {near} here}.")},
+        {QStringLiteral("PWD={p;w}x. Next {y}z."), QString(), QStringLiteral("PWD=******x. Next {y}z.")},
+        {QStringLiteral("PWD={p;w}x. Next {y}z."), QStringLiteral("p;w}x"), QStringLiteral("PWD=******. Next {y}z.")},
+        {QStringLiteral("failed: PWD={p;w UID=sa"), QString(), QStringLiteral("failed: PWD=******")},
         // The password's text elsewhere, or an attribute that only ends in "pwd", stays.
         {QStringLiteral("[SQL Server]Adaptive Server does not exist"), QStringLiteral("Server"),
          QStringLiteral("[SQL Server]Adaptive Server does not exist")},
