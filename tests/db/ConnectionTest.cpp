@@ -543,82 +543,6 @@ TEST(ErrorsAfterTheStart, ALockedSqliteFileSaysSo)
     db.exec(QStringLiteral("Rollback"));
 }
 
-// ---- Failures to open a connection: the cause in Chinese and the server as it was read ----
-
-// How a connection to SQL Server fails to open, provoked through the real driver stack.
-struct OpeningFailure {
-    const char* name;
-    // The fake server that makes it fail; none: `server` names what fails by itself.
-    std::optional<FakeTdsServer::Logins> fake;
-    QList<std::pair<int, QString>> refusals; // the errors the fake answers the login with
-    QString server;
-    QString described; // the whole description; "%1" stands for the server's name
-};
-
-void PrintTo(const OpeningFailure& failure, std::ostream* out)
-{
-    *out << failure.name;
-}
-
-class OpeningFailures : public ::testing::TestWithParam<OpeningFailure> {};
-
-// Each kind of failure the driver reports gets its cause in Chinese and the server as the
-// settings name it (the database too where it is part of the cause), then the driver's
-// own words, each record once; the password never shows.
-TEST_P(OpeningFailures, NameTheCauseAndTheServer)
-{
-    const OpeningFailure& failure = GetParam();
-    std::optional<FakeTdsServer> fake;
-    QString server = failure.server;
-    if (failure.fake) {
-        fake.emplace(0, *failure.fake);
-        ASSERT_TRUE(fake->isListening());
-        for (const auto& [number, message] : failure.refusals)
-            fake->refuseLoginsWith(number, message);
-        server = QStringLiteral("127.0.0.1,%1").arg(fake->port());
-    }
-    Connection c;
-    const Status opened = c.open({server, QStringLiteral("sa"), QStringLiteral("S3cret;pw"), QStringLiteral("收费")});
-    ASSERT_FALSE(opened.ok());
-    EXPECT_FALSE(c.isOpen());
-    EXPECT_EQ(opened.error().description.toStdString(), failure.described.arg(server).toStdString());
-}
-
-const QString kCannotConnect = QStringLiteral("[FreeTDS][SQL Server]Unable to connect to data source");
-const QString kUnavailable = QStringLiteral("[FreeTDS][SQL Server]Unable to connect: Adaptive Server is unavailable or does not exist");
-const QString kConnectionFailed = QStringLiteral("[FreeTDS][SQL Server]Adaptive Server connection failed");
-const QString kEndedEarly = QStringLiteral("数据库服务器在登录完成前断开了连接（服务器“%1”）：") + kCannotConnect
-                            + QStringLiteral(" [FreeTDS][SQL Server]Unexpected EOF from the server ") + kConnectionFailed;
-
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, OpeningFailures,
-    ::testing::Values(
-        OpeningFailure{"NothingListens", std::nullopt, {}, QStringLiteral("127.0.0.1,1"),
-                       QStringLiteral("无法连接数据库服务器（服务器“%1”）：") + kCannotConnect + u' ' + kUnavailable},
-        OpeningFailure{"UnknownHost", std::nullopt, {}, QStringLiteral("no-such-host.invalid"),
-                       QStringLiteral("找不到数据库服务器（服务器“%1”）：") + kCannotConnect + u' ' + kUnavailable
-                           + QStringLiteral(" [FreeTDS][SQL Server]Unknown host machine name.")},
-        OpeningFailure{"ClosedAtOnce", FakeTdsServer::Logins::CloseAtOnce, {}, {},
-                       QStringLiteral("未能与数据库服务器建立连接（服务器“%1”）：") + kCannotConnect + u' ' + kConnectionFailed},
-        OpeningFailure{"ClosedAfterTheLogin", FakeTdsServer::Logins::Refuse, {}, {}, kEndedEarly},
-        OpeningFailure{"EncryptionRequired", FakeTdsServer::Logins::RequireEncryption, {}, {}, kEndedEarly},
-        OpeningFailure{"LoginFailed", FakeTdsServer::Logins::Refuse,
-                       {{18456, QStringLiteral("Login failed for user 'sa'.")}}, {},
-                       QStringLiteral("用户名或密码不对，数据库服务器拒绝了登录（服务器“%1”，数据库“收费”）：") + kCannotConnect
-                           + QStringLiteral(" [FreeTDS][SQL Server]Login failed for user 'sa'.")},
-        OpeningFailure{"NoSuchDatabase", FakeTdsServer::Logins::Refuse,
-                       {{4060, QStringLiteral("Cannot open database \"收费\" requested by the login. The login failed.")},
-                        {18456, QStringLiteral("Login failed for user 'sa'.")}},
-                       {},
-                       QStringLiteral("数据库不存在，或这个用户名无权打开它（服务器“%1”，数据库“收费”）：") + kCannotConnect
-                           + QStringLiteral(" [FreeTDS][SQL Server]Cannot open database \"收费\" requested by the login. The login failed."
-                                            " [FreeTDS][SQL Server]Login failed for user 'sa'.")},
-        OpeningFailure{"LoginDisabled", FakeTdsServer::Logins::Refuse,
-                       {{18470, QStringLiteral("Login failed for user 'sa'. Reason: The account is disabled.")}}, {},
-                       QStringLiteral("这个用户名已被停用，数据库服务器拒绝了登录（服务器“%1”）：") + kCannotConnect
-                           + QStringLiteral(" [FreeTDS][SQL Server]Login failed for user 'sa'. Reason: The account is disabled.")}),
-    [](const ::testing::TestParamInfo<OpeningFailure>& info) { return std::string(info.param.name); });
-
 // The description of a failed open with `password` on `server`; empty when it opened.
 QString failedOpenText(const QString& server, const QString& password)
 {
@@ -726,6 +650,82 @@ TEST(ErrorsAfterTheStart, APermissionDeniedSaysSo)
     expectWorded(rows.error(), QStringLiteral("没有读取数据的权限，数据库服务器拒绝了查询（服务器“127.0.0.1,%1”，数据库“db”）：").arg(server.port()),
                  denied);
 }
+
+// ---- Failures to open a connection: the cause in Chinese and the server as it was read ----
+
+// How a connection to SQL Server fails to open, provoked through the real driver stack.
+struct OpeningFailure {
+    const char* name;
+    // The fake server that makes it fail; none: `server` names what fails by itself.
+    std::optional<FakeTdsServer::Logins> fake;
+    QList<std::pair<int, QString>> refusals; // the errors the fake answers the login with
+    QString server;
+    QString described; // the whole description; "%1" stands for the server's name
+};
+
+void PrintTo(const OpeningFailure& failure, std::ostream* out)
+{
+    *out << failure.name;
+}
+
+class OpeningFailures : public ::testing::TestWithParam<OpeningFailure> {};
+
+// Each kind of failure the driver reports gets its cause in Chinese and the server as the
+// settings name it (the database too where it is part of the cause), then the driver's
+// own words, each record once; the password never shows.
+TEST_P(OpeningFailures, NameTheCauseAndTheServer)
+{
+    const OpeningFailure& failure = GetParam();
+    std::optional<FakeTdsServer> fake;
+    QString server = failure.server;
+    if (failure.fake) {
+        fake.emplace(0, *failure.fake);
+        ASSERT_TRUE(fake->isListening());
+        for (const auto& [number, message] : failure.refusals)
+            fake->refuseLoginsWith(number, message);
+        server = QStringLiteral("127.0.0.1,%1").arg(fake->port());
+    }
+    Connection c;
+    const Status opened = c.open({server, QStringLiteral("sa"), QStringLiteral("S3cret;pw"), QStringLiteral("收费")});
+    ASSERT_FALSE(opened.ok());
+    EXPECT_FALSE(c.isOpen());
+    EXPECT_EQ(opened.error().description.toStdString(), failure.described.arg(server).toStdString());
+}
+
+const QString kCannotConnect = QStringLiteral("[FreeTDS][SQL Server]Unable to connect to data source");
+const QString kUnavailable = QStringLiteral("[FreeTDS][SQL Server]Unable to connect: Adaptive Server is unavailable or does not exist");
+const QString kConnectionFailed = QStringLiteral("[FreeTDS][SQL Server]Adaptive Server connection failed");
+const QString kEndedEarly = QStringLiteral("数据库服务器在登录完成前断开了连接（服务器“%1”）：") + kCannotConnect
+                            + QStringLiteral(" [FreeTDS][SQL Server]Unexpected EOF from the server ") + kConnectionFailed;
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, OpeningFailures,
+    ::testing::Values(
+        OpeningFailure{"NothingListens", std::nullopt, {}, QStringLiteral("127.0.0.1,1"),
+                       QStringLiteral("无法连接数据库服务器（服务器“%1”）：") + kCannotConnect + u' ' + kUnavailable},
+        OpeningFailure{"UnknownHost", std::nullopt, {}, QStringLiteral("no-such-host.invalid"),
+                       QStringLiteral("找不到数据库服务器（服务器“%1”）：") + kCannotConnect + u' ' + kUnavailable
+                           + QStringLiteral(" [FreeTDS][SQL Server]Unknown host machine name.")},
+        OpeningFailure{"ClosedAtOnce", FakeTdsServer::Logins::CloseAtOnce, {}, {},
+                       QStringLiteral("未能与数据库服务器建立连接（服务器“%1”）：") + kCannotConnect + u' ' + kConnectionFailed},
+        OpeningFailure{"ClosedAfterTheLogin", FakeTdsServer::Logins::Refuse, {}, {}, kEndedEarly},
+        OpeningFailure{"EncryptionRequired", FakeTdsServer::Logins::RequireEncryption, {}, {}, kEndedEarly},
+        OpeningFailure{"LoginFailed", FakeTdsServer::Logins::Refuse,
+                       {{18456, QStringLiteral("Login failed for user 'sa'.")}}, {},
+                       QStringLiteral("用户名或密码不对，数据库服务器拒绝了登录（服务器“%1”，数据库“收费”）：") + kCannotConnect
+                           + QStringLiteral(" [FreeTDS][SQL Server]Login failed for user 'sa'.")},
+        OpeningFailure{"NoSuchDatabase", FakeTdsServer::Logins::Refuse,
+                       {{4060, QStringLiteral("Cannot open database \"收费\" requested by the login. The login failed.")},
+                        {18456, QStringLiteral("Login failed for user 'sa'.")}},
+                       {},
+                       QStringLiteral("数据库不存在，或这个用户名无权打开它（服务器“%1”，数据库“收费”）：") + kCannotConnect
+                           + QStringLiteral(" [FreeTDS][SQL Server]Cannot open database \"收费\" requested by the login. The login failed."
+                                            " [FreeTDS][SQL Server]Login failed for user 'sa'.")},
+        OpeningFailure{"LoginDisabled", FakeTdsServer::Logins::Refuse,
+                       {{18470, QStringLiteral("Login failed for user 'sa'. Reason: The account is disabled.")}}, {},
+                       QStringLiteral("这个用户名已被停用，数据库服务器拒绝了登录（服务器“%1”）：") + kCannotConnect
+                           + QStringLiteral(" [FreeTDS][SQL Server]Login failed for user 'sa'. Reason: The account is disabled.")}),
+    [](const ::testing::TestParamInfo<OpeningFailure>& info) { return std::string(info.param.name); });
 
 } // namespace
 
