@@ -20,6 +20,8 @@
 #include <sqlext.h>
 
 #include <algorithm>
+#include <optional>
+#include <span>
 #include <utility>
 
 namespace kestrune {
@@ -51,6 +53,20 @@ DbError settingError(const ConnectionSettings& settings, const QString& text)
     return DbError{-1, QStringLiteral("%1。设置文件：%2").arg(text, settings.source)};
 }
 
+// A failure's description: the cause in the user's words, where it happened, and the
+// driver's own text when there is one.
+QString described(QStringView cause, const QString& place, const QString& driverText = {})
+{
+    const QString text = QStringLiteral("%1（%2）").arg(cause, place);
+    return driverText.isEmpty() ? text : text + QStringLiteral("：") + driverText;
+}
+
+// The server as the settings name it, in a message.
+QString serverPlace(const QString& server)
+{
+    return QStringLiteral("服务器“%1”").arg(server);
+}
+
 const QString kNoSqlitePath = QStringLiteral("没有指定数据库文件（Svr 设置的 sqlite: 之后缺少文件路径）");
 
 } // namespace
@@ -65,8 +81,10 @@ Result<QString> composeOdbcConnectionString(const ConnectionSettings& settings)
     };
     for (const auto& [label, value] : values) {
         if (value->contains(kBracedValueEnd)) {
-            return settingError(settings, QStringLiteral("设置中的%1含有“};”（右花括号后紧接分号），数据库驱动无法原样传送，请修改这项设置")
-                                              .arg(label));
+            const QString text =
+                QStringLiteral("设置中的%1含有“};”（右花括号后紧接分号），数据库驱动无法原样传送，请修改这项设置").arg(label);
+            // The server is named as it was read; no other value is shown.
+            return settingError(settings, value == &settings.server ? described(text, serverPlace(settings.server)) : text);
         }
     }
     if (settings.server.isEmpty())
@@ -102,54 +120,32 @@ Result<QString> composeOdbcConnectionString(const ConnectionSettings& settings)
     return pairs.join(u';') + u';';
 }
 
-QMap<QString, QString> parseOdbcConnectionString(const QString& text)
-{
-    QMap<QString, QString> keys;
-    qsizetype i = 0;
-    while (i < text.size()) {
-        const qsizetype eq = text.indexOf(u'=', i);
-        if (eq < 0)
-            break;
-        const QString key = text.mid(i, eq - i).trimmed().toUpper();
-        i = eq + 1;
-        QString value;
-        if (i < text.size() && text[i] == u'{') {
-            ++i;
-            // The value ends at the first "};", or with a "}" that ends the text.
-            qsizetype end = text.indexOf(kBracedValueEnd, i);
-            if (end < 0)
-                end = text.endsWith(u'}') ? text.size() - 1 : text.size();
-            value = text.mid(i, end - i);
-            i = end + 2;
-        } else {
-            const qsizetype semi = text.indexOf(u';', i);
-            value = text.mid(i, (semi < 0 ? text.size() : semi) - i);
-            i = semi < 0 ? text.size() : semi + 1;
-        }
-        keys.insert(key, value);
-    }
-    return keys;
-}
-
 namespace {
 
 const QString kHiddenPassword = QStringLiteral("******");
 
 // Where a connection-string value that starts at `from` ends: a braced value at the first
-// "}" that a ";" or the end of the text follows (else at the last "}"), a quoted one at its
-// closing quote (a doubled quote stays inside), a bare one at the next ";".
+// "}" that a ";" or the end of the text follows, as the driver reads it; in a message that
+// cut it short, at the first "}" that a blank follows, else at its first "}", else with the
+// text. A quoted one ends at its closing quote (a doubled quote stays inside), a bare one
+// at the next ";".
 qsizetype valueEnd(const QString& text, qsizetype from)
 {
     if (from >= text.size())
         return from;
     const QChar first = text[from];
     if (first == u'{') {
-        for (qsizetype i = from + 1; i < text.size(); ++i) {
-            if (text[i] == u'}' && (i + 1 == text.size() || text[i + 1] == u';'))
+        const qsizetype firstBrace = text.indexOf(u'}', from + 1);
+        if (firstBrace < 0)
+            return text.size();
+        qsizetype beforeBlank = -1;
+        for (qsizetype i = firstBrace; i >= 0; i = text.indexOf(u'}', i + 1)) {
+            if (i + 1 == text.size() || text[i + 1] == u';')
                 return i + 1;
+            if (beforeBlank < 0 && text[i + 1].isSpace())
+                beforeBlank = i;
         }
-        const qsizetype last = text.lastIndexOf(u'}');
-        return last > from ? last + 1 : text.size();
+        return (beforeBlank >= 0 ? beforeBlank : firstBrace) + 1;
     }
     if (first == u'"' || first == u'\'') {
         for (qsizetype i = from + 1; i < text.size(); ++i) {
@@ -167,8 +163,8 @@ qsizetype valueEnd(const QString& text, qsizetype from)
     return semi < 0 ? text.size() : semi;
 }
 
-// The ways `password` can stand after its attribute: braced as this program sends it,
-// quoted (the quote doubled inside), or bare.
+// The ways `password` can stand after its attribute: braced as this program sends it (or
+// with its closing brace cut off), quoted (the quote doubled inside), or bare.
 QStringList writtenForms(const QString& password)
 {
     if (password.isEmpty())
@@ -178,7 +174,7 @@ QStringList writtenForms(const QString& password)
         inner.replace(quote, QString(2, quote));
         return quote + inner + quote;
     };
-    return {braced(password), quoted(u'"'), quoted(u'\''), password};
+    return {braced(password), u'{' + password, quoted(u'"'), quoted(u'\''), password};
 }
 
 } // namespace
@@ -192,13 +188,18 @@ QString withoutPasswordValues(const QString& text, const QString& password)
     qsizetype copied = 0;
     for (QRegularExpressionMatchIterator it = attribute.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
-        if (match.capturedStart() < copied)
-            continue; // within a value already removed
         const qsizetype from = match.capturedEnd();
         qsizetype end = valueEnd(text, from);
         for (const QString& form : forms) {
             if (QStringView(text).sliced(from).startsWith(form))
                 end = std::max(end, from + form.size());
+        }
+        // An attribute that stands inside a value already taken out still has its whole
+        // value taken out: that value may have ended too early (a quote inside another
+        // value reads as the start of a quoted one).
+        if (match.capturedStart() < copied) {
+            copied = std::max(copied, end);
+            continue;
         }
         result += QStringView(text).sliced(copied, from - copied);
         result += kHiddenPassword;
@@ -241,61 +242,109 @@ void Connection::close()
 namespace {
 
 // The causes users meet most, in their words, put before the driver's own text.
-const QString kDamagedFile = QStringLiteral("数据库文件已损坏");
-const QString kNotADatabase = QStringLiteral("不是数据库文件");
-const QString kUnreadableFile = QStringLiteral("无法读取数据库文件");
-const QString kFileDenied = QStringLiteral("没有读取数据库文件的权限");
-const QString kServerUnreachable = QStringLiteral("无法连接数据库服务器");
-const QString kServerNotFound = QStringLiteral("找不到数据库服务器");
-const QString kFileLocked = QStringLiteral("数据库文件正被其他程序锁定");
-const QString kConnectionLost = QStringLiteral("与数据库服务器的连接已断开");
-const QString kServerDenied = QStringLiteral("没有读取数据的权限，数据库服务器拒绝了查询");
+constexpr QStringView kDamagedFile = u"数据库文件已损坏";
+constexpr QStringView kNotADatabase = u"不是数据库文件";
+constexpr QStringView kUnreadableFile = u"无法读取数据库文件";
+constexpr QStringView kFileDenied = u"没有读取数据库文件的权限";
+constexpr QStringView kFileLocked = u"数据库文件正被其他程序锁定";
+constexpr QStringView kConnectionLost = u"与数据库服务器的连接已断开";
+constexpr QStringView kServerDenied = u"没有读取数据的权限，数据库服务器拒绝了查询";
+constexpr QStringView kNotOpened = u"无法打开数据库连接";
 
-// The cause of an SQLite failure by its primary result code; empty for the others. A
+// A failure's cause in the user's words, and whether the database it concerns is named
+// with the server.
+struct Cause {
+    QStringView text;
+    bool namesDatabase = false;
+};
+
+// The cause of an SQLite failure by its primary result code; none for the others. A
 // statement stopped for its time-out (SQLITE_INTERRUPT) is worded where it is stopped.
-QString sqliteCause(int code)
+std::optional<Cause> sqliteCause(int code)
 {
     switch (code & 0xff) {
     case SQLITE_CORRUPT:
-        return kDamagedFile;
+        return Cause{kDamagedFile};
     case SQLITE_NOTADB:
-        return kNotADatabase;
+        return Cause{kNotADatabase};
     case SQLITE_CANTOPEN:
     case SQLITE_IOERR:
-        return kUnreadableFile;
+        return Cause{kUnreadableFile};
     case SQLITE_PERM:
     case SQLITE_AUTH:
-        return kFileDenied;
+        return Cause{kFileDenied};
     case SQLITE_BUSY: // another program holds a write lock past the driver's busy wait
-        return kFileLocked;
+        return Cause{kFileLocked};
     default:
-        return QString();
+        return std::nullopt;
     }
 }
 
-// The cause of a SQL Server failure by the server's error number or FreeTDS's own message
-// number; empty for the others.
-QString sqlServerCause(int number)
+// A kind of SQL Server failure: the number the server or FreeTDS gives it, the words by
+// which FreeTDS's text names it (empty: known by its number only), and its cause.
+struct FailureKind {
+    int number;
+    QLatin1String words;
+    Cause cause;
+};
+
+// The ways opening a connection to SQL Server fails. The driver reports a failure as a
+// list of records, of which Qt gives the number of the last only; an earlier record's
+// words say more ("Unexpected EOF from the server" before "Adaptive Server connection
+// failed" when the server closes the connection during the login or the start of its
+// encryption; a missing database before the refused login), so the kinds are looked for
+// in this order, each by its number or by its words.
+const FailureKind kOpeningFailures[] = {
+    // The server's refusals of the login.
+    {4060, QLatin1String("Cannot open database"), {u"数据库不存在，或这个用户名无权打开它", true}},
+    {4064, QLatin1String("Cannot open user default database"), {u"无法打开这个用户名的默认数据库", true}},
+    {916, QLatin1String("is not able to access the database"), {u"这个用户名无权打开数据库", true}},
+    {18486, QLatin1String("account is currently locked out"), {u"这个用户名已被锁定，数据库服务器拒绝了登录"}},
+    {18470, QLatin1String("account is disabled"), {u"这个用户名已被停用，数据库服务器拒绝了登录"}},
+    {18487, QLatin1String("password of the account has expired"), {u"这个用户名的密码已过期，数据库服务器拒绝了登录"}},
+    {18488, QLatin1String("password of the account must be changed"), {u"这个用户名的密码须先修改，数据库服务器拒绝了登录"}},
+    {18452, QLatin1String("login is from an untrusted domain"), {u"数据库服务器不接受这种登录方式"}},
+    {18456, QLatin1String("Login failed for user"), {u"用户名或密码不对，数据库服务器拒绝了登录", true}},
+    // FreeTDS's own messages.
+    {2500, QLatin1String("Both port and instance specified"), {u"服务器名同时写了实例名和端口，只能写其中之一"}},
+    {20214, QLatin1String("Local configuration error"), {u"本机的数据库驱动设置有误"}},
+    {20012, QLatin1String("Server name not found in configuration files"), {u"找不到数据库服务器"}},
+    {20013, QLatin1String("Unknown host machine name"), {u"找不到数据库服务器"}},
+    {20003, QLatin1String("Adaptive Server connection timed out"), {u"连接数据库服务器超时"}},
+    {20017, QLatin1String("Unexpected EOF from the server"), {u"数据库服务器在登录完成前断开了连接"}},
+    {20004, QLatin1String("Read from the server failed"), {u"数据库服务器在登录完成前断开了连接"}},
+    {20006, QLatin1String("Write to the server failed"), {u"数据库服务器在登录完成前断开了连接"}},
+    {20146, QLatin1String("Unrecognized TDS version"), {u"数据库服务器的版本不受支持"}},
+    {20210, QLatin1String("Negotiated login attempt failed"), {u"登录数据库服务器失败"}},
+    {20014, QLatin1String("Login incorrect"), {u"登录数据库服务器失败"}},
+    {20008, QLatin1String("Unable to open socket"), {u"无法连接数据库服务器"}},
+    {20009, QLatin1String("Adaptive Server is unavailable or does not exist"), {u"无法连接数据库服务器"}},
+    // Alone, as when the server closes the connection before it answers at all.
+    {20002, QLatin1String("Adaptive Server connection failed"), {u"未能与数据库服务器建立连接"}},
+};
+
+// The ways a statement fails on an open connection that have a cause of their own, by
+// number.
+const FailureKind kStatementFailures[] = {
+    {229, {}, {kServerDenied, true}},   // the permission was denied on an object
+    {230, {}, {kServerDenied, true}},   // ... on a column
+    {262, {}, {kServerDenied, true}},   // ... in the database
+    {297, {}, {kServerDenied, true}},   // the user has no permission to perform the action
+    {916, {}, {kServerDenied, true}},   // the login cannot access the database
+    {20004, {}, {kConnectionLost}},     // read from the server failed
+    {20006, {}, {kConnectionLost}},     // write to the server failed
+    {20017, {}, {kConnectionLost}},     // unexpected EOF from the server
+    {20047, {}, {kConnectionLost}},     // the connection is dead
+};
+
+// The first kind of `kinds` that `number` or the driver's `text` names.
+std::optional<Cause> causeAmong(std::span<const FailureKind> kinds, int number, const QString& text)
 {
-    switch (number) {
-    case 229: // the permission was denied on an object
-    case 230: // ... on a column
-    case 262: // ... in the database
-    case 297: // the user has no permission to perform the action
-    case 916: // the login cannot access the database
-        return kServerDenied;
-    case 20009: // unable to connect: the server is unavailable or does not exist
-        return kServerUnreachable;
-    case 20013: // unknown host machine name: the server's name does not resolve
-        return kServerNotFound;
-    case 20004: // read from the server failed
-    case 20006: // write to the server failed
-    case 20017: // unexpected EOF from the server
-    case 20047: // the connection is dead
-        return kConnectionLost;
-    default:
-        return QString();
+    for (const FailureKind& kind : kinds) {
+        if (kind.number == number || (!kind.words.isEmpty() && text.contains(kind.words)))
+            return kind.cause;
     }
+    return std::nullopt;
 }
 
 // Whether the driver found the open ODBC connection dead (the server went away or the
@@ -327,9 +376,43 @@ QString withoutRepeatedRecords(const QString& text)
     return records.join(u' ');
 }
 
+// The cause of a failure the driver reports with `number` and `text`, while the connection
+// is being opened or (`opening` false) when a statement fails on it; `dead`: the driver
+// found the open connection dead. None for a statement failure without a cause of its own.
+std::optional<Cause> causeOf(const SqlDialect& dialect, int number, const QString& text, bool opening, bool dead)
+{
+    if (!dialect.isSqlServer()) {
+        const std::optional<Cause> cause = sqliteCause(number);
+        return cause || !opening ? cause : Cause{kUnreadableFile};
+    }
+    if (opening)
+        return causeAmong(kOpeningFailures, number, text).value_or(Cause{kNotOpened});
+    if (const std::optional<Cause> cause = causeAmong(kStatementFailures, number, text))
+        return cause;
+    // The server went away or the network dropped; the driver's messages then often say
+    // no more than "Unknown error".
+    if (dead)
+        return Cause{kConnectionLost};
+    return std::nullopt;
+}
+
 } // namespace
 
-DbError Connection::errorFrom(const QSqlError& error) const
+QString Connection::place(bool withDatabase) const
+{
+    if (!mDialect.isSqlServer())
+        return QStringLiteral("路径“%1”").arg(mSqlitePath);
+    if (!withDatabase)
+        return serverPlace(mServer);
+    return serverPlace(mServer) + QStringLiteral("，数据库“%1”").arg(mDatabase);
+}
+
+bool Connection::connectionDead() const
+{
+    return mRegistered && mDialect.isSqlServer() && odbcConnectionDead(database());
+}
+
+DbError Connection::errorFrom(const QSqlError& error, bool opening) const
 {
     DbError result;
     bool numeric = false;
@@ -343,16 +426,9 @@ DbError Connection::errorFrom(const QSqlError& error) const
         description = error.driverText().trimmed();
     description = withoutRepeatedRecords(description);
     description = withoutPasswordValues(description, mSecret);
-    // The cause in the user's words first, then the driver's text.
-    if (mDialect.isSqlServer()) {
-        QString cause = sqlServerCause(result.number);
-        if (cause.isEmpty() && mRegistered && odbcConnectionDead(database()))
-            cause = kConnectionLost;
-        if (!cause.isEmpty())
-            description = cause + QStringLiteral("：") + description;
-    } else if (const QString cause = sqliteCause(result.number); !cause.isEmpty()) {
-        description = QStringLiteral("%1（%2）：%3").arg(cause, mSqlitePath, description);
-    }
+    // The cause in the user's words and where it happened first, then the driver's text.
+    if (const std::optional<Cause> cause = causeOf(mDialect, result.number, description, opening, !opening && connectionDead()))
+        description = described(cause->text, place(cause->namesDatabase), description);
     result.description = description;
     return result;
 }
@@ -368,26 +444,22 @@ Status Connection::openSqlite(const QString& path)
     if (path.isEmpty())
         return DbError{-1, kNoSqlitePath};
     if (file.isDir())
-        return DbError{-1, QStringLiteral("不是数据库文件，而是一个文件夹：%1").arg(path)};
+        return DbError{-1, described(u"不是数据库文件，而是一个文件夹", place())};
     if (!file.exists())
-        return DbError{-1, QStringLiteral("数据库文件不存在：%1").arg(path)};
+        return DbError{-1, described(u"数据库文件不存在", place())};
     if (file.size() == 0)
-        return DbError{-1, QStringLiteral("数据库文件是空文件，不是数据库：%1").arg(path)};
+        return DbError{-1, described(u"数据库文件是空文件，不是数据库", place())};
     // The QSqlDatabase handle lives only inside this block, so that a failed open can
     // remove the connection afterwards without Qt warning that it is still in use.
     const Status opened = [&]() -> Status {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), mName);
         mRegistered = true;
         if (!db.isValid())
-            return DbError{-1, QStringLiteral("SQLite 数据库驱动不可用")};
+            return DbError{-1, described(u"SQLite 数据库驱动不可用", place())};
         db.setDatabaseName(path);
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (!db.open()) {
-            DbError error = errorFrom(db.lastError());
-            if (!error.description.contains(path))
-                error.description = QStringLiteral("%1 (%2)").arg(error.description, path);
-            return error;
-        }
+        if (!db.open())
+            return errorFrom(db.lastError(), true);
         return {};
     }();
     if (!opened)
@@ -408,6 +480,8 @@ Status Connection::open(const ConnectionSettings& settings)
 
     close();
     mDialect = SqlDialect::sqlServer();
+    mServer = settings.server;
+    mDatabase = settings.database;
     // A setting at fault is reported as such, whether or not the driver is there.
     const Result<QString> text = composeOdbcConnectionString(settings);
     if (!text)
@@ -416,7 +490,7 @@ Status Connection::open(const ConnectionSettings& settings)
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), mName);
         mRegistered = true;
         if (!db.isValid())
-            return DbError{-1, QStringLiteral("ODBC 数据库驱动不可用")};
+            return DbError{-1, described(u"ODBC 数据库驱动不可用", place())};
         mSecret = settings.password;
         db.setDatabaseName(*text);
         db.setConnectOptions(
@@ -426,7 +500,7 @@ Status Connection::open(const ConnectionSettings& settings)
         // The connection text holds the password; it is not kept once the connection is open.
         db.setDatabaseName(QString());
         if (!ok)
-            return errorFrom(db.lastError());
+            return errorFrom(db.lastError(), true);
         return {};
     }();
     mSecret.clear();
@@ -444,14 +518,15 @@ Status Connection::checkReportTables()
     const Status probed = ReadEachRow(*this, probe.build(), kListQueryTimeout, none);
     if (probed)
         return {};
-    if (mDialect.isSqlServer()) {
-        DbError error = probed.error();
-        error.description = QStringLiteral("无法读取%1表：%2").arg(schema::票据开票数据::表, error.description);
+    // A connection lost, a file that is not a database, damaged or unreadable: the error
+    // names the cause.
+    const DbError& error = probed.error();
+    if (causeOf(mDialect, error.number, error.description, false, connectionDead()))
         return error;
-    }
-    // A file that is not a database, damaged or unreadable: the error names the cause.
-    if (!sqliteCause(probed.error().number).isEmpty())
-        return probed.error();
+    const QString unreadable = QStringLiteral("无法读取%1表").arg(schema::票据开票数据::表);
+    // On SQL Server the database named in the settings may be the wrong one.
+    if (mDialect.isSqlServer())
+        return DbError{error.number, described(unreadable, place(true), error.description)};
     QueryBuilder table(mDialect);
     table.sql(QStringLiteral("Select Count(*) From sqlite_master Where sqlite_master.type In ('table','view') And sqlite_master.name="))
         .value(schema::票据开票数据::表);
@@ -459,11 +534,10 @@ Status Connection::checkReportTables()
     const Status counted = ReadEachRow(*this, table.build(), kListQueryTimeout,
                                        [&](const ResultSet& row) { missing = row.value(0).toInt() == 0; });
     if (counted && missing)
-        return DbError{-1, QStringLiteral("数据库中缺少%1表：%2").arg(schema::票据开票数据::表, mSqlitePath)};
+        return DbError{-1, described(QStringLiteral("数据库中缺少%1表").arg(schema::票据开票数据::表), place())};
     const Status again = ReadEachRow(*this, probe.build(), kListQueryTimeout, none);
-    DbError error = again ? DbError() : again.error();
-    error.description = QStringLiteral("无法读取%1表（%2）：%3").arg(schema::票据开票数据::表, mSqlitePath, error.description);
-    return error;
+    const DbError last = again ? DbError() : again.error();
+    return DbError{last.number, described(unreadable, place(), last.description)};
 }
 
 namespace {
@@ -566,7 +640,7 @@ bool ResultSet::runTimed(bool (QSqlQuery::*step)())
 void ResultSet::fail(const QSqlError& error)
 {
     mFailed = true;
-    mError = mConnection.errorFrom(error);
+    mError = mConnection.errorFrom(error, false);
     if (mTimedOut) {
         mError.description =
             QStringLiteral("查询超时：数据库在 %1 秒内没有给出结果，查询已停止（%2）").arg(mTimeoutSeconds).arg(mError.description);

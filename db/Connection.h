@@ -5,7 +5,6 @@
 #include "db/SqlDialect.h"
 
 #include <QDeadlineTimer>
-#include <QMap>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -58,8 +57,6 @@ inline constexpr int kDefaultSqlServerPort = 1433;
 // empty login (FreeTDS then tries an integrated login as another identity), gives an error
 // that names the setting without showing its value, and where the settings are kept.
 Result<QString> composeOdbcConnectionString(const ConnectionSettings& settings);
-// Reads a connection string back into its keys (upper-cased) and values, as FreeTDS does.
-QMap<QString, QString> parseOdbcConnectionString(const QString& text);
 
 // A driver's message with the value of every password attribute ("PWD=", "Password=", in
 // any case) replaced by asterisks, whether the value is braced, quoted or bare; every other
@@ -76,8 +73,11 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    // Opens the backend that `settings.server` names. On failure returns the error; the
-    // connection then stays closed.
+    // Opens the backend that `settings.server` names. On failure returns the error, which
+    // gives the cause in the user's words and names where the connection was to go (the
+    // server as the settings name it, with the database where it is part of the cause, or
+    // the SQLite file) before the driver's own words, never the password; the connection
+    // then stays closed.
     Status open(const ConnectionSettings& settings);
     Status openSqlite(const QString& path);
     void close();
@@ -88,7 +88,8 @@ public:
 
     // Checks that the open database is one the reports can read: it answers a cheap query
     // on the invoice lines, a table every report reads. On failure the error names the
-    // cause (for an SQLite file: not a database, damaged, lacking the table).
+    // cause (for an SQLite file: not a database, damaged, lacking the table) and the
+    // server and database, or the file.
     Status checkReportTables();
 
     // Called with each statement just before it runs, and the time-out it runs under; the
@@ -100,9 +101,18 @@ public:
 
 private:
     friend class ResultSet;
-    DbError errorFrom(const class QSqlError& error) const;
+    // The driver's error with its cause and where it happened, while the connection is
+    // being opened or (`opening` false) when a statement fails on it.
+    DbError errorFrom(const class QSqlError& error, bool opening) const;
+    // Where the connection goes, for a message: the server as the settings name it (and
+    // the database, when it matters to the cause), or the SQLite file.
+    QString place(bool withDatabase = false) const;
+    // Whether the driver found the open SQL Server connection dead.
+    bool connectionDead() const;
 
     QString mName;
+    QString mServer;     // the server and database as the settings name them, for messages
+    QString mDatabase;
     QString mSqlitePath; // the file an SQLite connection reads, for its messages
     bool mRegistered = false; // added to Qt's list of connections
     SqlDialect mDialect;

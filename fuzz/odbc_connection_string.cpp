@@ -6,6 +6,7 @@
 #include "FuzzInput.h"
 
 #include "db/Connection.h"
+#include "support/OdbcConnectionString.h"
 
 #include <algorithm>
 

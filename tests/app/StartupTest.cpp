@@ -234,19 +234,23 @@ TEST_F(StartupTest, ADatabaseTheReportsCannotReadEndsTheStartWithItsCause)
         file.write(QByteArray(3000, char(0xee)));
     }
 
+    const auto at = [](const QString& path) { return QStringLiteral("（路径“%1”）").arg(path); };
     const struct {
         QString server;
-        QString cause;
+        QString described; // whole, or the start of it when the driver's words follow
+        bool driverWordsFollow = false;
     } cases[] = {
-        {QStringLiteral("sqlite:"), QStringLiteral("没有指定数据库文件")},
-        {QStringLiteral("sqlite:") + mDir.filePath(QStringLiteral("missing.sqlite")), QStringLiteral("数据库文件不存在")},
-        {QStringLiteral("sqlite:") + folder, QStringLiteral("不是数据库文件，而是一个文件夹")},
-        {QStringLiteral("sqlite:") + empty, QStringLiteral("数据库文件是空文件")},
-        {QStringLiteral("sqlite:") + garbage, QStringLiteral("不是数据库文件")},
-        {QStringLiteral("sqlite:") + damaged, QStringLiteral("数据库文件已损坏")},
-        {QStringLiteral("sqlite:") + otherTables, QStringLiteral("数据库中缺少票据开票数据表")},
+        {QStringLiteral("sqlite:"), QStringLiteral("没有指定数据库文件（Svr 设置的 sqlite: 之后缺少文件路径）。设置文件：")
+                                        + QDir::toNativeSeparators(mDir.filePath(QStringLiteral("Vollmark.ini")))},
+        {QStringLiteral("sqlite:") + mDir.filePath(QStringLiteral("missing.sqlite")),
+         QStringLiteral("数据库文件不存在") + at(mDir.filePath(QStringLiteral("missing.sqlite")))},
+        {QStringLiteral("sqlite:") + folder, QStringLiteral("不是数据库文件，而是一个文件夹") + at(folder)},
+        {QStringLiteral("sqlite:") + empty, QStringLiteral("数据库文件是空文件，不是数据库") + at(empty)},
+        {QStringLiteral("sqlite:") + garbage, QStringLiteral("不是数据库文件") + at(garbage) + QStringLiteral("："), true},
+        {QStringLiteral("sqlite:") + damaged, QStringLiteral("数据库文件已损坏") + at(damaged) + QStringLiteral("："), true},
+        {QStringLiteral("sqlite:") + otherTables, QStringLiteral("数据库中缺少票据开票数据表") + at(otherTables)},
     };
-    for (const auto& [server, cause] : cases) {
+    for (const auto& [server, described, driverWordsFollow] : cases) {
         const QString path = server.mid(7);
         const bool isFile = QFileInfo(path).isFile();
         const QByteArray before = contents(path);
@@ -254,13 +258,55 @@ TEST_F(StartupTest, ADatabaseTheReportsCannotReadEndsTheStartWithItsCause)
         EXPECT_FALSE(Main(store({{QStringLiteral("Svr"), server}}))) << server.toStdString();
         ASSERT_EQ(recorded.boxes.size(), 2) << server.toStdString();
         EXPECT_EQ(recorded.boxes[0].title, QStringLiteral("信息文本"));
-        EXPECT_TRUE(recorded.boxes[0].text.startsWith(QStringLiteral("错误信息：") + cause)) << recorded.boxes[0].text.toStdString();
+        const QString shown = QStringLiteral("错误信息：") + described;
+        if (driverWordsFollow)
+            EXPECT_TRUE(recorded.boxes[0].text.startsWith(shown)) << recorded.boxes[0].text.toStdString();
+        else
+            EXPECT_EQ(recorded.boxes[0].text.toStdString(), shown.toStdString());
         EXPECT_EQ(recorded.boxes[1].title, QStringLiteral("连接提示"));
         EXPECT_EQ(recorded.boxes[1].text, QStringLiteral("数据库连接失败!"));
         EXPECT_FALSE(anyWindowVisible());
         EXPECT_FALSE(gConnection.isOpen());
         EXPECT_EQ(QFileInfo(path).isFile(), isFile) << "a file was created: " << path.toStdString();
         EXPECT_EQ(contents(path), before) << "the file was changed: " << path.toStdString();
+    }
+}
+
+// The server a connection failed to reach is named as it was read from the settings file:
+// a backslash written once, in quotes too, is taken there for the start of an escape and
+// lost with the letter after it, which the name shows; written twice, it stays and names
+// an instance.
+TEST_F(StartupTest, AFailedConnectionNamesTheServerAsTheSettingsFileGivesIt)
+{
+    FakeTdsServer closing; // closes the connection after the login
+    ASSERT_TRUE(closing.isListening());
+    const QString closingServer = QStringLiteral("127.0.0.1,%1").arg(closing.port());
+    const QString cannotConnect = QStringLiteral("[FreeTDS][SQL Server]Unable to connect to data source");
+    const QString unknownHost = QStringLiteral("：") + cannotConnect
+                                + QStringLiteral(" [FreeTDS][SQL Server]Unable to connect: Adaptive Server is unavailable or does not exist"
+                                                 " [FreeTDS][SQL Server]Unknown host machine name.");
+    const struct {
+        QByteArray svr; // as written in the file
+        QString shown;
+    } cases[] = {
+        {R"("no-such-host.invalid\SQLEXPRESS")", QStringLiteral("错误信息：找不到数据库服务器（服务器“no-such-host.invalidQLEXPRESS”）") + unknownHost},
+        {R"("no-such-host.invalid\\SQLEXPRESS")", QStringLiteral("错误信息：找不到数据库服务器（服务器“no-such-host.invalid\\SQLEXPRESS”）") + unknownHost},
+        {"127.0.0.1,1", QStringLiteral("错误信息：无法连接数据库服务器（服务器“127.0.0.1,1”）：") + cannotConnect
+                            + QStringLiteral(" [FreeTDS][SQL Server]Unable to connect: Adaptive Server is unavailable or does not exist")},
+        {closingServer.toUtf8(), QStringLiteral("错误信息：数据库服务器在登录完成前断开了连接（服务器“%1”）：").arg(closingServer) + cannotConnect
+                                     + QStringLiteral(" [FreeTDS][SQL Server]Unexpected EOF from the server"
+                                                      " [FreeTDS][SQL Server]Adaptive Server connection failed")},
+    };
+    for (const auto& [svr, shown] : cases) {
+        RecordingMessages recorded;
+        EXPECT_FALSE(Main(storeFromText("[DBConfig]\nSvr=" + svr + "\nUID=sa\nPWD=\"S3cret;pw\"\nDBname=charging\n")));
+        ASSERT_EQ(recorded.boxes.size(), 2) << svr.toStdString();
+        EXPECT_EQ(recorded.boxes[0].title, QStringLiteral("信息文本"));
+        EXPECT_EQ(recorded.boxes[0].text.toStdString(), shown.toStdString());
+        EXPECT_EQ(recorded.boxes[1].title, QStringLiteral("连接提示"));
+        EXPECT_EQ(recorded.boxes[1].text, QStringLiteral("数据库连接失败!"));
+        EXPECT_FALSE(anyWindowVisible());
+        EXPECT_FALSE(gConnection.isOpen());
     }
 }
 
@@ -276,8 +322,11 @@ TEST_F(StartupTest, ASqlServerDatabaseWithoutTheInvoiceLinesEndsTheStart)
                              {QStringLiteral("DBname"), QStringLiteral("other")}})));
     ASSERT_EQ(server.logins().size(), 1) << "the login went through";
     ASSERT_EQ(recorded.boxes.size(), 2);
-    EXPECT_TRUE(recorded.boxes[0].text.startsWith(QStringLiteral("错误信息：无法读取票据开票数据表："))) << recorded.boxes[0].text.toStdString();
-    EXPECT_TRUE(recorded.boxes[0].text.contains(QStringLiteral("Invalid object name"))) << recorded.boxes[0].text.toStdString();
+    // The database named in the settings may be the wrong one: it is named with the server.
+    EXPECT_EQ(recorded.boxes[0].text.toStdString(),
+              QStringLiteral("错误信息：无法读取票据开票数据表（服务器“127.0.0.1,%1”，数据库“other”）：[FreeTDS][SQL Server]Invalid object name '票据开票数据'.")
+                  .arg(server.port())
+                  .toStdString());
     EXPECT_EQ(recorded.boxes[1].text, QStringLiteral("数据库连接失败!"));
     EXPECT_FALSE(anyWindowVisible());
     EXPECT_FALSE(gConnection.isOpen());

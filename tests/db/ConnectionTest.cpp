@@ -1,6 +1,7 @@
 #include "db/Connection.h"
 #include "db/Schema.h"
 #include "support/FakeTdsServer.h"
+#include "support/OdbcConnectionString.h"
 #include "support/SqliteFixture.h"
 #include "support/CaseName.h"
 
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <optional>
 
 namespace kestrune {
 
@@ -45,28 +47,31 @@ INSTANTIATE_TEST_SUITE_P(Values, HostileSetting,
                          });
 
 // A value that holds "};" would end early in FreeTDS's reading; an empty login makes it
-// try an integrated login instead. Neither is sent: the error names the setting only.
-// Nor is an empty server name.
+// try an integrated login instead. Neither is sent: the error names the setting, and shows
+// no value but the server's, as it was read. Nor is an empty server name.
 TEST(ConnectionString, AValueTheDriverCannotCarryIsRefusedByName)
 {
     const QString bad = QStringLiteral("x};PWD={y");
+    const auto uncarriable = [](const char16_t* label) {
+        return QStringLiteral("设置中的%1含有“};”（右花括号后紧接分号），数据库驱动无法原样传送，请修改这项设置").arg(QString::fromUtf16(label));
+    };
     const struct {
         ConnectionSettings settings;
-        QString named;
+        QString described;
     } cases[] = {
-        {{bad, QStringLiteral("sa"), QStringLiteral("pw"), QStringLiteral("db")}, QStringLiteral("服务器名")},
-        {{QStringLiteral("host"), bad, QStringLiteral("pw"), QStringLiteral("db")}, QStringLiteral("用户名")},
-        {{QStringLiteral("host"), QStringLiteral("sa"), bad, QStringLiteral("db")}, QStringLiteral("密码")},
-        {{QStringLiteral("host"), QStringLiteral("sa"), QStringLiteral("};"), QStringLiteral("db")}, QStringLiteral("密码")},
-        {{QStringLiteral("host"), QStringLiteral("sa"), QStringLiteral("pw"), bad}, QStringLiteral("数据库名")},
-        {{QStringLiteral("host"), QString(), QStringLiteral("pw"), QStringLiteral("db")}, QStringLiteral("用户名为空")},
-        {{QString(), QStringLiteral("sa"), QStringLiteral("pw"), QStringLiteral("db")}, QStringLiteral("没有数据库服务器名")},
+        {{bad, QStringLiteral("sa"), QStringLiteral("pw"), QStringLiteral("db")}, uncarriable(u"服务器名") + QStringLiteral("（服务器“x};PWD={y”）")},
+        {{QStringLiteral("host"), bad, QStringLiteral("pw"), QStringLiteral("db")}, uncarriable(u"用户名")},
+        {{QStringLiteral("host"), QStringLiteral("sa"), bad, QStringLiteral("db")}, uncarriable(u"密码")},
+        {{QStringLiteral("host"), QStringLiteral("sa"), QStringLiteral("};"), QStringLiteral("db")}, uncarriable(u"密码")},
+        {{QStringLiteral("host"), QStringLiteral("sa"), QStringLiteral("pw"), bad}, uncarriable(u"数据库名")},
+        {{QStringLiteral("host"), QString(), QStringLiteral("pw"), QStringLiteral("db")},
+         QStringLiteral("设置中的用户名为空，数据库驱动不能用空用户名登录 SQL Server")},
+        {{QString(), QStringLiteral("sa"), QStringLiteral("pw"), QStringLiteral("db")}, QStringLiteral("设置中没有数据库服务器名（Svr）")},
     };
-    for (const auto& [settings, named] : cases) {
+    for (const auto& [settings, described] : cases) {
         const Result<QString> text = composeOdbcConnectionString(settings);
-        ASSERT_FALSE(text.ok()) << named.toStdString();
-        EXPECT_TRUE(text.error().description.contains(named)) << text.error().description.toStdString();
-        EXPECT_FALSE(text.error().description.contains(QStringLiteral("PWD={y"))) << text.error().description.toStdString();
+        ASSERT_FALSE(text.ok()) << described.toStdString();
+        EXPECT_EQ(text.error().description.toStdString(), described.toStdString());
 
         Connection c;
         const Status opened = c.open(settings);
@@ -79,7 +84,7 @@ TEST(ConnectionString, AValueTheDriverCannotCarryIsRefusedByName)
         read.source = QStringLiteral("/home/用户/.config/Vollmark/Vollmark.conf");
         const Status fromFile = c.open(read);
         ASSERT_FALSE(fromFile.ok());
-        EXPECT_EQ(fromFile.error().description, text.error().description + QStringLiteral("。设置文件：") + read.source);
+        EXPECT_EQ(fromFile.error().description, described + QStringLiteral("。设置文件：") + read.source);
     }
 }
 
@@ -503,7 +508,7 @@ TEST(ErrorsAfterTheStart, ADamagedSqliteFileSaysSo)
     const QString path = sqliteFileDamagedAt(db, -8 * 4096, 8 * 4096);
     const DbError error = errorReadingAll(path);
     EXPECT_EQ(error.number & 0xff, 11);
-    expectWorded(error, QStringLiteral("数据库文件已损坏（%1）：").arg(path), QStringLiteral("database disk image is malformed"));
+    expectWorded(error, QStringLiteral("数据库文件已损坏（路径“%1”）：").arg(path), QStringLiteral("database disk image is malformed"));
 }
 
 TEST(ErrorsAfterTheStart, AFileThatIsNoLongerADatabaseSaysSo)
@@ -512,18 +517,7 @@ TEST(ErrorsAfterTheStart, AFileThatIsNoLongerADatabaseSaysSo)
     const QString path = sqliteFileDamagedAt(db, 0, 100); // the file's header
     const DbError error = errorReadingAll(path);
     EXPECT_EQ(error.number & 0xff, 26);
-    expectWorded(error, QStringLiteral("不是数据库文件（%1）：").arg(path), QStringLiteral("file is not a database"));
-}
-
-TEST(ErrorsAfterTheStart, ARefusedConnectionGivesTheDriversTextOnceAndNoPassword)
-{
-    Connection c;
-    const QString password = QStringLiteral("S3cret;pw");
-    const Status opened = c.open({QStringLiteral("127.0.0.1,1"), QStringLiteral("sa"), password, QStringLiteral("db")});
-    ASSERT_FALSE(opened.ok());
-    expectWorded(opened.error(), QStringLiteral("无法连接数据库服务器："),
-                 QStringLiteral("Unable to connect: Adaptive Server is unavailable or does not exist"));
-    EXPECT_FALSE(opened.error().description.contains(password));
+    expectWorded(error, QStringLiteral("不是数据库文件（路径“%1”）：").arg(path), QStringLiteral("file is not a database"));
 }
 
 // Another program that writes to the file holds its lock longer than the driver waits for
@@ -535,7 +529,7 @@ TEST(ErrorsAfterTheStart, ALockedSqliteFileSaysSo)
     Connection c;
     ASSERT_TRUE(c.openSqlite(db.path()).ok());
     db.exec(QStringLiteral("Begin Exclusive"));
-    const QString cause = QStringLiteral("数据库文件正被其他程序锁定（%1）：").arg(db.path());
+    const QString cause = QStringLiteral("数据库文件正被其他程序锁定（路径“%1”）：").arg(db.path());
     {
         ResultSet rows(c, readAll(), kListQueryTimeout);
         EXPECT_FALSE(rows.next());
@@ -547,15 +541,6 @@ TEST(ErrorsAfterTheStart, ALockedSqliteFileSaysSo)
     ASSERT_FALSE(checked.ok());
     expectWorded(checked.error(), cause, QStringLiteral("database is locked"));
     db.exec(QStringLiteral("Rollback"));
-}
-
-// A server name that does not resolve is told apart from a server that does not answer.
-TEST(ErrorsAfterTheStart, AnUnknownServerNameSaysSo)
-{
-    Connection c;
-    const Status opened = c.open({QStringLiteral("no-such-host.invalid"), QStringLiteral("sa"), QStringLiteral("pw"), QStringLiteral("db")});
-    ASSERT_FALSE(opened.ok());
-    expectWorded(opened.error(), QStringLiteral("找不到数据库服务器："), QStringLiteral("Unknown host machine name"));
 }
 
 // The description of a failed open with `password` on `server`; empty when it opened.
@@ -605,6 +590,19 @@ TEST(ErrorTexts, APasswordValueIsRemovedAndNothingElse)
         // Not known: the value as a connection string holds it.
         {QStringLiteral("PWD=secret;UID=sa PWD={a}b} end"), QString(), QStringLiteral("PWD=******;UID=sa PWD=****** end")},
         {QStringLiteral("Password='x;y'"), QString(), QStringLiteral("Password=******")},
+        // A quote inside another value reads as the start of a quoted password that ends
+        // inside the real one: the real one still goes whole, and what follows it stays.
+        {QStringLiteral("UID={x PWD='};PWD={se'cret};"), QStringLiteral("se'cret"), QStringLiteral("UID={x PWD=******;")},
+        {QStringLiteral("UID={x PWD='};PWD={se'cret};"), QString(), QStringLiteral("UID={x PWD=******;")},
+        // A braced value not closed before the next ";" ends at the first "}" that a blank
+        // follows, else at its first "}", else with the text; the rest of the message stays.
+        {QStringLiteral("PWD={p;w UID=sa} Login failed {near} here}."), QStringLiteral("p;w"),
+         QStringLiteral("PWD=****** Login failed {near} here}.")},
+        {QStringLiteral("PWD={p;w UID=sa} Login failed {near} here}."), QString(),
+         QStringLiteral("PWD=****** Login failed {near} here}.")},
+        {QStringLiteral("PWD={p;w}x. Next {y}z."), QString(), QStringLiteral("PWD=******x. Next {y}z.")},
+        {QStringLiteral("PWD={p;w}x. Next {y}z."), QStringLiteral("p;w}x"), QStringLiteral("PWD=******. Next {y}z.")},
+        {QStringLiteral("failed: PWD={p;w UID=sa"), QString(), QStringLiteral("failed: PWD=******")},
         // The password's text elsewhere, or an attribute that only ends in "pwd", stays.
         {QStringLiteral("[SQL Server]Adaptive Server does not exist"), QStringLiteral("Server"),
          QStringLiteral("[SQL Server]Adaptive Server does not exist")},
@@ -619,9 +617,10 @@ TEST(ErrorsAfterTheStart, AConnectionLostSaysSo)
 {
     auto server = std::make_unique<FakeTdsServer>(0, FakeTdsServer::Logins::Accept);
     ASSERT_TRUE(server->isListening());
+    const quint16 port = server->port();
     Connection c;
     const QString password = QStringLiteral("S3cret;pw");
-    ASSERT_TRUE(c.open({QStringLiteral("127.0.0.1,%1").arg(server->port()), QStringLiteral("sa"), password, QStringLiteral("db")}).ok());
+    ASSERT_TRUE(c.open({QStringLiteral("127.0.0.1,%1").arg(port), QStringLiteral("sa"), password, QStringLiteral("db")}).ok());
     {
         ResultSet before(c, {QStringLiteral("Select 1"), {}}, kListQueryTimeout);
         before.next();
@@ -631,7 +630,8 @@ TEST(ErrorsAfterTheStart, AConnectionLostSaysSo)
     ResultSet rows(c, {QStringLiteral("Select 2"), {}}, kListQueryTimeout);
     rows.next();
     ASSERT_FALSE(rows.ok());
-    EXPECT_TRUE(rows.error().description.startsWith(QStringLiteral("与数据库服务器的连接已断开："))) << rows.error().description.toStdString();
+    EXPECT_TRUE(rows.error().description.startsWith(QStringLiteral("与数据库服务器的连接已断开（服务器“127.0.0.1,%1”）：").arg(port)))
+        << rows.error().description.toStdString();
     EXPECT_FALSE(rows.error().description.contains(password));
 }
 
@@ -647,8 +647,85 @@ TEST(ErrorsAfterTheStart, APermissionDeniedSaysSo)
     rows.next();
     ASSERT_FALSE(rows.ok());
     EXPECT_EQ(rows.error().number, 229);
-    expectWorded(rows.error(), QStringLiteral("没有读取数据的权限，数据库服务器拒绝了查询："), denied);
+    expectWorded(rows.error(), QStringLiteral("没有读取数据的权限，数据库服务器拒绝了查询（服务器“127.0.0.1,%1”，数据库“db”）：").arg(server.port()),
+                 denied);
 }
+
+// ---- Failures to open a connection: the cause in Chinese and the server as it was read ----
+
+// How a connection to SQL Server fails to open, provoked through the real driver stack.
+struct OpeningFailure {
+    const char* name;
+    // The fake server that makes it fail; none: `server` names what fails by itself.
+    std::optional<FakeTdsServer::Logins> fake;
+    QList<std::pair<int, QString>> refusals; // the errors the fake answers the login with
+    QString server;
+    QString described; // the whole description; "%1" stands for the server's name
+};
+
+void PrintTo(const OpeningFailure& failure, std::ostream* out)
+{
+    *out << failure.name;
+}
+
+class OpeningFailures : public ::testing::TestWithParam<OpeningFailure> {};
+
+// Each kind of failure the driver reports gets its cause in Chinese and the server as the
+// settings name it (the database too where it is part of the cause), then the driver's
+// own words, each record once; the password never shows.
+TEST_P(OpeningFailures, NameTheCauseAndTheServer)
+{
+    const OpeningFailure& failure = GetParam();
+    std::optional<FakeTdsServer> fake;
+    QString server = failure.server;
+    if (failure.fake) {
+        fake.emplace(0, *failure.fake);
+        ASSERT_TRUE(fake->isListening());
+        for (const auto& [number, message] : failure.refusals)
+            fake->refuseLoginsWith(number, message);
+        server = QStringLiteral("127.0.0.1,%1").arg(fake->port());
+    }
+    Connection c;
+    const Status opened = c.open({server, QStringLiteral("sa"), QStringLiteral("S3cret;pw"), QStringLiteral("收费")});
+    ASSERT_FALSE(opened.ok());
+    EXPECT_FALSE(c.isOpen());
+    EXPECT_EQ(opened.error().description.toStdString(), failure.described.arg(server).toStdString());
+}
+
+const QString kCannotConnect = QStringLiteral("[FreeTDS][SQL Server]Unable to connect to data source");
+const QString kUnavailable = QStringLiteral("[FreeTDS][SQL Server]Unable to connect: Adaptive Server is unavailable or does not exist");
+const QString kConnectionFailed = QStringLiteral("[FreeTDS][SQL Server]Adaptive Server connection failed");
+const QString kEndedEarly = QStringLiteral("数据库服务器在登录完成前断开了连接（服务器“%1”）：") + kCannotConnect
+                            + QStringLiteral(" [FreeTDS][SQL Server]Unexpected EOF from the server ") + kConnectionFailed;
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, OpeningFailures,
+    ::testing::Values(
+        OpeningFailure{"NothingListens", std::nullopt, {}, QStringLiteral("127.0.0.1,1"),
+                       QStringLiteral("无法连接数据库服务器（服务器“%1”）：") + kCannotConnect + u' ' + kUnavailable},
+        OpeningFailure{"UnknownHost", std::nullopt, {}, QStringLiteral("no-such-host.invalid"),
+                       QStringLiteral("找不到数据库服务器（服务器“%1”）：") + kCannotConnect + u' ' + kUnavailable
+                           + QStringLiteral(" [FreeTDS][SQL Server]Unknown host machine name.")},
+        OpeningFailure{"ClosedAtOnce", FakeTdsServer::Logins::CloseAtOnce, {}, {},
+                       QStringLiteral("未能与数据库服务器建立连接（服务器“%1”）：") + kCannotConnect + u' ' + kConnectionFailed},
+        OpeningFailure{"ClosedAfterTheLogin", FakeTdsServer::Logins::Refuse, {}, {}, kEndedEarly},
+        OpeningFailure{"EncryptionRequired", FakeTdsServer::Logins::RequireEncryption, {}, {}, kEndedEarly},
+        OpeningFailure{"LoginFailed", FakeTdsServer::Logins::Refuse,
+                       {{18456, QStringLiteral("Login failed for user 'sa'.")}}, {},
+                       QStringLiteral("用户名或密码不对，数据库服务器拒绝了登录（服务器“%1”，数据库“收费”）：") + kCannotConnect
+                           + QStringLiteral(" [FreeTDS][SQL Server]Login failed for user 'sa'.")},
+        OpeningFailure{"NoSuchDatabase", FakeTdsServer::Logins::Refuse,
+                       {{4060, QStringLiteral("Cannot open database \"收费\" requested by the login. The login failed.")},
+                        {18456, QStringLiteral("Login failed for user 'sa'.")}},
+                       {},
+                       QStringLiteral("数据库不存在，或这个用户名无权打开它（服务器“%1”，数据库“收费”）：") + kCannotConnect
+                           + QStringLiteral(" [FreeTDS][SQL Server]Cannot open database \"收费\" requested by the login. The login failed."
+                                            " [FreeTDS][SQL Server]Login failed for user 'sa'.")},
+        OpeningFailure{"LoginDisabled", FakeTdsServer::Logins::Refuse,
+                       {{18470, QStringLiteral("Login failed for user 'sa'. Reason: The account is disabled.")}}, {},
+                       QStringLiteral("这个用户名已被停用，数据库服务器拒绝了登录（服务器“%1”）：") + kCannotConnect
+                           + QStringLiteral(" [FreeTDS][SQL Server]Login failed for user 'sa'. Reason: The account is disabled.")}),
+    [](const ::testing::TestParamInfo<OpeningFailure>& info) { return std::string(info.param.name); });
 
 } // namespace
 

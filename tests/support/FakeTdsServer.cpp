@@ -31,6 +31,8 @@ constexpr quint8 kEndOfMessage = 0x01;
 // Status of a DONE token: the request failed; the answer acknowledges a cancel.
 constexpr quint16 kDoneError = 0x0002;
 constexpr quint16 kDoneAttention = 0x0020;
+// The severity SQL Server gives the errors that refuse a login.
+constexpr quint8 kLoginSeverity = 14;
 
 bool readExactly(QTcpSocket& socket, qsizetype size, QByteArray& out, int waitMs = kWaitMs)
 {
@@ -113,13 +115,14 @@ QByteArray utf16(const QString& text)
     return QByteArray(reinterpret_cast<const char*>(text.utf16()), 2 * text.size());
 }
 
-// An ERROR token of severity 16 with the message and number given.
-QByteArray errorToken(int number, const QString& message)
+// An ERROR token with the number and message given, of severity 16 (an error in a
+// statement) unless told.
+QByteArray errorToken(int number, const QString& message, quint8 severity = 16)
 {
     QByteArray data(4, '\0');
     qToLittleEndian<qint32>(number, data.data());
     data += char(1);  // state
-    data += char(16); // severity: an error in the statement
+    data += char(severity);
     QByteArray length(2, '\0');
     qToLittleEndian<quint16>(quint16(message.size()), length.data());
     data += length + utf16(message);
@@ -132,12 +135,12 @@ QByteArray errorToken(int number, const QString& message)
     return token + data;
 }
 
-// The pre-login answer: a server version and "encryption not supported", so that the
-// login packet follows in the clear.
-QByteArray preLoginResponse()
+// The pre-login answer: a server version and whether the server supports encryption
+// (when not, the login packet follows in the clear) or requires it.
+QByteArray preLoginResponse(bool encryptionRequired)
 {
     const QByteArray version("\x0f\x00\x07\xd0\x00\x00", 6);
-    const QByteArray encryptionNotSupported("\x02", 1);
+    const QByteArray encryption(encryptionRequired ? "\x03" : "\x02", 1);
     const quint16 dataStart = 2 * 5 + 1; // two option entries and the terminator
     QByteArray body;
     const auto option = [&body](quint8 token, quint16 offset, quint16 length) {
@@ -148,9 +151,9 @@ QByteArray preLoginResponse()
         body += char(length & 0xff);
     };
     option(0x00, dataStart, quint16(version.size()));
-    option(0x01, quint16(dataStart + version.size()), quint16(encryptionNotSupported.size()));
+    option(0x01, quint16(dataStart + version.size()), quint16(encryption.size()));
     body += char(0xff);
-    body += version + encryptionNotSupported;
+    body += version + encryption;
     return packet(body);
 }
 
@@ -197,23 +200,42 @@ FakeTdsServer::FakeTdsServer(quint16 port, Logins logins)
             if (!server.waitForNewConnection(kPollMs))
                 continue;
             std::unique_ptr<QTcpSocket> socket(server.nextPendingConnection());
+            if (logins == Logins::CloseAtOnce) {
+                socket->close();
+                continue;
+            }
             std::optional<Message> message = readMessage(*socket);
             if (message && message->type == kPreLogin) {
-                socket->write(preLoginResponse());
+                socket->write(preLoginResponse(logins == Logins::RequireEncryption));
                 socket->waitForBytesWritten(kWaitMs);
+                if (logins == Logins::RequireEncryption) {
+                    // The client's next packet begins the encryption, which this server
+                    // cannot do.
+                    readMessage(*socket);
+                    socket->abort();
+                    continue;
+                }
                 message = readMessage(*socket);
             }
             if (message && message->type == kLogin7) {
                 const TdsLogin login{loginText(message->body, 40), loginText(message->body, 44, true),
                                      loginText(message->body, 68), mPort};
+                QList<Failure> refusal;
                 {
                     QMutexLocker lock(&mMutex);
                     mLogins << login;
+                    refusal = mLoginFailures;
                 }
                 if (logins == Logins::Accept) {
                     socket->write(packet(loginAckToken() + doneToken()));
                     socket->waitForBytesWritten(kWaitMs);
                     serveRequests(*socket);
+                } else if (!refusal.isEmpty()) {
+                    QByteArray answer;
+                    for (const Failure& error : refusal)
+                        answer += errorToken(error.number, error.message, kLoginSeverity);
+                    socket->write(packet(answer + doneToken(kDoneError)));
+                    socket->waitForBytesWritten(kWaitMs);
                 }
             }
             socket->close();
@@ -269,6 +291,12 @@ void FakeTdsServer::failStatementsHolding(const QString& text, int number, const
 {
     QMutexLocker lock(&mMutex);
     mFailure = {text, number, message};
+}
+
+void FakeTdsServer::refuseLoginsWith(int number, const QString& message)
+{
+    QMutexLocker lock(&mMutex);
+    mLoginFailures.append({QString(), number, message});
 }
 
 void FakeTdsServer::answerLate(const QString& text, int milliseconds)

@@ -30,6 +30,9 @@ public:
         Refuse, // closes the connection after the login packet: the client's open fails
         Accept, // accepts it, answers every request with an empty result, except that a
                 // statement holding "WAITFOR" never gets an answer (until it is cancelled)
+        CloseAtOnce, // closes each connection as soon as it is made, before any packet
+        RequireEncryption, // answers the pre-login that the server requires encryption,
+                           // and closes the connection when the client begins it
     };
 
     // Listens on `port`, or on a free port when it is 0.
@@ -47,6 +50,11 @@ public:
     // the login, oldest first, as they arrived.
     QList<QByteArray> requests() const;
 
+    // With logins refused: the login gets the error `number` with `message` in its answer
+    // before the connection is closed, as SQL Server refuses a login or a database; each
+    // call adds one error, answered in the order given.
+    void refuseLoginsWith(int number, const QString& message);
+
     // With logins accepted: a statement that holds `text` gets the error `number` with
     // `message` as its answer, as SQL Server reports a missing table.
     void failStatementsHolding(const QString& text, int number, const QString& message);
@@ -63,6 +71,7 @@ private:
     void serveRequests(QTcpSocket& socket);
 
     Failure mFailure; // guarded by mMutex
+    QList<Failure> mLoginFailures; // guarded by mMutex
     QString mLateText; // guarded by mMutex
     int mLateMs = 0;
     std::atomic<quint16> mPort{0};
