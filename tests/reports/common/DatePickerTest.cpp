@@ -202,8 +202,9 @@ TEST_P(DatePickerExistence, LeftByAClick)
     EXPECT_EQ(shown.picker->date(), c.expected) << shown.picker->date().toString(Qt::ISODate).toStdString();
     EXPECT_EQ(shown.picker->findChild<QLineEdit*>()->text(), c.expected.toString(QStringLiteral("yyyy-MM-dd")));
     EXPECT_EQ(messages.texts().join(QLatin1Char('\n')).toStdString(), messageFor(c.named));
-    if (c.named)
+    if (c.named) {
         EXPECT_EQ(messages.boxes.first().title, QStringLiteral("系统提示"));
+    }
     EXPECT_EQ(shown.clicks, c.refusedOnLeaving ? 0 : 1);
     // The next click acts as usual.
     QTest::mouseClick(shown.button, Qt::LeftButton);
