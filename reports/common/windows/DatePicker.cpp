@@ -119,7 +119,6 @@ void DatePicker::RefuseText(const QString& text)
 {
     // The picker shows its date again, with the year ready to be typed over.
     setDate(mDateBefore);
-    lineEdit()->setText(textFromDateTime(dateTime()));
     if (hasFocus())
         setSelectedSection(sectionAt(0));
     messages().information(window(), kDialogTitle, QStringLiteral("输入的日期“%1”不存在，请重新输入!").arg(text));
