@@ -16,7 +16,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QComboBox>
-#include <QDateEdit>
+#include "reports/common/windows/DatePicker.h"
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
@@ -79,7 +79,7 @@ TEST_F(ReportWindowsTest, EachEntryMakesTheWindowOfItsReport)
 
 // Shows each report window in turn, active, and hands each of its date pickers to visit;
 // gives the number of pickers visited.
-int VisitEveryDatePicker(const std::function<void(QDateEdit*)>& visit)
+int VisitEveryDatePicker(const std::function<void(DatePicker*)>& visit)
 {
     int pickers = 0;
     for (const ReportWindowEntry& entry : reportWindows()) {
@@ -88,7 +88,7 @@ int VisitEveryDatePicker(const std::function<void(QDateEdit*)>& visit)
         window->show();
         QApplication::setActiveWindow(window.get());
         EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window.get(); }));
-        for (QDateEdit* picker : window->findChildren<QDateEdit*>()) {
+        for (DatePicker* picker : window->findChildren<DatePicker*>()) {
             SCOPED_TRACE(picker->objectName().toStdString());
             ++pickers;
             visit(picker);
@@ -100,7 +100,7 @@ int VisitEveryDatePicker(const std::function<void(QDateEdit*)>& visit)
 // Each date picker of each window, its whole text selected, takes "2025-01-01" whole.
 TEST_F(ReportWindowsTest, EveryDatePickerTakesAWholeTypedDate)
 {
-    const int pickers = VisitEveryDatePicker([](QDateEdit* picker) {
+    const int pickers = VisitEveryDatePicker([](DatePicker* picker) {
         picker->setDate(QDate(2026, 6, 15));
         picker->setFocus();
         picker->findChild<QLineEdit*>()->selectAll();
@@ -115,7 +115,7 @@ TEST_F(ReportWindowsTest, EveryDatePickerTakesAWholeTypedDate)
 // left with Tab, is put back to its date and names what was typed.
 TEST_F(ReportWindowsTest, EveryDatePickerRefusesATypedDateThatDoesNotExist)
 {
-    const int pickers = VisitEveryDatePicker([this](QDateEdit* picker) {
+    const int pickers = VisitEveryDatePicker([this](DatePicker* picker) {
         messages.boxes.clear();
         picker->setDate(QDate(2026, 6, 15));
         picker->setFocus();
@@ -177,7 +177,7 @@ const TypingPath kTypingPaths[] = {
 
 // Brings the focus to `picker` of `window` the way `by` says, with real keys and clicks.
 // Call with ASSERT_NO_FATAL_FAILURE.
-void FocusPicker(QWidget* window, QDateEdit* picker, FocusBy by)
+void FocusPicker(QWidget* window, DatePicker* picker, FocusBy by)
 {
     QLineEdit* edit = picker->findChild<QLineEdit*>();
     switch (by) {
@@ -221,7 +221,7 @@ TEST_F(ReportWindowsTest, EveryDatePickerTakesWhatIsTypedOnEveryPathOrSaysItIsNo
             const QStringList names = [&] {
                 std::unique_ptr<QWidget> window(entry.create());
                 QStringList found;
-                for (const QDateEdit* picker : window->findChildren<QDateEdit*>())
+                for (const DatePicker* picker : window->findChildren<DatePicker*>())
                     found << picker->objectName();
                 return found;
             }();
@@ -235,7 +235,7 @@ TEST_F(ReportWindowsTest, EveryDatePickerTakesWhatIsTypedOnEveryPathOrSaysItIsNo
                 window->show();
                 QApplication::setActiveWindow(window.get());
                 ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window.get(); }));
-                auto* picker = window->findChild<QDateEdit*>(name);
+                auto* picker = window->findChild<DatePicker*>(name);
                 ASSERT_NE(picker, nullptr);
                 if (path.focusBy == FocusBy::Opening && !picker->hasFocus())
                     continue;
@@ -279,7 +279,7 @@ TEST_F(ReportWindowsTest, EveryDatePickerTakesWhatIsTypedOnEveryPathOrSaysItIsNo
 TEST_F(ReportWindowsTest, NoRunReadsADateWhoseTextNamesNoDay)
 {
     QStringList notRun;
-    VisitEveryDatePicker([&](QDateEdit* picker) {
+    VisitEveryDatePicker([&](DatePicker* picker) {
         QWidget* window = picker->window();
         auto* run = window->findChild<QPushButton*>(QStringLiteral("Command1_0"));
         if (!run)

@@ -4,250 +4,347 @@
 #include "reports/common/ReportWindowLogic.h"
 #include "reports/common/windows/DropClickThatLeft.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QClipboard>
+#include <QFrame>
+#include <QGuiApplication>
 #include <QKeyEvent>
-#include <QLineEdit>
-#include <QRegularExpression>
-#include <QScopedValueRollback>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QScreen>
+#include <QStyleOption>
+#include <QVBoxLayout>
 
-#include <utility>
+#include <algorithm>
 
 namespace kestrune {
 
 namespace {
 
-bool isDigit(const QString& typed)
+// The property that marks a control whose click leaves the window.
+constexpr char kLeavesTheWindow[] = "kestrune_leavesTheWindow";
+
+// The drop-down arrow, drawn as the style draws a combo box's.
+QIcon dropDownArrow(const QWidget* picker)
 {
-    return typed.size() == 1 && typed.at(0).isDigit();
-}
-
-bool isSeparator(const QString& typed)
-{
-    return typed.size() == 1 && QStringLiteral("-/. ").contains(typed.at(0));
-}
-
-// Digits of a whole section in "yyyy-MM-dd".
-int sectionDigits(QDateTimeEdit::Section section)
-{
-    return section == QDateTimeEdit::YearSection ? 4 : 2;
-}
-
-// The place of a section in "yyyy-MM-dd", counted from 0.
-int sectionIndex(QDateTimeEdit::Section section)
-{
-    return section == QDateTimeEdit::YearSection ? 0 : section == QDateTimeEdit::MonthSection ? 1 : 2;
-}
-
-// What a text of the picker says, read as year, month and day.
-enum class TextSays {
-    SomethingElse, // not year, month and day (a section is empty): the date edit judges it
-    Day,           // names a day the picker can hold
-    NoDay,         // year, month and day that name no day ("2025-02-29", "2025-13-01")
-};
-
-struct ReadText {
-    TextSays says = TextSays::SomethingElse;
-    QDate day;
-};
-
-ReadText readText(const QString& text, const QDate& least, const QDate& most)
-{
-    static const QRegularExpression sections(QStringLiteral("^(\\d{1,4})-(\\d{1,2})-(\\d{1,2})$"));
-    const QRegularExpressionMatch match = sections.match(text);
-    if (!match.hasMatch())
-        return {};
-    const QDate day(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
-    if (!day.isValid() || day < least || day > most)
-        return {TextSays::NoDay, {}};
-    return {TextSays::Day, day};
+    QPixmap pixmap(12, 12);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    QStyleOption option;
+    option.initFrom(picker);
+    option.rect = pixmap.rect();
+    picker->style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &option, &painter, picker);
+    return QIcon(pixmap);
 }
 
 } // namespace
 
-DatePicker::DatePicker(QWidget* parent) : QDateEdit(parent)
+DatePicker::DatePicker(QWidget* parent)
+    : QLineEdit(parent), mDate(2000, 1, 1), mLeast(1752, 9, 14), mMost(9999, 12, 31)
 {
-    setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    setCalendarPopup(true);
-    // A date set by the program, picked in the calendar or taken from the text is the one
-    // a refused text gives way to; one the date edit takes halfway through a key is not.
-    connect(this, &QDateEdit::dateChanged, this, [this](QDate date) {
-        if (!mInKey)
-            mDateBefore = date;
-    });
+    // Only the picker's own handlers change the text: no context menu with Paste or Undo,
+    // no text dropped onto it.
+    setContextMenuPolicy(Qt::NoContextMenu);
+    setAcceptDrops(false);
+    setFocusPolicy(Qt::WheelFocus);
+    setInputMethodHints(Qt::ImhPreferNumbers | Qt::ImhNoPredictiveText);
+    auto* drop = addAction(dropDownArrow(this), QLineEdit::TrailingPosition);
+    drop->setToolTip(QStringLiteral("日历"));
+    connect(drop, &QAction::triggered, this, &DatePicker::OpenCalendar);
+    mTyping.show(mDate);
+    ShowTyping();
 }
 
-QValidator::State DatePicker::validate(QString& text, int& pos) const
+void DatePicker::setDate(QDate date)
 {
-    // The date edit reads its sections' places from the text as it judges it: it judges
-    // every text, also one it is not allowed to change.
-    QString judged = text;
-    int judgedPos = pos;
-    const QValidator::State state = QDateEdit::validate(judged, judgedPos);
-    const ReadText typed = readText(text, minimumDate(), maximumDate());
-    if (typed.says == TextSays::NoDay) {
-        if (mInKey && mNoDayTyped.isEmpty())
-            mNoDayTyped = text;
-        return QValidator::Intermediate;
-    }
-    // The date edit may pad a section ("2025-9-15" to "2025-09-15"), and it moves a day its
-    // month lacks to the month's last day, in the text itself: that text stays as typed.
-    if (judged != text && typed.says == TextSays::Day
-        && readText(judged, minimumDate(), maximumDate()).day != typed.day)
-        return state == QValidator::Invalid ? state : QValidator::Intermediate;
-    text = judged;
-    pos = judgedPos;
-    return state;
+    if (!date.isValid())
+        return;
+    date = std::clamp(date, mLeast, mMost);
+    const bool changed = date != mDate;
+    mDate = date;
+    mTyping.show(date);
+    ShowTyping();
+    if (changed)
+        emit dateChanged(date);
+}
+
+void DatePicker::setMinimumDate(QDate least)
+{
+    setDateRange(least, std::max(least, mMost));
+}
+
+void DatePicker::setMaximumDate(QDate most)
+{
+    setDateRange(std::min(mLeast, most), most);
+}
+
+void DatePicker::setDateRange(QDate least, QDate most)
+{
+    if (!least.isValid() || !most.isValid() || most < least)
+        return;
+    mLeast = least;
+    mMost = most;
+    if (mCalendar)
+        mCalendar->setDateRange(least, most);
+    if (mDate < least || mDate > most)
+        setDate(mDate);
+}
+
+void DatePicker::MarkAsLeavingTheWindow(QWidget* control)
+{
+    control->setProperty(kLeavesTheWindow, true);
 }
 
 bool DatePicker::TakeShownDate()
 {
-    const QString shown = lineEdit()->text();
-    if (shown == textFromDateTime(dateTime())) {
-        mDateBefore = date();
+    if (!mTyping.edited())
         return true;
-    }
-    const ReadText read = readText(shown, minimumDate(), maximumDate());
-    if (read.says != TextSays::Day) {
+    const QString shown = QLineEdit::text();
+    const std::optional<QDate> day = ReadTypedDate(shown, mLeast, mMost);
+    if (!day) {
         RefuseText(shown);
         return false;
     }
-    setDate(read.day);
-    mDateBefore = read.day;
+    setDate(*day);
     return true;
 }
 
 void DatePicker::RefuseText(const QString& text)
 {
-    // The picker shows its date again, with the year ready to be typed over.
-    setDate(mDateBefore);
-    if (hasFocus())
-        setSelectedSection(sectionAt(0));
+    mTyping.show(mDate);
+    ShowTyping();
     messages().information(window(), kDialogTitle, QStringLiteral("输入的日期“%1”不存在，请重新输入!").arg(text));
+    // The date is typed again here, from its year.
+    setFocus(Qt::OtherFocusReason);
+    mTyping.select(DateTyping::Year);
+    ShowTyping();
 }
 
-void DatePicker::stepBy(int steps)
+void DatePicker::ShowTyping()
+{
+    const QString shown = mTyping.text();
+    if (QLineEdit::text() != shown)
+        QLineEdit::setText(shown);
+    const DateTyping::Cursor cursor = mTyping.cursor();
+    if (!hasFocus()) {
+        deselect();
+        setCursorPosition(0);
+    } else if (cursor.length > 0) {
+        setSelection(cursor.start, cursor.length);
+    } else {
+        deselect();
+        setCursorPosition(cursor.start);
+    }
+}
+
+void DatePicker::TypeText(const QString& text)
+{
+    for (const QChar character : text)
+        mTyping.type(character);
+}
+
+void DatePicker::Step(DateTyping::Section section, int steps)
 {
     if (!TakeShownDate())
         return;
-    QDateEdit::stepBy(steps);
-    mDateBefore = date();
+    switch (section) {
+    case DateTyping::Year:
+        setDate(mDate.addYears(steps));
+        break;
+    case DateTyping::Month:
+        setDate(mDate.addMonths(steps));
+        break;
+    case DateTyping::Day:
+        setDate(mDate.addDays(steps));
+        break;
+    }
+    // Stepping again steps the same section; digits typed now replace it.
+    mTyping.select(section);
+    ShowTyping();
 }
 
-void DatePicker::SelectSectionForTyping()
+QCalendarWidget* DatePicker::calendarWidget()
 {
-    QLineEdit* edit = lineEdit();
-    if (edit->hasSelectedText()) {
-        // The whole text selected: the typed date starts with the year.
-        if (edit->selectedText() == edit->text())
-            setSelectedSection(sectionAt(0));
-        return;
+    if (!mCalendar) {
+        mPopup = new QFrame(this, Qt::Popup);
+        mPopup->setFrameShape(QFrame::StyledPanel);
+        auto* layout = new QVBoxLayout(mPopup);
+        layout->setContentsMargins(0, 0, 0, 0);
+        mCalendar = new QCalendarWidget(mPopup);
+        mCalendar->setDateRange(mLeast, mMost);
+        layout->addWidget(mCalendar);
+        const auto pick = [this](QDate date) {
+            mPopup->hide();
+            setDate(date);
+        };
+        connect(mCalendar, &QCalendarWidget::clicked, this, pick);
+        connect(mCalendar, &QCalendarWidget::activated, this, pick);
     }
-    // The cursor stands in a section that holds all its digits: the digits typed now
-    // replace it. A section being typed (fewer digits) takes them as they come.
-    const Section section = currentSection();
-    if (section != NoSection && sectionText(section).size() >= sectionDigits(section))
-        setSelectedSection(section);
+    mCalendar->setSelectedDate(mDate);
+    return mCalendar;
 }
 
-void DatePicker::keyPressEvent(QKeyEvent* event)
+void DatePicker::OpenCalendar()
 {
-    const QScopedValueRollback inKey(mInKey, true);
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        mSectionEnded = false;
-        mEndedEarly = NoSection;
-        if (!TakeShownDate()) {
-            event->accept();
-            return;
-        }
-        QDateEdit::keyPressEvent(event);
+    if (!hasFocus())
+        setFocus(Qt::MouseFocusReason);
+    if (!hasFocus() || !TakeShownDate())
         return;
+    QCalendarWidget* calendar = calendarWidget();
+    mPopup->adjustSize();
+    // Under the picker, or over it where the screen ends below; inside the screen.
+    QPoint at = mapToGlobal(QPoint(0, height()));
+    const QScreen* screen = this->screen();
+    if (screen) {
+        const QRect room = screen->availableGeometry();
+        if (at.y() + mPopup->height() > room.bottom())
+            at.setY(mapToGlobal(QPoint(0, 0)).y() - mPopup->height());
+        at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - mPopup->width())));
+        at.setY(std::max(at.y(), room.top()));
     }
-    const QString typed = event->text();
-    const bool sectionEnded = std::exchange(mSectionEnded, false);
-    const Section endedEarly = std::exchange(mEndedEarly, NoSection);
-    if (isSeparator(typed) && sectionEnded) {
-        event->accept();
-        return;
-    }
-    if (!isDigit(typed)) {
-        QDateEdit::keyPressEvent(event);
-        return;
-    }
-    // The date edit ended the section after one digit, no second one making a day of this
-    // month ("3" in February's day shows "03"): the second digit the user types belongs to
-    // it, and the day the two make does not exist.
-    if (endedEarly != NoSection && endedEarly == currentSection() && !lineEdit()->hasSelectedText()) {
-        QStringList sections = lineEdit()->text().split(QLatin1Char('-'));
-        const int index = sectionIndex(endedEarly);
-        if (sections.size() == 3) {
-            sections[index] = sections.at(index).right(1) + typed;
-            const QString meant = sections.join(QLatin1Char('-'));
-            if (readText(meant, minimumDate(), maximumDate()).says == TextSays::NoDay) {
-                event->accept();
-                RefuseText(meant);
-                return;
-            }
-        }
-    }
-    SelectSectionForTyping();
-    const Section before = currentSection();
-    mNoDayTyped.clear();
-    QDateEdit::keyPressEvent(event);
-    mSectionEnded = currentSection() != before;
-    if (!mSectionEnded && before != YearSection && sectionText(before) == QLatin1Char('0') + typed)
-        mEndedEarly = before;
-    // The digit filled its section and the date it made names no day: no digit typed
-    // later into this section makes it one, so it is refused now. (The date edit may have
-    // put another text in its place already.)
-    const QStringList sections = mNoDayTyped.split(QLatin1Char('-'));
-    if (sections.size() == 3 && sections.at(sectionIndex(before)).size() >= sectionDigits(before))
-        RefuseText(std::exchange(mNoDayTyped, QString()));
+    mPopup->move(at);
+    mPopup->show();
+    calendar->setFocus(Qt::PopupFocusReason);
 }
 
-void DatePicker::mousePressEvent(QMouseEvent* event)
+bool DatePicker::LeftForAControlOfItsWindow(const QWidget* next) const
 {
-    // The calendar opens on the date typed, or not at all when the text names no day.
-    if (!TakeShownDate()) {
-        event->accept();
-        return;
-    }
-    QDateEdit::mousePressEvent(event);
+    if (!next || next == this || next->property(kLeavesTheWindow).toBool())
+        return false;
+    // The picker's window: the report window inside a workspace, or its top-level window.
+    const QWidget* form = this;
+    while (form->parentWidget() && !form->isWindow() && !qobject_cast<const QMdiSubWindow*>(form->parentWidget()))
+        form = form->parentWidget();
+    return form->isAncestorOf(next);
 }
 
 bool DatePicker::event(QEvent* event)
 {
-    // The date edit moves to its next section through focusNextPrevChild, for Tab as for a
-    // typed separator; only Tab and Shift+Tab are taken here, to the next control.
+    // Tab and Shift+Tab leave the picker once its text is taken; a refused text keeps it.
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
             && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
-            const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
-            QWidget::focusNextPrevChild(forward);
+            if (TakeShownDate())
+                focusNextPrevChild(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
             return true;
         }
     }
-    return QDateEdit::event(event);
+    return QLineEdit::event(event);
+}
+
+void DatePicker::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    const bool alt = event->modifiers() & Qt::AltModifier;
+    event->accept();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        // Taken, Enter goes on to the window as it does from any other control.
+        if (TakeShownDate())
+            event->ignore();
+    } else if (key == Qt::Key_F4 || (alt && key == Qt::Key_Down)) {
+        OpenCalendar();
+    } else if (!alt && (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown)) {
+        const int step = key == Qt::Key_PageUp || key == Qt::Key_PageDown ? 10 : 1;
+        Step(mTyping.current(), key == Qt::Key_Up || key == Qt::Key_PageUp ? step : -step);
+    } else if (key == Qt::Key_Left) {
+        mTyping.moveLeft();
+    } else if (key == Qt::Key_Right) {
+        mTyping.moveRight();
+    } else if (key == Qt::Key_Backspace) {
+        mTyping.backspace();
+    } else if (key == Qt::Key_Delete) {
+        mTyping.deleteSelection();
+    } else if (event->matches(QKeySequence::SelectAll)) {
+        mTyping.selectAll();
+    } else if (event->matches(QKeySequence::Copy)) {
+        copy();
+    } else if (event->matches(QKeySequence::Paste)) {
+        TypeText(QGuiApplication::clipboard()->text());
+    } else if (!event->text().isEmpty() && event->text().at(0).isPrint()) {
+        TypeText(event->text());
+    } else {
+        // Esc and the keys the picker has no use for go on to the window.
+        event->ignore();
+        return;
+    }
+    ShowTyping();
+}
+
+void DatePicker::inputMethodEvent(QInputMethodEvent* event)
+{
+    // What an input method commits is typed; what it is composing is not the picker's.
+    TypeText(event->commitString());
+    event->accept();
+    ShowTyping();
+}
+
+void DatePicker::mousePressEvent(QMouseEvent* event)
+{
+    // A click into a section selects it, each time, for the digits typed next.
+    if (event->button() == Qt::LeftButton) {
+        mTyping.select(mTyping.sectionAt(cursorPositionAt(event->position().toPoint())));
+        ShowTyping();
+    }
+    event->accept();
+}
+
+void DatePicker::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    mousePressEvent(event);
+}
+
+void DatePicker::mouseMoveEvent(QMouseEvent* event)
+{
+    // No selection is dragged: a section is selected whole.
+    event->accept();
+}
+
+void DatePicker::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+void DatePicker::wheelEvent(QWheelEvent* event)
+{
+    event->accept();
+    const int notch = QWheelEvent::DefaultDeltasPerStep;
+    const int delta = event->angleDelta().y();
+    if (delta == 0)
+        return;
+    // A turn of one notch is one step, a small turn of a touchpad one step too.
+    const int steps = delta > 0 ? std::max(1, delta / notch) : std::min(-1, delta / notch);
+    Step(mTyping.sectionAt(cursorPositionAt(event->position().toPoint())), steps);
 }
 
 void DatePicker::focusInEvent(QFocusEvent* event)
 {
-    QDateEdit::focusInEvent(event);
-    // Come back to with Shift+Tab, the picker has its year selected, as with Tab: a date is
-    // typed from its year.
-    if (event->reason() == Qt::BacktabFocusReason)
-        setSelectedSection(sectionAt(0));
+    QLineEdit::focusInEvent(event);
+    switch (event->reason()) {
+    case Qt::MouseFocusReason:
+        // The click selects the section it lands in.
+    case Qt::ActiveWindowFocusReason:
+    case Qt::PopupFocusReason:
+    case Qt::MenuBarFocusReason:
+        // Back from a moment elsewhere: the typing goes on where it was.
+        break;
+    default:
+        // Tab, Shift+Tab, the window opening: a date is typed from its year.
+        mTyping.select(DateTyping::Year);
+        break;
+    }
+    ShowTyping();
 }
 
 void DatePicker::focusOutEvent(QFocusEvent* event)
 {
-    mSectionEnded = false;
-    mEndedEarly = NoSection;
-    // Leaving for a window of its own (a message, the calendar) is not leaving the picker.
-    const bool left = event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason;
-    const bool refused = left && !TakeShownDate();
-    QDateEdit::focusOutEvent(event);
-    if (refused && event->reason() == Qt::MouseFocusReason)
+    QLineEdit::focusOutEvent(event);
+    if (LeftForAControlOfItsWindow(QApplication::focusWidget()) && !TakeShownDate()
+        && event->reason() == Qt::MouseFocusReason)
         new DropClickThatLeft;
+    ShowTyping();
 }
 
 } // namespace kestrune

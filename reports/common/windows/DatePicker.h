@@ -1,66 +1,99 @@
 #pragma once
 
+#include "reports/common/TypedDate.h"
+
 #include <QDate>
-#include <QDateEdit>
+#include <QLineEdit>
+
+class QCalendarWidget;
+class QFrame;
 
 namespace kestrune {
 
-// The date picker of every report window: shows its date as "yyyy-MM-dd" with a calendar
-// drop-down and is typed into section by section, as a plain date edit is; digits typed over
-// the whole text, or into a full section after a click, replace it rather than being dropped.
+// The date picker of every report window: its date shown as "yyyy-MM-dd", typed section by
+// section, stepped with the arrow keys and the wheel, or picked in a calendar that drops
+// down from its arrow, F4 or Alt+Down.
 //
-// What the text shows is what the picker takes, and never another day. A plain date edit
-// moves a day its month lacks to the month's last day ("2025-02-29" becomes 2025-02-28, a
-// click into the month of 2025-03-30 and "02" give 2025-02-28). Here a text that names no
-// day is refused: as soon as the digit that completes it is typed ("2025-02-29",
-// "2025-13-…", "31" typed into June's day), or, when it is left half typed ("2025-0-15"), as
-// the user leaves the picker (Tab, a click elsewhere), presses Enter, steps a section with
-// the arrow keys or opens the calendar, and when a command reads the dates (TakeShownDate).
-// The picker then shows again the date it had before the typing and a message names the
-// text; a click that left the picker does not act. The year is selected when the picker is
-// come to by Tab or Shift+Tab, so a date typed whole starts with it.
-class DatePicker : public QDateEdit {
+// The text is the picker's own: only the user's keys and clicks change it (DateTyping), and
+// nothing is read from it while the user types. The whole text is read, by ReadTypedDate,
+// when the user is done with it: on leaving the picker for another control of its window
+// (Tab, Shift+Tab, a click), on Enter, before stepping or opening the calendar, and when a
+// command reads the dates (TakeShownDate). A text that names a day makes it the picker's
+// date; one that names none is refused: the picker shows its date again, a message names
+// the text as it stood, the picker keeps the focus, and the key, click or wheel turn that
+// left it does not act. While the focus is away for a moment (a menu, the calendar, a
+// message, another window or program), and when it goes to a control that leaves the
+// window (MarkAsLeavingTheWindow), the text stays as typed and is read later.
+class DatePicker : public QLineEdit {
     Q_OBJECT
+    Q_PROPERTY(QDate date READ date WRITE setDate NOTIFY dateChanged USER true)
+
 public:
     explicit DatePicker(QWidget* parent = nullptr);
 
-    // Takes the text on screen: true when it names a day, which the picker now holds; false
-    // when it names none: the picker then shows its date again and a message names the text.
+    QDate date() const { return mDate; }
+    // Shows `date` (held within the range), replacing any text typed; dateChanged when it
+    // differs from the date before.
+    void setDate(QDate date);
+
+    QDate minimumDate() const { return mLeast; }
+    QDate maximumDate() const { return mMost; }
+    void setMinimumDate(QDate least);
+    void setMaximumDate(QDate most);
+    void setDateRange(QDate least, QDate most);
+
+    // Takes the text on screen: true when it names a day, which the picker now holds (or
+    // when nothing was typed); false when it names none: the picker then shows its date
+    // again, a message names the text, and the picker has the focus.
     bool TakeShownDate();
 
-    // A text that names no day is left as typed (the plain date edit would move it to a day
-    // that exists); it is not a date yet.
-    QValidator::State validate(QString& text, int& pos) const override;
-    void stepBy(int steps) override;
+    // The calendar that drops down, made on first use.
+    QCalendarWidget* calendarWidget();
+
+    // A click on `control` leaves the window (退出): a picker it takes the focus from keeps
+    // its text as typed and shows no message.
+    static void MarkAsLeavingTheWindow(QWidget* control);
+
+signals:
+    void dateChanged(QDate date);
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
-    // Tab and Shift+Tab leave the picker (a plain date edit walks its sections with them
-    // first); the left and right arrows, and a typed separator, move between the sections.
-    bool event(QEvent* event) override;
 
 private:
-    // Selects the section the typing goes into when it would otherwise be dropped.
-    void SelectSectionForTyping();
-    // Puts the date back to the one the picker had before the typing and names the text.
+    // Shows what the typing holds, with its cursor or selection while the picker has the
+    // focus.
+    void ShowTyping();
+    // Each character as a typed key.
+    void TypeText(const QString& text);
+    // Takes the text, then moves the date by `steps` in `section`.
+    void Step(DateTyping::Section section, int steps);
+    // Takes the text, then drops the calendar down on the date.
+    void OpenCalendar();
+    // Shows the date before the typing again, names `text` in a message and keeps the focus.
     void RefuseText(const QString& text);
+    // The focus went from the picker to `next`, another control of its window that does
+    // not leave it.
+    bool LeftForAControlOfItsWindow(const QWidget* next) const;
 
-    // The date a refused text gives way to: the last one set, picked, stepped to or taken.
-    QDate mDateBefore;
-    // A key is being handled.
-    bool mInKey = false;
-    // While a key is handled: the first text naming no day the date edit was asked to judge.
-    mutable QString mNoDayTyped;
+    // Not for the picker's text: it shows its typing.
+    using QLineEdit::setText;
 
-    // The last digit filled its section and moved on to the next one: a separator typed
-    // now only ends the section that is already ended.
-    bool mSectionEnded = false;
-    // The last digit was the first of its section, and the date edit ended the section
-    // with it, putting a 0 before it.
-    Section mEndedEarly = NoSection;
+    QDate mDate;
+    QDate mLeast;
+    QDate mMost;
+    DateTyping mTyping;
+    QFrame* mPopup = nullptr;
+    QCalendarWidget* mCalendar = nullptr;
 };
 
 } // namespace kestrune

@@ -17,6 +17,7 @@ bool DropClickThatLeft::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
         return true;
     case QEvent::MouseButtonRelease:
         return watched->isWidgetType();

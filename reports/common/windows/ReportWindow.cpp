@@ -208,6 +208,7 @@ void ReportWindow::BuildButtonBar()
         Command1->setObjectName(QStringLiteral("Command1"));
         Place(Command1, 0, 165, mDesign.exitButtonWidth, 345);
         connect(Command1, &QPushButton::clicked, this, &ReportWindow::Command1_Click);
+        DatePicker::MarkAsLeavingTheWindow(Command1);
         connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
         // 退出 keeps as far from the bar's right end as 导出Excel from its left end; the
         // window never gets so narrow that the two meet.

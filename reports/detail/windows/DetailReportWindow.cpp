@@ -9,7 +9,6 @@
 #include "reports/common/InvoiceTypes.h"
 #include "reports/common/Departments.h"
 
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -49,7 +48,7 @@ void DetailReportWindow::BuildFilterPanel()
         auto* picker = new DatePicker(Picture6);
         picker->setObjectName(QStringLiteral("DTPicker1_%1").arg(i));
         Place(picker, i == 0 ? 285 : 2265, 360, 1605, 375);
-        connect(picker, &QDateEdit::dateChanged, this, &DetailReportWindow::FiltersChanged);
+        connect(picker, &DatePicker::dateChanged, this, &DetailReportWindow::FiltersChanged);
         DTPicker1[i] = picker;
     }
     Label1_13 = AddLabel(Picture6, QStringLiteral("Label1_13"), QStringLiteral("至"), 9, false, 0);

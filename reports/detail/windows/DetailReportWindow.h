@@ -15,10 +15,10 @@
 #include <QHash>
 #include <QStringList>
 
-class QDateEdit;
 
 namespace kestrune {
 
+class DatePicker;
 class SplitRatioGrid;
 
 // What differs between the three detail windows beyond the frame's texts.
@@ -143,7 +143,7 @@ private:
     // Controls of the filter panel.
     QWidget* Picture6 = nullptr;       // date box
     QLabel* Label1_10 = nullptr;       // date caption
-    QDateEdit* DTPicker1[2] = {};      // start and end date
+    DatePicker* DTPicker1[2] = {};      // start and end date
     QLabel* Label1_13 = nullptr;       // "至"
     QPushButton* Command3 = nullptr;   // 提取收费项目
     QPushButton* Command6 = nullptr;   // 开始统计

@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -159,6 +158,7 @@ void frm预开票汇总表::BuildControls()
         connect(button, &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
         Command1Buttons[i] = button;
     }
+    DatePicker::MarkAsLeavingTheWindow(Command1Buttons[2]);
 
     MSFlexGrid1->setFont(font());
     connect(MSFlexGrid1, &QTableWidget::cellClicked, this, &frm预开票汇总表::MSFlexGrid1_Click);

@@ -9,10 +9,11 @@
 #include <QSizeF>
 
 class QCheckBox;
-class QDateEdit;
 class QGroupBox;
 
 namespace kestrune {
+
+class DatePicker;
 
 // The pre-issued invoice summary window (预开票汇总表): ticked offices and an invoice-date
 // range give per office one row per charge item, a 小计 row and at the end a 合计 row; a
@@ -69,8 +70,8 @@ private:
     class Busy;
 
     QLabel* Label7[5] = {};
-    QDateEdit* DTPicker3 = nullptr;
-    QDateEdit* DTPicker4 = nullptr;
+    DatePicker* DTPicker3 = nullptr;
+    DatePicker* DTPicker4 = nullptr;
     QCheckBox* Check3 = nullptr;
     QListWidget* List2 = nullptr;
     QPushButton* Command1Buttons[3] = {}; // the button array Command1(0) to Command1(2)

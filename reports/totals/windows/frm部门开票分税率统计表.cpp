@@ -8,7 +8,6 @@
 #include "reports/totals/TotalsWorkbook.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>

@@ -10,11 +10,12 @@
 #include <QList>
 
 class QCheckBox;
-class QDateEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace kestrune {
+
+class DatePicker;
 
 // The invoicing totals by department and tax rate (增值税开票统计汇总): a date range and the
 // departments checked in a tree; a run shows one row per checked department with, per tax
@@ -62,9 +63,9 @@ private:
     QWidget* Picture6 = nullptr;      // date box
     QLabel* Label1_10 = nullptr;      // "开票日期范围"
     QLabel* Label1_12 = nullptr;      // "从"
-    QDateEdit* DTPicker1 = nullptr;   // start
+    DatePicker* DTPicker1 = nullptr;   // start
     QLabel* Label1_13 = nullptr;      // "至"
-    QDateEdit* DTPicker2 = nullptr;   // end
+    DatePicker* DTPicker2 = nullptr;   // end
     QLabel* Label1_11 = nullptr;      // "选择部门"
     QCheckBox* Check1 = nullptr;      // 全选
     QTreeWidget* TreeView1 = nullptr; // departments

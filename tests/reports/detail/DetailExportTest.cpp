@@ -11,7 +11,7 @@
 #include "support/XlsxReadBack.h"
 #include "tools/gendb/Generator.h"
 
-#include <QDateEdit>
+#include "reports/common/windows/DatePicker.h"
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -58,8 +58,8 @@ public:
         auto* list = window.findChild<QListWidget*>(QStringLiteral("List1"));
         for (int row = 0; row < list->count(); ++row) {
             list->setCurrentRow(row);
-            window.findChild<QDateEdit*>(QStringLiteral("DTPicker1_0"))->setDate(kStart);
-            window.findChild<QDateEdit*>(QStringLiteral("DTPicker1_1"))->setDate(kEnd);
+            window.findChild<DatePicker*>(QStringLiteral("DTPicker1_0"))->setDate(kStart);
+            window.findChild<DatePicker*>(QStringLiteral("DTPicker1_1"))->setDate(kEnd);
             window.findChild<QPushButton*>(QStringLiteral("Command3"))->click();
             auto* run = window.findChild<QPushButton*>(QStringLiteral("Command6"));
             if (run->isEnabled())
@@ -149,8 +149,8 @@ TEST_F(DetailExportTest, TheWorkbookDescribesTheRunItHolds)
     ASSERT_EQ(window.findChild<QLabel*>(QStringLiteral("Label1_0"))->text(), title);
 
     list->setCurrentRow(list->currentRow() == 0 ? 1 : 0);
-    window.findChild<QDateEdit*>(QStringLiteral("DTPicker1_0"))->setDate(QDate(2026, 6, 1));
-    window.findChild<QDateEdit*>(QStringLiteral("DTPicker1_1"))->setDate(QDate(2026, 6, 30));
+    window.findChild<DatePicker*>(QStringLiteral("DTPicker1_0"))->setDate(QDate(2026, 6, 1));
+    window.findChild<DatePicker*>(QStringLiteral("DTPicker1_1"))->setDate(QDate(2026, 6, 30));
     ASSERT_NE(window.findChild<QLabel*>(QStringLiteral("Label1_0"))->text(), title);
 
     QTemporaryDir dir;

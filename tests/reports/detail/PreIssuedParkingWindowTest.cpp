@@ -12,7 +12,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QDateEdit>
+#include "reports/common/windows/DatePicker.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -109,8 +109,8 @@ void extractAndRun(QWidget& window, const QDate& start, const QDate& end, const 
     auto* list = window.findChild<QListWidget*>(QStringLiteral("List1"));
     ASSERT_EQ(list->count(), 1);
     list->setCurrentRow(0);
-    window.findChild<QDateEdit*>(QStringLiteral("DTPicker1_0"))->setDate(start);
-    window.findChild<QDateEdit*>(QStringLiteral("DTPicker1_1"))->setDate(end);
+    window.findChild<DatePicker*>(QStringLiteral("DTPicker1_0"))->setDate(start);
+    window.findChild<DatePicker*>(QStringLiteral("DTPicker1_1"))->setDate(end);
     window.findChild<QPushButton*>(QStringLiteral("Command3"))->click();
     auto* run = window.findChild<QPushButton*>(QStringLiteral("Command6"));
     ASSERT_TRUE(run->isEnabled());

@@ -5,7 +5,7 @@
 #include "support/SplitRatioEditing.h"
 #include "support/SqliteFixture.h"
 
-#include <QDateEdit>
+#include "reports/common/windows/DatePicker.h"
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -77,8 +77,8 @@ public:
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
         window->findChild<QListWidget*>(QStringLiteral("List1"))->setCurrentRow(0);
-        window->findChild<QDateEdit*>(QStringLiteral("DTPicker1_0"))->setDate(QDate(2024, 3, 1));
-        window->findChild<QDateEdit*>(QStringLiteral("DTPicker1_1"))->setDate(QDate(2024, 3, 31));
+        window->findChild<DatePicker*>(QStringLiteral("DTPicker1_0"))->setDate(QDate(2024, 3, 1));
+        window->findChild<DatePicker*>(QStringLiteral("DTPicker1_1"))->setDate(QDate(2024, 3, 31));
         window->findChild<QPushButton*>(QStringLiteral("Command3"))->click();
         ASSERT_TRUE(run->isEnabled()) << messages.texts().join(u'\n').toStdString();
         ASSERT_EQ(ratios->rowCount(), 2);

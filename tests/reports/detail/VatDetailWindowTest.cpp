@@ -10,7 +10,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QDateEdit>
+#include "reports/common/windows/DatePicker.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -102,8 +102,8 @@ TEST(VatDetailWindow, RunsFromTheMenuToThePagesOfTheReport)
     ASSERT_EQ(list->count(), 2);
     list->setCurrentRow(list->item(0)->text().startsWith(QStringLiteral("8 ")) ? 0 : 1);
     EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("Label1_0"))->text(), QStringLiteral("【锦绣管理处】增值税开票明细表"));
-    window->findChild<QDateEdit*>(QStringLiteral("DTPicker1_0"))->setDate(QDate(2024, 3, 1));
-    window->findChild<QDateEdit*>(QStringLiteral("DTPicker1_1"))->setDate(QDate(2024, 3, 31));
+    window->findChild<DatePicker*>(QStringLiteral("DTPicker1_0"))->setDate(QDate(2024, 3, 1));
+    window->findChild<DatePicker*>(QStringLiteral("DTPicker1_1"))->setDate(QDate(2024, 3, 31));
 
     window->findChild<QPushButton*>(QStringLiteral("Command3"))->click(); // 提取收费项目
     auto* run = window->findChild<QPushButton*>(QStringLiteral("Command6"));
@@ -240,8 +240,8 @@ TEST(VatDetailWindow, AFailedRunShowsOneErrorAndNoPartialReport)
     RecordingMessages messages;
     frm票据开票明细表New window;
     window.findChild<QListWidget*>(QStringLiteral("List1"))->setCurrentRow(0);
-    window.findChild<QDateEdit*>(QStringLiteral("DTPicker1_0"))->setDate(QDate(2024, 3, 1));
-    window.findChild<QDateEdit*>(QStringLiteral("DTPicker1_1"))->setDate(QDate(2024, 3, 31));
+    window.findChild<DatePicker*>(QStringLiteral("DTPicker1_0"))->setDate(QDate(2024, 3, 1));
+    window.findChild<DatePicker*>(QStringLiteral("DTPicker1_1"))->setDate(QDate(2024, 3, 31));
     window.findChild<QPushButton*>(QStringLiteral("Command3"))->click();
     ASSERT_EQ(window.Items().size(), 2);
 

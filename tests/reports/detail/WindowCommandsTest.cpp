@@ -10,7 +10,7 @@
 #include "support/SqliteFixture.h"
 
 #include <QApplication>
-#include <QDateEdit>
+#include "reports/common/windows/DatePicker.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -148,8 +148,8 @@ protected:
 
     void setDates(QDate start, QDate end)
     {
-        child<QDateEdit>(u"DTPicker1_0")->setDate(start);
-        child<QDateEdit>(u"DTPicker1_1")->setDate(end);
+        child<DatePicker>(u"DTPicker1_0")->setDate(start);
+        child<DatePicker>(u"DTPicker1_1")->setDate(end);
     }
     // Selects department `row` and extracts the items of March 2024.
     void extractMarch(int row = 0)
@@ -168,9 +168,9 @@ protected:
 
 TEST_F(WindowCommandsTest, LoadFillsTheStatusBarDatesAndDepartmentList)
 {
-    EXPECT_EQ(child<QDateEdit>(u"DTPicker1_0")->date(), QDate(2024, 3, 15));
-    EXPECT_EQ(child<QDateEdit>(u"DTPicker1_1")->date(), QDate(2024, 3, 15));
-    EXPECT_EQ(child<QDateEdit>(u"DTPicker1_0")->displayFormat(), QStringLiteral("yyyy-MM-dd"));
+    EXPECT_EQ(child<DatePicker>(u"DTPicker1_0")->date(), QDate(2024, 3, 15));
+    EXPECT_EQ(child<DatePicker>(u"DTPicker1_1")->date(), QDate(2024, 3, 15));
+    EXPECT_EQ(child<DatePicker>(u"DTPicker1_0")->text(), QStringLiteral("2024-03-15"));
     EXPECT_EQ(child<QLabel>(u"StatusBar1_Panel1")->text(), QStringLiteral("操作员"));
     EXPECT_EQ(child<QLabel>(u"StatusBar1_Panel3")->text(), QStringLiteral("部门"));
     EXPECT_EQ(child<QLabel>(u"StatusBar1_Panel5")->text(), QStringLiteral("岗位"));
@@ -206,7 +206,7 @@ TEST_F(WindowCommandsTest, FilterChecksRunInOrderBeforeAnyQuery)
     list()->setCurrentRow(0);
     window->Command3_Click();
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("截至日期不能小于开始日期!")});
-    EXPECT_EQ(QApplication::focusWidget(), child<QDateEdit>(u"DTPicker1_1"));
+    EXPECT_EQ(QApplication::focusWidget(), child<DatePicker>(u"DTPicker1_1"));
     EXPECT_TRUE(window->Items().isEmpty());
     EXPECT_TRUE(window->DeptCode().isEmpty());
 
@@ -263,12 +263,12 @@ TEST_F(WindowCommandsTest, ChangingTheDepartmentOrADateDisablesTheRunUntilTheNex
 {
     extractMarch();
     ASSERT_TRUE(runButton()->isEnabled());
-    child<QDateEdit>(u"DTPicker1_1")->setDate(QDate(2024, 4, 30));
+    child<DatePicker>(u"DTPicker1_1")->setDate(QDate(2024, 4, 30));
     EXPECT_FALSE(runButton()->isEnabled());
 
     window->Command3_Click();
     ASSERT_TRUE(runButton()->isEnabled());
-    child<QDateEdit>(u"DTPicker1_0")->setDate(QDate(2024, 2, 1));
+    child<DatePicker>(u"DTPicker1_0")->setDate(QDate(2024, 2, 1));
     EXPECT_FALSE(runButton()->isEnabled());
 
     window->Command3_Click();
@@ -540,8 +540,8 @@ TEST_F(WindowCommandsTest, TitleAndDepartmentLineTakeTheNamesAsStored)
 
     departments->setCurrentRow(3);
     EXPECT_EQ(title->text(), QStringLiteral("【西区.A】增值税开票明细表"));
-    other.findChild<QDateEdit*>(QStringLiteral("DTPicker1_0"))->setDate(QDate(2024, 3, 1));
-    other.findChild<QDateEdit*>(QStringLiteral("DTPicker1_1"))->setDate(QDate(2024, 3, 31));
+    other.findChild<DatePicker*>(QStringLiteral("DTPicker1_0"))->setDate(QDate(2024, 3, 1));
+    other.findChild<DatePicker*>(QStringLiteral("DTPicker1_1"))->setDate(QDate(2024, 3, 31));
     other.Command3_Click();
     EXPECT_EQ(other.DeptCode(), QStringLiteral("D 5"));
     ASSERT_EQ(other.Items().size(), 1); // the water fee of bill B5

@@ -10,7 +10,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QDateEdit>
+#include "reports/common/windows/DatePicker.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -92,8 +92,8 @@ TEST_F(WindowMenuTest, TheVatWindowFromTheMenuExtractsEditsRatiosAndReopensFresh
     auto* list = window->findChild<QListWidget*>(QStringLiteral("List1"));
     list->setCurrentRow(0);
     EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("Label1_0"))->text(), QStringLiteral("【东区管理处】增值税开票明细表"));
-    window->findChild<QDateEdit*>(QStringLiteral("DTPicker1_0"))->setDate(QDate(2024, 3, 1));
-    window->findChild<QDateEdit*>(QStringLiteral("DTPicker1_1"))->setDate(QDate(2024, 3, 31));
+    window->findChild<DatePicker*>(QStringLiteral("DTPicker1_0"))->setDate(QDate(2024, 3, 1));
+    window->findChild<DatePicker*>(QStringLiteral("DTPicker1_1"))->setDate(QDate(2024, 3, 31));
     window->findChild<QPushButton*>(QStringLiteral("Command3"))->click();
     EXPECT_TRUE(window->findChild<QPushButton*>(QStringLiteral("Command6"))->isEnabled());
     EXPECT_EQ(window->findChild<ReportGrid*>(QStringLiteral("MSFlexGrid1"))->columnCount(), 14);

@@ -17,7 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QDateEdit>
+#include "reports/common/windows/DatePicker.h"
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -84,8 +84,8 @@ protected:
 
     void setDates(QDate start, QDate end)
     {
-        child<QDateEdit>("DTPicker3")->setDate(start);
-        child<QDateEdit>("DTPicker4")->setDate(end);
+        child<DatePicker>("DTPicker3")->setDate(start);
+        child<DatePicker>("DTPicker4")->setDate(end);
     }
     void tick(int item)
     {
@@ -113,7 +113,7 @@ TEST_F(SummaryWindowTest, RunsDrillsIntoItemAndSubtotalRowsAndExportsBothWorkboo
 {
     // Load: today in both pickers, the active offices, nothing ticked, the header alone.
     EXPECT_EQ(window->windowTitle(), QStringLiteral("预开票汇总表"));
-    EXPECT_EQ(child<QDateEdit>("DTPicker3")->date(), QDate(2024, 4, 10));
+    EXPECT_EQ(child<DatePicker>("DTPicker3")->date(), QDate(2024, 4, 10));
     auto* list = child<QListWidget>("List2");
     ASSERT_EQ(list->count(), 3);
     EXPECT_EQ(list->item(0)->text(), QStringLiteral("G1 第一 管理处【10 东区部】"));
@@ -197,7 +197,7 @@ TEST_F(SummaryWindowTest, RunsDrillsIntoItemAndSubtotalRowsAndExportsBothWorkboo
     EXPECT_FALSE(window->IsDetailShown());
 
     // The pickers change after the run: the detail still shows the run's period.
-    child<QDateEdit>("DTPicker4")->setDate(QDate(2024, 3, 15));
+    child<DatePicker>("DTPicker4")->setDate(QDate(2024, 3, 15));
 
     // A click on "明细" of an item row opens its detail and highlights the row behind it.
     window->MSFlexGrid1_Click(1, 6);

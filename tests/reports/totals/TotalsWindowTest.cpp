@@ -14,7 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QDateEdit>
+#include "reports/common/windows/DatePicker.h"
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QProgressBar>
@@ -146,8 +146,8 @@ protected:
     }
     static void setDates(QWidget* window, const QDate& start, const QDate& end)
     {
-        child<QDateEdit>(window, u"DTPicker1")->setDate(start);
-        child<QDateEdit>(window, u"DTPicker2")->setDate(end);
+        child<DatePicker>(window, u"DTPicker1")->setDate(start);
+        child<DatePicker>(window, u"DTPicker2")->setDate(end);
     }
     static void run(QWidget* window) { child<QPushButton>(window, u"Command3")->click(); }
     static ReportGrid* grid(QWidget* window) { return child<ReportGrid>(window, u"MSFlexGrid1"); }
@@ -472,7 +472,7 @@ TEST_F(TotalsWindowTest, RefusedRunsSayWhyAndLeaveTheGridAsItWas)
     setDates(window, QDate(2025, 3, 2), QDate(2025, 3, 1));
     run(window);
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("开票起始日期不能晚于截止日期，请重新选择！")});
-    EXPECT_EQ(QApplication::focusWidget(), child<QDateEdit>(window, u"DTPicker1"));
+    EXPECT_EQ(QApplication::focusWidget(), child<DatePicker>(window, u"DTPicker1"));
 
     messages.boxes.clear();
     setDates(window, QDate(2025, 3, 1), QDate(2025, 3, 31));
