@@ -99,16 +99,21 @@ void DatePicker::MarkAsLeavingTheWindow(QWidget* control)
 
 bool DatePicker::TakeShownDate()
 {
+    const std::optional<QDate> day = ShownDay();
+    if (day)
+        setDate(*day);
+    return day.has_value();
+}
+
+std::optional<QDate> DatePicker::ShownDay()
+{
     if (!mTyping.edited())
-        return true;
+        return mDate;
     const QString shown = QLineEdit::text();
     const std::optional<QDate> day = ReadTypedDate(shown, mLeast, mMost);
-    if (!day) {
+    if (!day)
         RefuseText(shown);
-        return false;
-    }
-    setDate(*day);
-    return true;
+    return day;
 }
 
 void DatePicker::RefuseText(const QString& text)
@@ -147,17 +152,18 @@ void DatePicker::TypeText(const QString& text)
 
 void DatePicker::Step(DateTyping::Section section, int steps)
 {
-    if (!TakeShownDate())
+    const std::optional<QDate> day = ShownDay();
+    if (!day)
         return;
     switch (section) {
     case DateTyping::Year:
-        setDate(mDate.addYears(steps));
+        setDate(day->addYears(steps));
         break;
     case DateTyping::Month:
-        setDate(mDate.addMonths(steps));
+        setDate(day->addMonths(steps));
         break;
     case DateTyping::Day:
-        setDate(mDate.addDays(steps));
+        setDate(day->addDays(steps));
         break;
     }
     // Stepping again steps the same section; digits typed now replace it.

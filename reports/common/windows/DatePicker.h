@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QLineEdit>
 
+#include <optional>
+
 class QCalendarWidget;
 class QFrame;
 
@@ -70,6 +72,9 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    // The day the text names (the date when nothing was typed); none when it names none,
+    // which is refused.
+    std::optional<QDate> ShownDay();
     // Shows what the typing holds, with its cursor or selection while the picker has the
     // focus.
     void ShowTyping();

@@ -1,29 +1,318 @@
-// Typing into the report windows' date picker: a whole date typed over the selected text,
-// digits typed where a click put the cursor, the arrow keys stepping a section, and a typed
-// date that does not exist.
+// The report windows' date picker driven with real keys, clicks and wheel turns: the text it
+// shows is what the user typed until the user is done with it, then it is read whole, taken
+// or refused, on every way of leaving it; focus that goes away for a moment, and a click
+// that leaves the window, read nothing.
 #include "reports/common/windows/DatePicker.h"
 #include "support/RecordingMessages.h"
 #include "support/TextClicks.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <ostream>
 
 namespace kestrune {
 
 namespace {
 
+const QDate kBefore(2026, 6, 15);
+
+QString messageFor(const QString& text)
+{
+    return QStringLiteral("输入的日期“%1”不存在，请重新输入!").arg(text);
+}
+
+// The messages shown while it lives, as the user meets them: through the real modal box,
+// closed by a timer once it is open, or recorded by the test's message port. As a window
+// manager does, the window behind a real box is made active again once the box is gone
+// (the offscreen platform leaves no window active).
+class Messages {
+public:
+    explicit Messages(bool real)
+    {
+        if (!real) {
+            mRecording = std::make_unique<RecordingMessages>();
+            return;
+        }
+        QObject::connect(&mCloser, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            // The user answers a box that is open and active.
+            if (box && QApplication::activeWindow() == box) {
+                mShown << box->text();
+                QWidget* behind = box->parentWidget() ? box->parentWidget()->window() : nullptr;
+                box->done(QMessageBox::Ok);
+                if (behind)
+                    QApplication::setActiveWindow(behind);
+            }
+        });
+        mCloser.start(5);
+    }
+    QStringList texts() const { return mRecording ? mRecording->texts() : mShown; }
+
+private:
+    std::unique_ptr<RecordingMessages> mRecording;
+    QStringList mShown;
+    QTimer mCloser;
+};
+
+// A window of a button, the picker, a button after it, 退出 (which leaves the window) and a
+// second picker, in that order of Tab; shown and active, the picker showing 2026-06-15.
+struct PickerWindow {
+    QWidget window;
+    QPushButton* before = new QPushButton(QStringLiteral("前"), &window);
+    DatePicker* picker = new DatePicker(&window);
+    QPushButton* after = new QPushButton(QStringLiteral("开始统计"), &window);
+    QPushButton* exit = new QPushButton(QStringLiteral("退出"), &window);
+    DatePicker* other = new DatePicker(&window);
+    int clicks = 0;
+    int exits = 0;
+
+    // Call with ASSERT_NO_FATAL_FAILURE.
+    void show()
+    {
+        window.resize(700, 40);
+        before->setGeometry(0, 0, 60, 30);
+        picker->setGeometry(70, 0, 200, 30);
+        after->setGeometry(280, 0, 100, 30);
+        exit->setGeometry(390, 0, 80, 30);
+        other->setGeometry(480, 0, 200, 30);
+        picker->setObjectName(QStringLiteral("picker"));
+        DatePicker::MarkAsLeavingTheWindow(exit);
+        QObject::connect(after, &QPushButton::clicked, [this] { ++clicks; });
+        QObject::connect(exit, &QPushButton::clicked, [this] { ++exits; });
+        picker->setDate(kBefore);
+        other->setDate(kBefore);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    // Tab from the button before: the year is selected.
+    void tabIn()
+    {
+        before->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(before, Qt::Key_Tab);
+        ASSERT_TRUE(picker->hasFocus());
+    }
+};
+
+// Types each character as a key of its own, to whichever control has the focus.
+void typeKeys(const QString& keys)
+{
+    for (const QChar key : keys)
+        QTest::keyClicks(QApplication::focusWidget(), QString(key));
+}
+
+// The place before the first character of a section of the text shown (0 year, 1 month,
+// 2 day), one character in.
+int insideSection(const QLineEdit* edit, int section)
+{
+    int at = 0;
+    for (int s = 0; s < section; ++s)
+        at = int(edit->text().indexOf(u'-', at)) + 1;
+    return at + 1;
+}
+
+// A wheel turn of one notch over `widget` at `point`, delivered as the application delivers
+// one from the window system: the widget takes the focus first if its policy says so.
+void turnWheel(QWidget* widget, QPoint point, int notches)
+{
+    if ((widget->focusPolicy() & Qt::WheelFocus) == Qt::WheelFocus && !widget->hasFocus())
+        widget->setFocus(Qt::MouseFocusReason);
+    QWheelEvent wheel(point, widget->mapToGlobal(point), QPoint(), QPoint(0, notches * QWheelEvent::DefaultDeltasPerStep),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &wheel);
+}
+
+bool calendarOpen(DatePicker* picker)
+{
+    QCalendarWidget* calendar = picker->calendarWidget();
+    return calendar->window()->isVisible();
+}
+
+// How the user is done with the picker.
+enum class Leaving {
+    Tab,
+    ShiftTab,
+    ClickOnAButton,
+    Enter,
+    ArrowUp,
+    WheelOverTheMonth,
+    F4,
+    AltDown,
+    CalendarArrow,
+    Command,           // a command reads the dates, the focus still in the picker
+    WheelOverAnother,  // a wheel turn over the second picker takes the focus
+};
+
+struct LeavingCase {
+    const char* name;
+    Leaving leaving;
+    // What the picker holds once "2024-1-5" is taken this way.
+    QDate taken;
+    // Where the focus is then (null: in the picker).
+    QPushButton* PickerWindow::*focusAfter;
+};
+
+void PrintTo(const LeavingCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const LeavingCase kLeavingCases[] = {
+    {"Tab", Leaving::Tab, QDate(2024, 1, 5), &PickerWindow::after},
+    {"ShiftTab", Leaving::ShiftTab, QDate(2024, 1, 5), &PickerWindow::before},
+    {"ClickOnAButton", Leaving::ClickOnAButton, QDate(2024, 1, 5), &PickerWindow::after},
+    {"Enter", Leaving::Enter, QDate(2024, 1, 5), nullptr},
+    {"ArrowUp", Leaving::ArrowUp, QDate(2024, 1, 6), nullptr},
+    {"WheelOverTheMonth", Leaving::WheelOverTheMonth, QDate(2024, 2, 5), nullptr},
+    {"F4", Leaving::F4, QDate(2024, 1, 5), nullptr},
+    {"AltDown", Leaving::AltDown, QDate(2024, 1, 5), nullptr},
+    {"CalendarArrow", Leaving::CalendarArrow, QDate(2024, 1, 5), nullptr},
+    {"Command", Leaving::Command, QDate(2024, 1, 5), nullptr},
+    {"WheelOverAnother", Leaving::WheelOverAnother, QDate(2024, 1, 5), nullptr},
+};
+
+// Leaves the picker of `shown` the way `leaving` says, with real keys, clicks and turns.
+// Gives what a command reading the dates got (true when it did not read them).
+bool leave(PickerWindow& shown, Leaving leaving)
+{
+    DatePicker* picker = shown.picker;
+    switch (leaving) {
+    case Leaving::Tab:
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        break;
+    case Leaving::ShiftTab:
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        break;
+    case Leaving::ClickOnAButton:
+        QTest::mouseClick(shown.after, Qt::LeftButton);
+        break;
+    case Leaving::Enter:
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        break;
+    case Leaving::ArrowUp:
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        break;
+    case Leaving::WheelOverTheMonth: {
+        const int at = insideSection(picker, 1);
+        for (int x = 0; x < picker->width(); ++x) {
+            if (picker->cursorPositionAt(QPoint(x, picker->height() / 2)) == at) {
+                turnWheel(picker, QPoint(x, picker->height() / 2), 1);
+                break;
+            }
+        }
+        break;
+    }
+    case Leaving::F4:
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+        break;
+    case Leaving::AltDown:
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::AltModifier);
+        break;
+    case Leaving::CalendarArrow: {
+        auto* arrow = picker->findChild<QToolButton*>();
+        EXPECT_NE(arrow, nullptr);
+        if (arrow)
+            QTest::mouseClick(arrow, Qt::LeftButton);
+        break;
+    }
+    case Leaving::Command:
+        return picker->TakeShownDate();
+    case Leaving::WheelOverAnother:
+        turnWheel(shown.other, QPoint(5, shown.other->height() / 2), 1);
+        break;
+    }
+    QCoreApplication::processEvents();
+    return true;
+}
+
+// Each way of leaving, each with the recorded and the real message box: a day typed is
+// taken and the key, click or turn then acts; a text naming no day is refused, and then
+// nothing acts: the picker shows its date again and keeps the focus, the message names the
+// text as it stood.
+class DatePickerLeaving : public ::testing::TestWithParam<std::tuple<LeavingCase, bool>> {};
+
+TEST_P(DatePickerLeaving, TakesADayAndRefusesATextThatNamesNone)
+{
+    const auto& [c, realBox] = GetParam();
+    for (const bool day : {true, false}) {
+        SCOPED_TRACE(day ? "a day" : "no day");
+        Messages messages(realBox);
+        PickerWindow shown;
+        ASSERT_NO_FATAL_FAILURE(shown.show());
+        QSignalSpy changes(shown.picker, &DatePicker::dateChanged);
+        ASSERT_NO_FATAL_FAILURE(shown.tabIn());
+        const QString typed = day ? QStringLiteral("2024-1-5") : QStringLiteral("2025-2-29");
+        typeKeys(typed);
+        const QString onScreen = day ? QStringLiteral("2024-01-5") : QStringLiteral("2025-02-29");
+        ASSERT_EQ(shown.picker->text(), onScreen);
+        ASSERT_EQ(shown.picker->date(), kBefore) << "nothing is read while the user types";
+        ASSERT_TRUE(changes.isEmpty());
+
+        const bool commandRead = leave(shown, c.leaving);
+
+        const QDate expected = day ? c.taken : kBefore;
+        EXPECT_EQ(shown.picker->date(), expected) << shown.picker->date().toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(shown.picker->text(), expected.toString(QStringLiteral("yyyy-MM-dd")));
+        EXPECT_EQ(changes.size(), day ? 1 : 0);
+        EXPECT_EQ(messages.texts(), day ? QStringList() : QStringList{messageFor(onScreen)});
+        if (c.leaving == Leaving::Command) {
+            EXPECT_EQ(commandRead, day);
+        }
+        const bool opensTheCalendar =
+            c.leaving == Leaving::F4 || c.leaving == Leaving::AltDown || c.leaving == Leaving::CalendarArrow;
+        QWidget* focus = c.focusAfter && day ? static_cast<QWidget*>(shown.*c.focusAfter) : shown.picker;
+        if (day && c.leaving == Leaving::WheelOverAnother)
+            focus = shown.other;
+        if (day && opensTheCalendar)
+            focus = shown.picker->calendarWidget()->focusProxy();
+        EXPECT_EQ(QApplication::focusWidget(), focus)
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+        EXPECT_EQ(shown.clicks, day && c.leaving == Leaving::ClickOnAButton ? 1 : 0);
+        EXPECT_EQ(calendarOpen(shown.picker), day && opensTheCalendar);
+        if (day && opensTheCalendar) {
+            EXPECT_EQ(shown.picker->calendarWidget()->selectedDate(), QDate(2024, 1, 5));
+        }
+        // The turn over the second picker steps it only when it acted.
+        // (It turned over the second picker's year.)
+        EXPECT_EQ(shown.other->date(), day && c.leaving == Leaving::WheelOverAnother ? kBefore.addYears(1) : kBefore);
+        if (!day) {
+            // Refused, the picker is ready for the date to be typed again, from its year.
+            typeKeys(QStringLiteral("2023"));
+            EXPECT_EQ(shown.picker->text(), QStringLiteral("2023-06-15"));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, DatePickerLeaving, ::testing::Combine(::testing::ValuesIn(kLeavingCases), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<LeavingCase, bool>>& info) {
+                             return std::string(std::get<0>(info.param).name)
+                                 + (std::get<1>(info.param) ? "WithTheRealBox" : "");
+                         });
+
+// How the user comes to the picker before typing.
+enum class Arrival { Tab, ShiftTab, ClickIntoYear, ClickIntoMonth, ClickIntoDay, ClickThenSelectAll };
+
 struct TypingCase {
     const char* name;
-    // -1: the whole text selected; otherwise a click before this character.
-    int clickBefore;
-    const char* typed;
-    QDate expected;
+    Arrival arrival;
+    QDate shown;
+    const char16_t* keys;  // typed key by key; "|" clicks again into the section clicked first
+    const char* onScreen;  // the text once typed
+    QDate taken;           // null: refused
 };
 
 void PrintTo(const TypingCase& c, std::ostream* os)
@@ -31,233 +320,250 @@ void PrintTo(const TypingCase& c, std::ostream* os)
     *os << c.name;
 }
 
-// A picker showing 2026-06-15, shown, active and focused, as a user finds it; its text
-// field is `edit`.
-struct ShownPicker {
-    DatePicker picker;
-    QLineEdit* edit = nullptr;
-
-    // Call with ASSERT_NO_FATAL_FAILURE.
-    void show()
-    {
-        picker.resize(200, 30);
-        picker.setDate(QDate(2026, 6, 15));
-        picker.show();
-        QApplication::setActiveWindow(&picker);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&picker));
-        picker.setFocus();
-        edit = picker.findChild<QLineEdit*>();
-        ASSERT_NE(edit, nullptr);
-    }
+const TypingCase kTypingCases[] = {
+    {"TabSlashes", Arrival::Tab, kBefore, u"2024/1/15", "2024-01-15", QDate(2024, 1, 15)},
+    {"TabPoints", Arrival::Tab, kBefore, u"2024.1.15", "2024-01-15", QDate(2024, 1, 15)},
+    {"TabBlanks", Arrival::Tab, kBefore, u"2024 1 15", "2024-01-15", QDate(2024, 1, 15)},
+    {"TabEightDigits", Arrival::Tab, kBefore, u"20250303", "2025-03-03", QDate(2025, 3, 3)},
+    {"TabShortYear", Arrival::Tab, kBefore, u"205-3-1", "205-03-1", {}},
+    {"TabNoLeapDay", Arrival::Tab, kBefore, u"2025-02-29", "2025-02-29", {}},
+    {"TabMonthThirteen", Arrival::Tab, kBefore, u"2025-13-01", "2025-13-01", {}},
+    {"TabMonthHalfTyped", Arrival::Tab, kBefore, u"2025-0", "2025-0-15", {}},
+    {"ShiftTabDay", Arrival::ShiftTab, kBefore, u"2024-12-31", "2024-12-31", QDate(2024, 12, 31)},
+    {"ShiftTabNoLeapDay", Arrival::ShiftTab, kBefore, u"20250229", "2025-02-29", {}},
+    {"ClickIntoYear", Arrival::ClickIntoYear, kBefore, u"2024", "2024-06-15", QDate(2024, 6, 15)},
+    {"ClickIntoMonth", Arrival::ClickIntoMonth, kBefore, u"09", "2026-09-15", QDate(2026, 9, 15)},
+    {"ClickIntoMonthAndOnToTheDay", Arrival::ClickIntoMonth, kBefore, u"11-20", "2026-11-20", QDate(2026, 11, 20)},
+    {"ClickIntoMonthThatLacksTheDay", Arrival::ClickIntoMonth, QDate(2025, 1, 31), u"2", "2025-2-31", {}},
+    {"ClickIntoMonthThenSeparator", Arrival::ClickIntoMonth, QDate(2025, 1, 31), u"2-", "2025-02-31", {}},
+    {"ClickIntoMonthWhole", Arrival::ClickIntoMonth, QDate(2025, 1, 31), u"02", "2025-02-31", {}},
+    {"ClickIntoDayOneDigit", Arrival::ClickIntoDay, QDate(2025, 6, 15), u"5", "2025-06-5", QDate(2025, 6, 5)},
+    {"ClickIntoDayTwice", Arrival::ClickIntoDay, QDate(2025, 6, 15), u"5|20", "2025-06-20", QDate(2025, 6, 20)},
+    {"ClickIntoDayThirtyFirstOfJune", Arrival::ClickIntoDay, QDate(2025, 6, 15), u"31", "2025-06-31", {}},
+    {"SelectAllDate", Arrival::ClickThenSelectAll, kBefore, u"2023/11/30", "2023-11-30", QDate(2023, 11, 30)},
+    {"SelectAllHalf", Arrival::ClickThenSelectAll, kBefore, u"2023", "2023--", {}},
 };
 
 class DatePickerTyping : public ::testing::TestWithParam<TypingCase> {};
 
-TEST_P(DatePickerTyping, TakesTheDateAsTyped)
+// The text on screen is what was typed, and Tab takes what it names, or refuses it.
+TEST_P(DatePickerTyping, ShowsWhatIsTypedAndTabTakesIt)
 {
     const TypingCase& c = GetParam();
-    ShownPicker shown;
-    ASSERT_NO_FATAL_FAILURE(shown.show());
-    DatePicker& picker = shown.picker;
-    QLineEdit* edit = shown.edit;
-    ASSERT_EQ(edit->text(), QStringLiteral("2026-06-15"));
-
-    if (c.clickBefore < 0)
-        edit->selectAll();
-    else
-        ASSERT_NO_FATAL_FAILURE(ClickBeforeCharacter(edit, c.clickBefore));
-    QTest::keyClicks(&picker, QString::fromLatin1(c.typed));
-    EXPECT_EQ(picker.date(), c.expected) << picker.date().toString(Qt::ISODate).toStdString();
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DatePickerTyping,
-    ::testing::Values(TypingCase{"WholeDateOverAllText", -1, "2025-01-01", QDate(2025, 1, 1)},
-                      TypingCase{"WholeDateWithoutSeparators", -1, "20250303", QDate(2025, 3, 3)},
-                      TypingCase{"ShortMonthAndDay", -1, "2024-2-9", QDate(2024, 2, 9)},
-                      TypingCase{"SlashesAsSeparators", -1, "2023/11/30", QDate(2023, 11, 30)},
-                      TypingCase{"YearAfterAClickIntoIt", 2, "2024", QDate(2024, 6, 15)},
-                      TypingCase{"MonthAfterAClickIntoIt", 6, "09", QDate(2026, 9, 15)},
-                      TypingCase{"DayAfterAClickIntoIt", 9, "03", QDate(2026, 6, 3)},
-                      TypingCase{"MonthAndDayAfterAClickIntoTheMonth", 5, "11-20", QDate(2026, 11, 20)}),
-    [](const ::testing::TestParamInfo<TypingCase>& info) { return std::string(info.param.name); });
-
-// The arrow keys still step the section the cursor is in.
-TEST(DatePickerArrows, StepTheSectionOfTheCursor)
-{
-    ShownPicker shown;
-    ASSERT_NO_FATAL_FAILURE(shown.show());
-    DatePicker& picker = shown.picker;
-    QLineEdit* edit = shown.edit;
-
-    ASSERT_NO_FATAL_FAILURE(ClickBeforeCharacter(edit, 6));
-    QTest::keyClick(&picker, Qt::Key_Up);
-    EXPECT_EQ(picker.date(), QDate(2026, 7, 15));
-    ASSERT_NO_FATAL_FAILURE(ClickBeforeCharacter(edit, 1));
-    QTest::keyClick(&picker, Qt::Key_Down);
-    EXPECT_EQ(picker.date(), QDate(2025, 7, 15));
-    EXPECT_EQ(edit->text(), QStringLiteral("2025-07-15"));
-}
-
-// A date typed, then the picker left by a click on a button beside it, or by Enter.
-struct ExistenceCase {
-    const char* name;
-    const char* typed;
-    // The date kept; for a text that names no day, the one the picker had before.
-    QDate expected;
-    // The text the message names, as the picker showed it; none for a day that exists.
-    const char* named;
-    // The text is refused as the picker is left; otherwise as soon as the digit that
-    // completes it is typed, and the typing stops there, as the user stops at the message.
-    bool refusedOnLeaving = false;
-};
-
-void PrintTo(const ExistenceCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
-const QDate kBefore(2026, 6, 15);
-
-// A picker showing 2026-06-15 and a button beside it, shown and active, the picker focused.
-struct PickerAndButton {
-    QWidget window;
-    DatePicker* picker = new DatePicker(&window);
-    QPushButton* button = new QPushButton(QStringLiteral("开始统计"), &window);
-    int clicks = 0;
-
-    // Call with ASSERT_NO_FATAL_FAILURE.
-    void show()
-    {
-        window.resize(400, 40);
-        picker->setGeometry(0, 0, 200, 30);
-        button->setGeometry(220, 0, 120, 30);
-        QObject::connect(button, &QPushButton::clicked, [this] { ++clicks; });
-        picker->setDate(kBefore);
-        window.show();
-        QApplication::setActiveWindow(&window);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-        picker->setFocus();
-        ASSERT_TRUE(picker->hasFocus());
-    }
-    // Types over the whole text, key by key, until a message is shown.
-    void typeOverAll(const char* typed, const RecordingMessages& messages)
-    {
-        picker->findChild<QLineEdit*>()->selectAll();
-        for (const QChar key : QString::fromLatin1(typed)) {
-            if (!messages.boxes.isEmpty())
-                return;
-            QTest::keyClicks(picker, QString(key));
-        }
-    }
-};
-
-const ExistenceCase kExistenceCases[] = {
-    {"DashedDate", "2025-03-01", QDate(2025, 3, 1), nullptr},
-    {"EightDigits", "20250301", QDate(2025, 3, 1), nullptr},
-    {"ShortMonthAndDay", "2025-1-5", QDate(2025, 1, 5), nullptr},
-    {"LeapDay", "2024-02-29", QDate(2024, 2, 29), nullptr},
-    {"LastOfApril", "2025-04-30", QDate(2025, 4, 30), nullptr},
-    {"ThirdOfFebruary", "2024-2-3", QDate(2024, 2, 3), nullptr},
-    {"NoLeapDay", "2025-02-29", kBefore, "2025-02-29"},
-    {"NoLeapDayInEightDigits", "20250229", kBefore, "2025-02-29"},
-    {"ThirtiethOfFebruary", "2024-2-30", kBefore, "2024-02-30"},
-    {"ThirtyFirstOfApril", "2025-04-31", kBefore, "2025-04-31"},
-    {"MonthThirteen", "2025-13-01", kBefore, "2025-13-15"},
-    {"DayThirtyTwo", "2025-01-32", kBefore, "2025-01-32"},
-    {"MonthZero", "2025-00-10", kBefore, "2025-00-15"},
-    {"ThirtyFirstOfSeptemberWithSlashes", "2025/9/31", kBefore, "2025-09-31"},
-    {"MixedSeparators", "2025-1131", kBefore, "2025-11-31"},
-    {"MonthLeftHalfTyped", "2025-0", kBefore, "2025-0-15", true},
-    {"DayLeftHalfTyped", "2025-03-0", kBefore, "2025-03-0", true},
-};
-
-std::string messageFor(const char* named)
-{
-    return named ? QStringLiteral("输入的日期“%1”不存在，请重新输入!").arg(QString::fromLatin1(named)).toStdString() : std::string();
-}
-
-// The case's date typed over the picker's whole text.
-class DatePickerExistence : public ::testing::TestWithParam<ExistenceCase> {
-protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(shown.show());
-        shown.typeOverAll(GetParam().typed, messages);
-    }
-
     RecordingMessages messages;
-    PickerAndButton shown;
-};
-
-// Leaving by a click: a day that exists is taken and the click acts; a text that names no
-// day is put back and named in a message, and a click that left a text naming no day does
-// not act.
-TEST_P(DatePickerExistence, LeftByAClick)
-{
-    const ExistenceCase& c = GetParam();
-    QTest::mouseClick(shown.button, Qt::LeftButton);
-    QCoreApplication::processEvents();
-
-    EXPECT_EQ(shown.picker->date(), c.expected) << shown.picker->date().toString(Qt::ISODate).toStdString();
-    EXPECT_EQ(shown.picker->findChild<QLineEdit*>()->text(), c.expected.toString(QStringLiteral("yyyy-MM-dd")));
-    EXPECT_EQ(messages.texts().join(QLatin1Char('\n')).toStdString(), messageFor(c.named));
-    if (c.named) {
-        EXPECT_EQ(messages.boxes.first().title, QStringLiteral("系统提示"));
-    }
-    EXPECT_EQ(shown.clicks, c.refusedOnLeaving ? 0 : 1);
-    // The next click acts as usual.
-    QTest::mouseClick(shown.button, Qt::LeftButton);
-    EXPECT_EQ(shown.clicks, c.refusedOnLeaving ? 1 : 2);
-}
-
-// Enter takes a day that exists; a text that names none is put back and named, and the
-// picker keeps the focus for the date to be typed again.
-TEST_P(DatePickerExistence, TakenWithEnter)
-{
-    const ExistenceCase& c = GetParam();
-    QTest::keyClick(shown.picker, Qt::Key_Return);
-
-    EXPECT_EQ(shown.picker->date(), c.expected) << shown.picker->date().toString(Qt::ISODate).toStdString();
-    EXPECT_EQ(messages.texts().join(QLatin1Char('\n')).toStdString(), messageFor(c.named));
-    EXPECT_TRUE(shown.picker->hasFocus());
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, DatePickerExistence, ::testing::ValuesIn(kExistenceCases),
-                         [](const ::testing::TestParamInfo<ExistenceCase>& info) { return std::string(info.param.name); });
-
-// The date put back is the one before this typing: a date taken with Enter before it stays.
-TEST(DatePickerExistenceAfterEnter, PutsBackTheDateTakenLast)
-{
-    RecordingMessages messages;
-    PickerAndButton shown;
+    PickerWindow shown;
     ASSERT_NO_FATAL_FAILURE(shown.show());
-    shown.typeOverAll("2025-03-01", messages);
-    QTest::keyClick(shown.picker, Qt::Key_Return);
-    shown.typeOverAll("2025-02-30", messages);
-    QTest::mouseClick(shown.button, Qt::LeftButton);
-    EXPECT_EQ(shown.picker->date(), QDate(2025, 3, 1));
-    EXPECT_EQ(messages.texts(), QStringList{QString::fromStdString(messageFor("2025-02-30"))});
-}
-
-// A text that names no day is not stepped from, nor opened in the calendar: the arrow
-// keys and the drop-down first take the text, and refuse it.
-TEST(DatePickerExistenceBeforeStepping, TheArrowKeysAndTheCalendarTakeTheTextFirst)
-{
-    for (const bool calendar : {false, true}) {
-        SCOPED_TRACE(calendar ? "calendar" : "arrow key");
-        RecordingMessages messages;
-        PickerAndButton shown;
-        ASSERT_NO_FATAL_FAILURE(shown.show());
-        shown.typeOverAll("2025-03-0", messages);
-        if (calendar)
-            QTest::mouseClick(shown.picker, Qt::LeftButton, {}, QPoint(shown.picker->width() - 5, shown.picker->height() / 2));
+    DatePicker* picker = shown.picker;
+    picker->setDate(c.shown);
+    int section = -1;
+    switch (c.arrival) {
+    case Arrival::Tab:
+        ASSERT_NO_FATAL_FAILURE(shown.tabIn());
+        break;
+    case Arrival::ShiftTab:
+        shown.after->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(shown.after, Qt::Key_Backtab, Qt::ShiftModifier);
+        break;
+    case Arrival::ClickIntoYear:
+    case Arrival::ClickIntoMonth:
+    case Arrival::ClickIntoDay:
+        section = int(c.arrival) - int(Arrival::ClickIntoYear);
+        ASSERT_NO_FATAL_FAILURE(ClickBeforeCharacter(picker, insideSection(picker, section)));
+        break;
+    case Arrival::ClickThenSelectAll:
+        ASSERT_NO_FATAL_FAILURE(ClickBeforeCharacter(picker, 2));
+        QTest::keyClick(picker, Qt::Key_A, Qt::ControlModifier);
+        break;
+    }
+    ASSERT_TRUE(picker->hasFocus());
+    for (const QChar key : QString::fromUtf16(c.keys)) {
+        if (key == u'|')
+            ASSERT_NO_FATAL_FAILURE(ClickBeforeCharacter(picker, insideSection(picker, section)));
         else
-            QTest::keyClick(shown.picker, Qt::Key_Up);
-        EXPECT_EQ(shown.picker->date(), kBefore) << shown.picker->date().toString(Qt::ISODate).toStdString();
-        EXPECT_EQ(messages.texts(), QStringList{QString::fromStdString(messageFor("2025-03-0"))});
-        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+            typeKeys(QString(key));
     }
+    EXPECT_EQ(picker->text(), QString::fromLatin1(c.onScreen));
+    QTest::keyClick(picker, Qt::Key_Tab);
+
+    const QDate expected = c.taken.isValid() ? c.taken : c.shown;
+    EXPECT_EQ(picker->date(), expected) << picker->date().toString(Qt::ISODate).toStdString();
+    EXPECT_EQ(picker->text(), expected.toString(QStringLiteral("yyyy-MM-dd")));
+    EXPECT_EQ(messages.texts(), c.taken.isValid() ? QStringList() : QStringList{messageFor(QString::fromLatin1(c.onScreen))});
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, DatePickerTyping, ::testing::ValuesIn(kTypingCases),
+                         [](const ::testing::TestParamInfo<TypingCase>& info) { return std::string(info.param.name); });
+
+// Focus that goes for a moment leaves the text as typed, and the typing goes on where it
+// was: a menu, a message box, another window; then Tab reads the whole text.
+TEST(DatePickerFocusAway, LeavesTheTextAsTypedAndTheTypingGoesOn)
+{
+    enum class Away { Menu, MessageBox, AnotherWindow };
+    for (const Away away : {Away::Menu, Away::MessageBox, Away::AnotherWindow}) {
+        SCOPED_TRACE(int(away));
+        Messages boxes(true);
+        PickerWindow shown;
+        ASSERT_NO_FATAL_FAILURE(shown.show());
+        QSignalSpy changes(shown.picker, &DatePicker::dateChanged);
+        QWidget another;
+        ASSERT_NO_FATAL_FAILURE(shown.tabIn());
+        typeKeys(QStringLiteral("2024-0"));
+        ASSERT_EQ(shown.picker->text(), QStringLiteral("2024-0-15"));
+
+        switch (away) {
+        case Away::Menu: {
+            QMenu menu;
+            menu.addAction(QStringLiteral("增值税开票明细表"));
+            QTimer::singleShot(20, &menu, [&menu] { QTest::keyClick(&menu, Qt::Key_Escape); });
+            menu.exec(shown.picker->mapToGlobal(QPoint(0, 0)));
+            break;
+        }
+        case Away::MessageBox:
+            QMessageBox::information(&shown.window, QStringLiteral("系统提示"), QStringLiteral("别的消息"));
+            break;
+        case Away::AnotherWindow:
+            another.resize(100, 50);
+            another.show();
+            QApplication::setActiveWindow(&another);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&another));
+            ASSERT_FALSE(shown.picker->hasFocus());
+            QApplication::setActiveWindow(&shown.window);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&shown.window));
+            break;
+        }
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(shown.picker->hasFocus());
+        EXPECT_EQ(shown.picker->text(), QStringLiteral("2024-0-15"));
+        EXPECT_EQ(shown.picker->date(), kBefore);
+        EXPECT_TRUE(changes.isEmpty());
+        // The month goes on from its 0.
+        typeKeys(QStringLiteral("3"));
+        EXPECT_EQ(shown.picker->text(), QStringLiteral("2024-03-15"));
+        QTest::keyClick(shown.picker, Qt::Key_Tab);
+        EXPECT_EQ(shown.picker->date(), QDate(2024, 3, 15));
+        const QStringList expectedBoxes =
+            away == Away::MessageBox ? QStringList{QStringLiteral("别的消息")} : QStringList();
+        EXPECT_EQ(boxes.texts(), expectedBoxes);
+    }
+}
+
+// A click on a control that leaves the window reads nothing and says nothing: the click acts.
+TEST(DatePickerLeavingTheWindow, ReadsNoDate)
+{
+    RecordingMessages messages;
+    PickerWindow shown;
+    ASSERT_NO_FATAL_FAILURE(shown.show());
+    ASSERT_NO_FATAL_FAILURE(shown.tabIn());
+    typeKeys(QStringLiteral("2025-0"));
+    QTest::mouseClick(shown.exit, Qt::LeftButton);
+    EXPECT_EQ(shown.exits, 1);
+    EXPECT_TRUE(messages.boxes.isEmpty());
+    EXPECT_EQ(shown.picker->date(), kBefore);
+    EXPECT_EQ(shown.picker->text(), QStringLiteral("2025-0-15"));
+    // A command still reads the text, and refuses it.
+    EXPECT_FALSE(shown.picker->TakeShownDate());
+    EXPECT_EQ(messages.texts(), QStringList{messageFor(QStringLiteral("2025-0-15"))});
+}
+
+// dateChanged comes once for a day taken that differs from the date before, never while
+// typing, for a day typed again or for a refused text.
+TEST(DatePickerDateChanged, ComesOnlyForAnotherDay)
+{
+    RecordingMessages messages;
+    PickerWindow shown;
+    ASSERT_NO_FATAL_FAILURE(shown.show());
+    QSignalSpy changes(shown.picker, &DatePicker::dateChanged);
+    ASSERT_NO_FATAL_FAILURE(shown.tabIn());
+    typeKeys(QStringLiteral("2026-06-15"));
+    QTest::keyClick(shown.picker, Qt::Key_Return);
+    EXPECT_TRUE(changes.isEmpty());
+    typeKeys(QStringLiteral("2026-06-31"));
+    QTest::keyClick(shown.picker, Qt::Key_Return);
+    EXPECT_TRUE(changes.isEmpty());
+    typeKeys(QStringLiteral("2026-07-01"));
+    EXPECT_TRUE(changes.isEmpty());
+    QTest::keyClick(shown.picker, Qt::Key_Return);
+    ASSERT_EQ(changes.size(), 1);
+    EXPECT_EQ(changes.first().first().toDate(), QDate(2026, 7, 1));
+    // The date put back after a refusal is the one taken last.
+    typeKeys(QStringLiteral("2025-02-30"));
+    QTest::keyClick(shown.picker, Qt::Key_Tab);
+    EXPECT_EQ(shown.picker->date(), QDate(2026, 7, 1));
+    EXPECT_EQ(changes.size(), 1);
+}
+
+// The arrow keys and the wheel step a section, and never show a day its month lacks.
+TEST(DatePickerStepping, StepsTheSectionAndKeepsToDaysThatExist)
+{
+    struct Step {
+        QDate from;
+        int section;     // clicked into first
+        Qt::Key key;     // Qt::Key_unknown: a wheel turn up over the section
+        QDate to;
+    };
+    const Step steps[] = {
+        {QDate(2025, 1, 31), 1, Qt::Key_Up, QDate(2025, 2, 28)},
+        {QDate(2024, 2, 29), 0, Qt::Key_Down, QDate(2023, 2, 28)},
+        {QDate(2025, 6, 15), 2, Qt::Key_PageUp, QDate(2025, 6, 25)},
+        {QDate(2025, 6, 15), 1, Qt::Key_PageDown, QDate(2024, 8, 15)},
+        {QDate(2025, 12, 31), 2, Qt::Key_Up, QDate(2026, 1, 1)},
+        {QDate(2025, 3, 31), 1, Qt::Key_unknown, QDate(2025, 4, 30)},
+        {QDate(9999, 12, 31), 0, Qt::Key_Up, QDate(9999, 12, 31)},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.from.toString(Qt::ISODate).toStdString() + " " + std::to_string(step.section));
+        RecordingMessages messages;
+        PickerWindow shown;
+        ASSERT_NO_FATAL_FAILURE(shown.show());
+        shown.picker->setDate(step.from);
+        ASSERT_NO_FATAL_FAILURE(ClickBeforeCharacter(shown.picker, insideSection(shown.picker, step.section)));
+        if (step.key == Qt::Key_unknown) {
+            const int at = insideSection(shown.picker, step.section);
+            for (int x = 0; x < shown.picker->width(); ++x) {
+                if (shown.picker->cursorPositionAt(QPoint(x, 10)) == at) {
+                    turnWheel(shown.picker, QPoint(x, 10), 1);
+                    break;
+                }
+            }
+        } else {
+            QTest::keyClick(shown.picker, step.key);
+        }
+        EXPECT_EQ(shown.picker->date(), step.to) << shown.picker->date().toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(shown.picker->text(), step.to.toString(QStringLiteral("yyyy-MM-dd")));
+        EXPECT_TRUE(messages.boxes.isEmpty());
+    }
+}
+
+// The calendar drops down on the typed day; a day picked in it is taken, Esc takes none.
+TEST(DatePickerCalendar, OpensOnTheTypedDayAndTakesTheDayPicked)
+{
+    RecordingMessages messages;
+    PickerWindow shown;
+    ASSERT_NO_FATAL_FAILURE(shown.show());
+    ASSERT_NO_FATAL_FAILURE(shown.tabIn());
+    typeKeys(QStringLiteral("2024/3/5"));
+    QTest::keyClick(shown.picker, Qt::Key_F4);
+    QCalendarWidget* calendar = shown.picker->calendarWidget();
+    ASSERT_TRUE(calendarOpen(shown.picker));
+    EXPECT_EQ(calendar->selectedDate(), QDate(2024, 3, 5));
+    auto* days = calendar->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+    ASSERT_NE(days, nullptr);
+    ASSERT_TRUE(days->hasFocus());
+    QTest::keyClick(days, Qt::Key_Right);
+    QTest::keyClick(days, Qt::Key_Return);
+    EXPECT_FALSE(calendarOpen(shown.picker));
+    EXPECT_EQ(shown.picker->date(), QDate(2024, 3, 6));
+    EXPECT_EQ(shown.picker->text(), QStringLiteral("2024-03-06"));
+    EXPECT_TRUE(shown.picker->hasFocus());
+
+    QTest::keyClick(shown.picker, Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(calendarOpen(shown.picker));
+    QTest::keyClick(days, Qt::Key_Right);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(calendarOpen(shown.picker));
+    EXPECT_EQ(shown.picker->date(), QDate(2024, 3, 6));
+    EXPECT_TRUE(shown.picker->hasFocus());
+    EXPECT_TRUE(messages.boxes.isEmpty());
 }
 
 } // namespace
