@@ -2,6 +2,7 @@
 // typed date whole and refuse one that does not exist, made as small as it goes it still
 // shows all its controls, it is used from the keyboard alone, and its report title never
 // covers another control.
+#include "app/MDIForm1.h"
 #include "app/QStringPrinter.h"
 #include "app/ReportWindows.h"
 #include "app/WindowOpener.h"
@@ -16,17 +17,19 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QComboBox>
-#include "reports/common/windows/DatePicker.h"
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 
@@ -103,8 +106,9 @@ TEST_F(ReportWindowsTest, EveryDatePickerTakesAWholeTypedDate)
     const int pickers = VisitEveryDatePicker([](DatePicker* picker) {
         picker->setDate(QDate(2026, 6, 15));
         picker->setFocus();
-        picker->findChild<QLineEdit*>()->selectAll();
+        QTest::keyClick(picker, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(picker, QStringLiteral("2025-01-01"));
+        QTest::keyClick(picker, Qt::Key_Return);
         EXPECT_EQ(picker->date(), QDate(2025, 1, 1)) << picker->date().toString(Qt::ISODate).toStdString();
     });
     // Every date field of every window is a DatePicker, and each was visited.
@@ -112,7 +116,7 @@ TEST_F(ReportWindowsTest, EveryDatePickerTakesAWholeTypedDate)
 }
 
 // Each date picker of each window, a date that does not exist typed over it and the picker
-// left with Tab, is put back to its date and names what was typed.
+// left with Tab, is put back to its date, names what was typed and keeps the focus.
 TEST_F(ReportWindowsTest, EveryDatePickerRefusesATypedDateThatDoesNotExist)
 {
     const int pickers = VisitEveryDatePicker([this](DatePicker* picker) {
@@ -120,10 +124,10 @@ TEST_F(ReportWindowsTest, EveryDatePickerRefusesATypedDateThatDoesNotExist)
         picker->setDate(QDate(2026, 6, 15));
         picker->setFocus();
         ASSERT_TRUE(picker->hasFocus());
-        picker->findChild<QLineEdit*>()->selectAll();
+        QTest::keyClick(picker, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(picker, QStringLiteral("2025-02-29"));
         QTest::keyClick(picker, Qt::Key_Tab);
-        EXPECT_FALSE(picker->hasFocus());
+        EXPECT_TRUE(picker->hasFocus());
         EXPECT_EQ(picker->date(), QDate(2026, 6, 15)) << picker->date().toString(Qt::ISODate).toStdString();
         EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("输入的日期“2025-02-29”不存在，请重新输入!")});
     });
@@ -144,7 +148,8 @@ struct TypingPath {
     const char* name;
     FocusBy focusBy;
     QDate shown;       // the date the picker shows before (Opening: the date it opens with)
-    const char* keys;  // typed key by key, until a message is shown
+    const char16_t* keys; // typed key by key, until a message is shown; → is the right
+                          // arrow, | a click again into the section clicked first
     bool escape;       // Esc pressed after the keys
     QDate taken;       // the date once the picker is left with Tab; null: the date shown before
     const char* named; // the text the message names; none when the date is taken
@@ -154,32 +159,39 @@ struct TypingPath {
 // with the date shown kept; the picker never takes a third date.
 const QDate kShown(2025, 6, 15);
 const TypingPath kTypingPaths[] = {
-    {"OpenedNoLeapDay", FocusBy::Opening, {}, "2025-02-29", false, {}, "2025-02-29"},
-    {"OpenedNoLeapDayInEightDigits", FocusBy::Opening, {}, "20250229", false, {}, "2025-02-29"},
-    {"OpenedMonthThirteen", FocusBy::Opening, {}, "2025-13-01", false, {}, nullptr},
-    {"OpenedThirtyFirstOfJune", FocusBy::Opening, {}, "2025-06-31", false, {}, "2025-06-31"},
-    {"OpenedDayThatExists", FocusBy::Opening, {}, "2025-03-01", false, QDate(2025, 3, 1), nullptr},
-    {"TabNoLeapDay", FocusBy::Tab, kShown, "2025-02-29", false, {}, "2025-02-29"},
-    {"TabMonthThirteen", FocusBy::Tab, kShown, "2025-13-01", false, {}, "2025-13-15"},
-    {"TabMixedSeparators", FocusBy::Tab, kShown, "2025-1131", false, {}, "2025-11-31"},
-    {"TabShortMonthAndDay", FocusBy::Tab, kShown, "2024-2-9", false, QDate(2024, 2, 9), nullptr},
-    {"ShiftTabNoLeapDay", FocusBy::ShiftTab, kShown, "2025-02-29", false, {}, "2025-02-29"},
-    {"ShiftTabDayThatExists", FocusBy::ShiftTab, kShown, "2024-12-31", false, QDate(2024, 12, 31), nullptr},
-    {"ClickIntoDayThirtyFirstOfJune", FocusBy::ClickIntoDay, kShown, "31", false, {}, "2025-06-31"},
-    {"ClickIntoDayFifth", FocusBy::ClickIntoDay, kShown, "05", false, QDate(2025, 6, 5), nullptr},
-    {"ClickIntoMonthOfTheThirtiethFebruary", FocusBy::ClickIntoMonth, QDate(2025, 3, 30), "02", false, {}, "2025-02-30"},
-    {"ClickIntoMonthApril", FocusBy::ClickIntoMonth, QDate(2025, 3, 30), "04", false, QDate(2025, 4, 30), nullptr},
-    {"SelectAllNoLeapDay", FocusBy::SelectAll, kShown, "2025-02-29", false, {}, "2025-02-29"},
-    {"SelectAllDayThatExists", FocusBy::SelectAll, kShown, "2023/11/30", false, QDate(2023, 11, 30), nullptr},
-    {"EscapeAfterAHalfTypedMonth", FocusBy::Tab, kShown, "2025-0", true, {}, "2025-0-15"},
-    {"EscapeAfterADayThatExists", FocusBy::Tab, kShown, "2025-03-01", true, QDate(2025, 3, 1), nullptr},
+    {"OpenedNoLeapDay", FocusBy::Opening, {}, u"2025-02-29", false, {}, "2025-02-29"},
+    {"OpenedNoLeapDayInEightDigits", FocusBy::Opening, {}, u"20250229", false, {}, "2025-02-29"},
+    {"OpenedMonthThirteen", FocusBy::Opening, {}, u"2025-13-01", false, {}, "2025-13-01"},
+    {"OpenedSlashes", FocusBy::Opening, {}, u"2024/1/15", false, QDate(2024, 1, 15), nullptr},
+    {"OpenedPoints", FocusBy::Opening, {}, u"2024.1.15", false, QDate(2024, 1, 15), nullptr},
+    {"OpenedBlanks", FocusBy::Opening, {}, u"2024 1 15", false, QDate(2024, 1, 15), nullptr},
+    {"OpenedShortYear", FocusBy::Opening, {}, u"205-3-1", false, {}, "205-03-1"},
+    {"OpenedThirtyFirstOfJune", FocusBy::Opening, {}, u"2025-06-31", false, {}, "2025-06-31"},
+    {"OpenedDayThatExists", FocusBy::Opening, {}, u"2025-03-01", false, QDate(2025, 3, 1), nullptr},
+    {"TabNoLeapDay", FocusBy::Tab, kShown, u"2025-02-29", false, {}, "2025-02-29"},
+    {"TabMonthThirteen", FocusBy::Tab, kShown, u"2025-13-01", false, {}, "2025-13-01"},
+    {"TabMixedSeparators", FocusBy::Tab, kShown, u"2025-1131", false, {}, "2025-11-31"},
+    {"TabShortMonthAndDay", FocusBy::Tab, kShown, u"2024-2-9", false, QDate(2024, 2, 9), nullptr},
+    {"ShiftTabNoLeapDay", FocusBy::ShiftTab, kShown, u"2025-02-29", false, {}, "2025-02-29"},
+    {"ShiftTabDayThatExists", FocusBy::ShiftTab, kShown, u"2024-12-31", false, QDate(2024, 12, 31), nullptr},
+    {"ClickIntoDayThirtyFirstOfJune", FocusBy::ClickIntoDay, kShown, u"31", false, {}, "2025-06-31"},
+    {"ClickIntoDayFifth", FocusBy::ClickIntoDay, kShown, u"05", false, QDate(2025, 6, 5), nullptr},
+    {"ClickIntoDayOneDigitThenAgain", FocusBy::ClickIntoDay, kShown, u"5|20", false, QDate(2025, 6, 20), nullptr},
+    {"ClickIntoMonthThenArrowsAway", FocusBy::ClickIntoMonth, QDate(2025, 1, 31), u"2→→", false, {}, "2025-2-31"},
+    {"ClickIntoMonthThenSeparator", FocusBy::ClickIntoMonth, QDate(2025, 1, 31), u"2-", false, {}, "2025-02-31"},
+    {"ClickIntoMonthOfTheThirtiethFebruary", FocusBy::ClickIntoMonth, QDate(2025, 3, 30), u"02", false, {}, "2025-02-30"},
+    {"ClickIntoMonthApril", FocusBy::ClickIntoMonth, QDate(2025, 3, 30), u"04", false, QDate(2025, 4, 30), nullptr},
+    {"SelectAllNoLeapDay", FocusBy::SelectAll, kShown, u"2025-02-29", false, {}, "2025-02-29"},
+    {"SelectAllDayThatExists", FocusBy::SelectAll, kShown, u"2023/11/30", false, QDate(2023, 11, 30), nullptr},
+    {"EscapeAfterAHalfTypedMonth", FocusBy::Tab, kShown, u"2025-0", true, {}, "2025-0-15"},
+    {"EscapeAfterADayThatExists", FocusBy::Tab, kShown, u"2025-03-01", true, QDate(2025, 3, 1), nullptr},
 };
 
 // Brings the focus to `picker` of `window` the way `by` says, with real keys and clicks.
 // Call with ASSERT_NO_FATAL_FAILURE.
 void FocusPicker(QWidget* window, DatePicker* picker, FocusBy by)
 {
-    QLineEdit* edit = picker->findChild<QLineEdit*>();
+    QLineEdit* edit = picker;
     switch (by) {
     case FocusBy::Opening:
         break;
@@ -245,10 +257,15 @@ TEST_F(ReportWindowsTest, EveryDatePickerTakesWhatIsTypedOnEveryPathOrSaysItIsNo
                     picker->setDate(path.shown);
                 const QDate before = picker->date();
                 ASSERT_NO_FATAL_FAILURE(FocusPicker(window.get(), picker, path.focusBy));
-                for (const QChar key : QString::fromLatin1(path.keys)) {
+                for (const QChar key : QString::fromUtf16(path.keys)) {
                     if (!messages.boxes.isEmpty())
                         break;
-                    QTest::keyClicks(QApplication::focusWidget(), QString(key));
+                    if (key == u'→')
+                        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+                    else if (key == u'|')
+                        ASSERT_NO_FATAL_FAILURE(FocusPicker(window.get(), picker, path.focusBy));
+                    else
+                        QTest::keyClicks(QApplication::focusWidget(), QString(key));
                 }
                 if (path.escape)
                     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
@@ -257,11 +274,8 @@ TEST_F(ReportWindowsTest, EveryDatePickerTakesWhatIsTypedOnEveryPathOrSaysItIsNo
 
                 const QDate expected = path.taken.isValid() ? path.taken : before;
                 EXPECT_EQ(picker->date(), expected) << picker->date().toString(Qt::ISODate).toStdString();
-                EXPECT_EQ(picker->findChild<QLineEdit*>()->text(), expected.toString(QStringLiteral("yyyy-MM-dd")));
-                // The opening date is the day the test runs: a month 13 then shows its day.
-                const QString named = path.named ? QString::fromLatin1(path.named)
-                                      : path.taken.isValid() ? QString()
-                                      : before.toString(QStringLiteral("2025-13-dd"));
+                EXPECT_EQ(picker->text(), expected.toString(QStringLiteral("yyyy-MM-dd")));
+                const QString named = path.named ? QString::fromLatin1(path.named) : QString();
                 EXPECT_EQ(messages.texts(), named.isEmpty() ? QStringList()
                                             : QStringList{QStringLiteral("输入的日期“%1”不存在，请重新输入!").arg(named)});
             }
@@ -315,7 +329,8 @@ bool isOwnControl(const QWidget* widget, const QWidget* window)
         return false;
     for (const QWidget* parent = widget->parentWidget(); parent && parent != window; parent = parent->parentWidget()) {
         if (qobject_cast<const QAbstractScrollArea*>(parent) || qobject_cast<const QAbstractSpinBox*>(parent)
-            || qobject_cast<const QComboBox*>(parent) || qobject_cast<const QStatusBar*>(parent))
+            || qobject_cast<const QComboBox*>(parent) || qobject_cast<const QStatusBar*>(parent)
+            || qobject_cast<const DatePicker*>(parent))
             return false;
     }
     return true;
@@ -558,6 +573,163 @@ TEST_F(ReportWindowsTest, NoTitleCoversAnotherControl)
         resizeTo(design);
         expectClear("at the design size again");
     }
+}
+
+// The report windows as the user meets them: opened from the menu of the main window.
+class ReportWindowsInTheMainWindow : public ReportWindowsTest {
+protected:
+    void SetUp() override
+    {
+        ReportWindowsTest::SetUp();
+        // A department with its office, and a tax rate (without one the totals window
+        // closes itself as it opens).
+        db.insert(QStringLiteral("职能部门new"), {QStringLiteral("职能部门编号"), QStringLiteral("职能部门名称")},
+                  {QStringLiteral("10"), QStringLiteral("东区部")});
+        db.insert(QStringLiteral("设置管理处"),
+                  {QStringLiteral("GYD_DH"), QStringLiteral("GYD_Name"), QStringLiteral("对应部门代号")},
+                  {QStringLiteral("G1"), QStringLiteral("第一管理处"), QStringLiteral("10")});
+        db.insert(QStringLiteral("税控盘收费项目设置"), {QStringLiteral("DH"), QStringLiteral("管理处"), QStringLiteral("税率")},
+                  {QStringLiteral("01"), QStringLiteral("G1"), 13});
+        form = std::make_unique<MDIForm1>(dir.filePath(QStringLiteral("MDI.BMP")), nullptr);
+        form->setEndProgram([this] { ++ended; });
+        form->resize(1280, 800);
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+    void TearDown() override
+    {
+        form.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // Opens a report window from its menu entry; the focus is then in its first picker.
+    ReportWindow* open(const char* entry)
+    {
+        form->menuEntry(QString::fromUtf8(entry))->trigger();
+        QCoreApplication::processEvents();
+        return qobject_cast<ReportWindow*>(form->windows().window(QString::fromUtf8(entry)));
+    }
+    // Clicks the menu 统计报表 open, as the user does, and closes it with Esc.
+    void clickTheMenuAndEscape()
+    {
+        QMenuBar* bar = form->menuBar();
+        QAction* menu = form->menuEntry(QStringLiteral("统计报表"));
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu).center());
+        QCoreApplication::processEvents();
+        ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+    }
+    static QString message(const QString& text) { return QStringLiteral("输入的日期“%1”不存在，请重新输入!").arg(text); }
+
+    QTemporaryDir dir;
+    std::unique_ptr<MDIForm1> form;
+    int ended = 0;
+};
+
+// One window of each kind: a detail report, the pre-issued summary and the totals.
+const char* const kOneWindowOfEachKind[] = {"增值税开票明细表", "预开票汇总表", "增值税开票统计汇总表"};
+
+// A text typed, then the menu clicked open and closed with Esc: the text is left as typed,
+// and read when the user leaves the picker: Tab, or a click on the run button.
+TEST_F(ReportWindowsInTheMainWindow, TheMenuLeavesTheTextAsTypedUntilThePickerIsLeft)
+{
+    for (const bool run : {false, true}) {
+        for (const char* entry : kOneWindowOfEachKind) {
+            SCOPED_TRACE(std::string(entry) + (run ? " run" : " Tab"));
+            messages.boxes.clear();
+            ReportWindow* window = open(entry);
+            ASSERT_NE(window, nullptr);
+            auto* picker = qobject_cast<DatePicker*>(QApplication::focusWidget());
+            ASSERT_NE(picker, nullptr);
+            const QDate before = picker->date();
+            QTest::keyClicks(picker, QStringLiteral("2024-0"));
+            const QString typed = QStringLiteral("2024-0-") + before.toString(QStringLiteral("dd"));
+            ASSERT_EQ(picker->text(), typed);
+
+            ASSERT_NO_FATAL_FAILURE(clickTheMenuAndEscape());
+            EXPECT_EQ(picker->text(), typed);
+            EXPECT_EQ(picker->date(), before);
+            EXPECT_TRUE(messages.boxes.isEmpty()) << messages.texts().join(u'|').toStdString();
+
+            if (run) {
+                // 统计 of the summaries; 提取收费项目 of a detail report, the first command
+                // that reads its dates.
+                auto* button = window->findChild<QPushButton*>(
+                    QString::fromUtf8(entry) == QStringLiteral("预开票汇总表") ? QStringLiteral("Command1_0") : QStringLiteral("Command3"));
+                ASSERT_NE(button, nullptr);
+                QTest::mouseClick(button, Qt::LeftButton);
+            } else {
+                if (!picker->hasFocus())
+                    picker->setFocus(Qt::MouseFocusReason);
+                QTest::keyClick(picker, Qt::Key_Tab);
+            }
+            // Nothing else ran: the date message is the only one.
+            EXPECT_EQ(messages.texts(), QStringList{message(typed)});
+            EXPECT_EQ(picker->date(), before);
+            EXPECT_EQ(picker->text(), before.toString(QStringLiteral("yyyy-MM-dd")));
+            EXPECT_TRUE(picker->hasFocus());
+            form->windows().subWindow(QString::fromUtf8(entry))->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+}
+
+// Another report window opened from the menu while a text is typed, then the first one
+// brought back: the text is as it was typed, and read when the picker is left.
+TEST_F(ReportWindowsInTheMainWindow, AnotherReportWindowLeavesTheTextAsTyped)
+{
+    ReportWindow* vat = open("增值税开票明细表");
+    ASSERT_NE(vat, nullptr);
+    auto* picker = vat->findChild<DatePicker*>(QStringLiteral("DTPicker1_0"));
+    ASSERT_TRUE(picker->hasFocus());
+    const QDate before = picker->date();
+    QTest::keyClicks(picker, QStringLiteral("2024-0"));
+    const QString typed = QStringLiteral("2024-0-") + before.toString(QStringLiteral("dd"));
+
+    ReportWindow* parking = open("停车费明细表");
+    ASSERT_NE(parking, nullptr);
+    EXPECT_TRUE(parking->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_EQ(picker->text(), typed);
+    EXPECT_TRUE(messages.boxes.isEmpty()) << messages.texts().join(u'|').toStdString();
+
+    EXPECT_EQ(open("增值税开票明细表"), vat);
+    ASSERT_TRUE(picker->hasFocus());
+    EXPECT_EQ(picker->text(), typed);
+    // The typing goes on where it was: the month takes its second digit.
+    QTest::keyClicks(picker, QStringLiteral("3"));
+    QTest::keyClick(picker, Qt::Key_Tab);
+    EXPECT_TRUE(messages.boxes.isEmpty()) << messages.texts().join(u'|').toStdString();
+    EXPECT_EQ(picker->date(), QDate(2024, 3, before.day()));
+}
+
+// Leaving the window reads no date: 退出 clicked, or the main window closed, with a text
+// that names no day in a picker.
+TEST_F(ReportWindowsInTheMainWindow, LeavingTheWindowReadsNoDate)
+{
+    for (const char* entry : kOneWindowOfEachKind) {
+        SCOPED_TRACE(entry);
+        messages.boxes.clear();
+        ReportWindow* window = open(entry);
+        ASSERT_NE(window, nullptr);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2025-0"));
+        auto* exit = window->findChild<QPushButton*>(
+            QString::fromUtf8(entry) == QStringLiteral("预开票汇总表") ? QStringLiteral("Command1_2") : QStringLiteral("Command1"));
+        ASSERT_NE(exit, nullptr);
+        ASSERT_EQ(exit->text(), QStringLiteral("退出"));
+        QTest::mouseClick(exit, Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(form->windows().window(QString::fromUtf8(entry)), nullptr);
+        EXPECT_TRUE(messages.boxes.isEmpty()) << messages.texts().join(u'|').toStdString();
+    }
+
+    ASSERT_NE(open("增值税开票明细表"), nullptr);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2025-0"));
+    messages.answers = {true};
+    form->close();
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("确认要退出系统吗？")});
 }
 
 } // namespace

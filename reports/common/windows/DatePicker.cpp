@@ -328,19 +328,17 @@ void DatePicker::wheelEvent(QWheelEvent* event)
 void DatePicker::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
-    switch (event->reason()) {
-    case Qt::MouseFocusReason:
-        // The click selects the section it lands in.
-    case Qt::ActiveWindowFocusReason:
-    case Qt::PopupFocusReason:
-    case Qt::MenuBarFocusReason:
-        // Back from a moment elsewhere: the typing goes on where it was.
-        break;
-    default:
-        // Tab, Shift+Tab, the window opening: a date is typed from its year.
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
+        // A date is typed from its year.
         mTyping.select(DateTyping::Year);
-        break;
+    } else if (!mTyping.edited() && reason != Qt::MouseFocusReason) {
+        // The window opening, or coming back to it: the year too.
+        mTyping.select(DateTyping::Year);
     }
+    // Otherwise the click selects the section it lands in, or the focus is back from a
+    // moment elsewhere (a menu, a message, another window) and the typing goes on where
+    // it was.
     ShowTyping();
 }
 

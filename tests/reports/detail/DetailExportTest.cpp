@@ -1,6 +1,7 @@
 // The export of the detail windows on the demo database: nothing before a report is shown,
 // the run the workbook describes, and the cancel, failure and overwrite paths. What each
 // workbook holds is checked cell by cell on small databases in the windows' own tests.
+#include "reports/common/windows/DatePicker.h"
 #include "reports/common/windows/ReportGrid.h"
 #include "reports/detail/windows/frm停车费明细表New.h"
 #include "reports/detail/windows/frm票据开票明细表New.h"
@@ -11,7 +12,6 @@
 #include "support/XlsxReadBack.h"
 #include "tools/gendb/Generator.h"
 
-#include "reports/common/windows/DatePicker.h"
 #include <QDir>
 #include <QFile>
 #include <QLabel>

@@ -1,5 +1,6 @@
 #include "app/MDIForm1.h"
 #include "app/WindowOpener.h"
+#include "reports/common/windows/DatePicker.h"
 #include "reports/common/windows/ReportGrid.h"
 #include "reports/detail/PreIssuedParkingData.h"
 #include "reports/detail/windows/frm停车费明细表New.h"
@@ -12,7 +13,6 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include "reports/common/windows/DatePicker.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>

@@ -1,3 +1,4 @@
+#include "reports/common/windows/DatePicker.h"
 #include "reports/common/windows/ReportGrid.h"
 #include "reports/detail/windows/SplitRatioGrid.h"
 #include "reports/detail/windows/frm票据开票明细表New.h"
@@ -5,7 +6,6 @@
 #include "support/SplitRatioEditing.h"
 #include "support/SqliteFixture.h"
 
-#include "reports/common/windows/DatePicker.h"
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>

@@ -1,4 +1,5 @@
 #include "ports/Clock.h"
+#include "reports/common/windows/DatePicker.h"
 #include "reports/common/windows/ReportGrid.h"
 #include "reports/common/ReportWindowLogic.h"
 #include "reports/detail/windows/SplitRatioGrid.h"
@@ -10,7 +11,6 @@
 #include "support/SqliteFixture.h"
 
 #include <QApplication>
-#include "reports/common/windows/DatePicker.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -257,6 +257,36 @@ TEST_F(WindowCommandsTest, AnExtractionWithoutItemsShowsItsMessageAndLeavesTheRu
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("没有满足条件的开票数据,请重新设置条件!")});
     EXPECT_FALSE(runButton()->isEnabled());
     EXPECT_EQ(grid()->columnCount(), 9);
+}
+
+// Typing into a date picker leaves the run as it is until the text is taken: a text that
+// names no day, or the same day again, leaves it enabled; another day disables it.
+TEST_F(WindowCommandsTest, ATypedDateDisablesTheRunOnlyWhenItTakesAnotherDay)
+{
+    extractMarch();
+    ASSERT_TRUE(runButton()->isEnabled());
+    DatePicker* end = child<DatePicker>(u"DTPicker1_1");
+    end->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(end, QStringLiteral("2024-02-30"));
+    EXPECT_TRUE(runButton()->isEnabled());
+    QTest::keyClick(end, Qt::Key_Tab);
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("输入的日期“2024-02-30”不存在，请重新输入!")});
+    EXPECT_EQ(end->date(), QDate(2024, 3, 31));
+    EXPECT_TRUE(runButton()->isEnabled());
+
+    ASSERT_TRUE(end->hasFocus());
+    QTest::keyClicks(end, QStringLiteral("2024/3/31"));
+    QTest::keyClick(end, Qt::Key_Tab);
+    EXPECT_FALSE(end->hasFocus());
+    EXPECT_TRUE(runButton()->isEnabled());
+
+    end->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(end, QStringLiteral("2024/4/3"));
+    EXPECT_TRUE(runButton()->isEnabled());
+    QTest::keyClick(end, Qt::Key_Tab);
+    EXPECT_EQ(end->date(), QDate(2024, 4, 3));
+    EXPECT_FALSE(runButton()->isEnabled());
+    EXPECT_EQ(messages.boxes.size(), 1);
 }
 
 TEST_F(WindowCommandsTest, ChangingTheDepartmentOrADateDisablesTheRunUntilTheNextExtraction)

@@ -3,6 +3,7 @@
 #include "app/WindowOpener.h"
 #include "ports/Clock.h"
 #include "ports/TextWidth.h"
+#include "reports/common/windows/DatePicker.h"
 #include "reports/common/windows/ReportGrid.h"
 #include "reports/summary/SummaryData.h"
 #include "reports/summary/windows/frm预开票汇总表.h"
@@ -17,7 +18,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
-#include "reports/common/windows/DatePicker.h"
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>

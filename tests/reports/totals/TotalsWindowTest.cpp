@@ -2,6 +2,7 @@
 
 #include "app/MDIForm1.h"
 #include "app/WindowOpener.h"
+#include "reports/common/windows/DatePicker.h"
 #include "reports/common/windows/ReportGrid.h"
 #include "reports/detail/windows/frm票据开票明细表New.h"
 #include "reports/totals/windows/frm部门开票分税率统计表.h"
@@ -14,7 +15,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include "reports/common/windows/DatePicker.h"
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QProgressBar>
