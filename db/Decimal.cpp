@@ -227,4 +227,146 @@ template class FixedDecimal<2>;
 template class FixedDecimal<4>;
 template class FixedDecimal<6>;
 
+namespace {
+
+using ExactDigits = QVarLengthArray<char16_t, 24>;
+
+// -1, 0 or 1 as magnitude a is below, equal to or above magnitude b, both written without
+// leading zeros at the same scale.
+int compareMagnitudes(const ExactDigits& a, const ExactDigits& b)
+{
+    if (a.size() != b.size())
+        return a.size() < b.size() ? -1 : 1;
+    for (qsizetype k = 0; k < a.size(); ++k) {
+        if (a[k] != b[k])
+            return a[k] < b[k] ? -1 : 1;
+    }
+    return 0;
+}
+
+// a + b, or a - b when a is not below b, digit by digit from the right, as written by hand;
+// leading zeros left by a difference stay for the caller to drop.
+ExactDigits combineMagnitudes(const ExactDigits& a, const ExactDigits& b, bool subtract)
+{
+    ExactDigits reversed;
+    int carry = 0;
+    for (qsizetype k = 0; k < a.size() || k < b.size() || carry != 0; ++k) {
+        const int x = k < a.size() ? a[a.size() - 1 - k] - u'0' : 0;
+        const int y = k < b.size() ? b[b.size() - 1 - k] - u'0' : 0;
+        int digit = subtract ? x - y - carry : x + y + carry;
+        carry = 0;
+        if (digit < 0 || digit > 9) {
+            digit += subtract ? 10 : -10;
+            carry = 1;
+        }
+        reversed.append(char16_t(u'0' + digit));
+    }
+    return ExactDigits(reversed.crbegin(), reversed.crend());
+}
+
+} // namespace
+
+ExactDecimal ExactDecimal::fromWhole(std::int64_t whole)
+{
+    return *parse(QString::number(whole));
+}
+
+std::optional<ExactDecimal> ExactDecimal::parse(QStringView text)
+{
+    text = text.trimmed();
+    qsizetype i = 0;
+    const std::optional<DecimalDigits> number = readMantissa(text, i);
+    if (!number || i != text.size())
+        return std::nullopt;
+    ExactDecimal value;
+    value.mNegative = number->negative;
+    value.mDigits.append(number->digits.constData(), number->digits.size());
+    value.mScale = number->scale;
+    value.normalize();
+    return value;
+}
+
+void ExactDecimal::normalize()
+{
+    qsizetype leading = 0;
+    while (leading < mDigits.size() && mDigits[leading] == u'0')
+        ++leading;
+    mDigits.remove(0, leading);
+    while (!mDigits.isEmpty() && mDigits.back() == u'0') {
+        mDigits.removeLast();
+        ++mScale;
+    }
+    if (mDigits.isEmpty()) {
+        mNegative = false;
+        mScale = 0;
+    }
+}
+
+std::optional<std::int64_t> ExactDecimal::roundedUnits(int places) const
+{
+    DecimalDigits number;
+    number.negative = mNegative;
+    number.digits.append(mDigits.constData(), mDigits.size());
+    number.scale = mScale;
+    return roundToUnits(number, places);
+}
+
+QString ExactDecimal::toString() const
+{
+    if (isZero())
+        return QStringLiteral("0");
+    const QString digits = QString::fromUtf16(mDigits.constData(), mDigits.size());
+    QString text = mNegative ? QStringLiteral("-") : QString();
+    if (mScale >= 0)
+        return text + digits + QString(mScale, u'0');
+    // The digits left of the point; none or fewer than none when the value is below 1.
+    const qsizetype whole = digits.size() + mScale;
+    if (whole > 0)
+        return text + digits.left(whole) + u'.' + digits.mid(whole);
+    return text + QStringLiteral("0.") + QString(-whole, u'0') + digits;
+}
+
+ExactDecimal ExactDecimal::operator-() const
+{
+    ExactDecimal negated = *this;
+    negated.mNegative = !isZero() && !mNegative;
+    return negated;
+}
+
+ExactDecimal operator+(const ExactDecimal& a, const ExactDecimal& b)
+{
+    if (a.isZero())
+        return b;
+    if (b.isZero())
+        return a;
+    // Both at the smaller scale: the one of the larger scale gets zeros on the right.
+    const int scale = std::min(a.mScale, b.mScale);
+    ExactDigits x = a.mDigits;
+    ExactDigits y = b.mDigits;
+    x.insert(x.cend(), a.mScale - scale, u'0');
+    y.insert(y.cend(), b.mScale - scale, u'0');
+    ExactDecimal sum;
+    sum.mScale = scale;
+    if (a.mNegative == b.mNegative) {
+        sum.mNegative = a.mNegative;
+        sum.mDigits = combineMagnitudes(x, y, false);
+    } else if (compareMagnitudes(x, y) >= 0) {
+        sum.mNegative = a.mNegative;
+        sum.mDigits = combineMagnitudes(x, y, true);
+    } else {
+        sum.mNegative = b.mNegative;
+        sum.mDigits = combineMagnitudes(y, x, true);
+    }
+    sum.normalize();
+    return sum;
+}
+
+std::strong_ordering operator<=>(const ExactDecimal& a, const ExactDecimal& b)
+{
+    const ExactDecimal difference = a - b;
+    if (difference.isZero())
+        return std::strong_ordering::equal;
+    return difference.isNegative() ? std::strong_ordering::less : std::strong_ordering::greater;
+}
+
 } // namespace kestrune

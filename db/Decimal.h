@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVarLengthArray>
 #include <QVariant>
 
 #include <compare>
@@ -97,6 +98,54 @@ private:
 using Money = FixedDecimal<2>;
 // Tax rates as fractions, exact to six places (0.06, 0.095).
 using Rate = FixedDecimal<6>;
+
+// A decimal number held exactly, however many digits its text has: for typed figures that
+// must add up to an exact total (the split ratios), where rounding each to a unit first
+// would take a sum that only rounds to the total and refuse one that is the total.
+class ExactDecimal {
+public:
+    ExactDecimal() = default; // zero
+    static ExactDecimal fromWhole(std::int64_t whole);
+
+    // Reads [blanks][sign]digits[.digits][blanks] (digits may stand on one side of the
+    // point only) as it stands, nothing rounded. Returns nothing for any other text,
+    // exponents included.
+    static std::optional<ExactDecimal> parse(QStringView text);
+
+    bool isZero() const { return mDigits.isEmpty(); }
+    bool isNegative() const { return mNegative; }
+
+    // Rounded to FixedDecimal's unit as FixedDecimal::parse rounds its text (halves away
+    // from zero); nothing when beyond the range of that type.
+    template <int Places>
+    std::optional<FixedDecimal<Places>> rounded() const
+    {
+        if (const std::optional<std::int64_t> units = roundedUnits(Places))
+            return FixedDecimal<Places>::fromUnits(*units);
+        return std::nullopt;
+    }
+
+    // Plain text with as few decimals as the value needs: "-0.5", "100", "0.00001".
+    QString toString() const;
+
+    ExactDecimal operator-() const;
+    friend ExactDecimal operator+(const ExactDecimal& a, const ExactDecimal& b);
+    friend ExactDecimal operator-(const ExactDecimal& a, const ExactDecimal& b) { return a + -b; }
+    // Every value has one form (no leading zeros, no trailing zeros after the point, zero
+    // without a sign), so equal values have equal members.
+    friend bool operator==(const ExactDecimal&, const ExactDecimal&) = default;
+    friend std::strong_ordering operator<=>(const ExactDecimal& a, const ExactDecimal& b);
+
+private:
+    std::optional<std::int64_t> roundedUnits(int places) const;
+    void normalize();
+
+    bool mNegative = false;
+    // The significant digits, '0' to '9', the first and the last not '0'; empty for zero.
+    QVarLengthArray<char16_t, 24> mDigits;
+    // The power of ten they are scaled by: the value is digits * 10^scale.
+    int mScale = 0;
+};
 
 extern template class FixedDecimal<2>;
 extern template class FixedDecimal<4>;

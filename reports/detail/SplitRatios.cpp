@@ -6,11 +6,11 @@ namespace kestrune {
 
 namespace {
 
-const Percent kHundred = Percent::fromWhole(100);
+const ExactDecimal kHundred = ExactDecimal::fromWhole(100);
 
 } // namespace
 
-std::optional<Percent> StrictPercent(QStringView text)
+std::optional<ExactDecimal> StrictPercent(QStringView text)
 {
     QString compact;
     for (QChar c : text)
@@ -18,21 +18,25 @@ std::optional<Percent> StrictPercent(QStringView text)
             compact.append(c);
     if (compact.isEmpty() || LeadingNumberText(compact) != compact)
         return std::nullopt;
-    const std::optional<Percent> value = Percent::parse(compact);
-    if (!value || *value < Percent() || *value > kHundred)
+    const std::optional<ExactDecimal> value = ExactDecimal::parse(compact);
+    if (!value || value->isNegative() || *value > kHundred)
         return std::nullopt;
     return value;
 }
 
-Percent RatioCellValue(QStringView text)
+ExactDecimal RatioCellValue(QStringView text)
 {
-    return Percent::parse(LeadingNumberText(text)).value_or(Percent());
+    return ExactDecimal::parse(LeadingNumberText(text)).value_or(ExactDecimal());
 }
 
-Rate PercentToFraction(Percent percent)
+Rate PercentToFraction(const ExactDecimal& percent)
 {
+    // A Rate's six places are a percentage's four. The reports take the property company's
+    // share by this fraction and leave the rest of the net amount to the developer: a
+    // percentage of more decimals moves the split by at most half a millionth of the net
+    // amount, and the two shares still make the net amount.
     static_assert(Rate::places == Percent::places + 2);
-    return Rate::fromUnits(percent.units());
+    return Rate::fromUnits(percent.rounded<Percent::places>().value_or(Percent()).units());
 }
 
 std::optional<SplitRatioRow> FindSplitRatio(const QList<SplitRatioRow>& rows, const QString& code)
@@ -67,8 +71,8 @@ QString SplitRatioEntryMessage()
 std::optional<int> FirstInvalidSplitRow(const QList<SplitRatioRow>& rows)
 {
     for (int i = 0; i < rows.size(); ++i) {
-        const std::optional<Percent> developer = StrictPercent(rows[i].Developer);
-        const std::optional<Percent> property = StrictPercent(rows[i].Property);
+        const std::optional<ExactDecimal> developer = StrictPercent(rows[i].Developer);
+        const std::optional<ExactDecimal> property = StrictPercent(rows[i].Property);
         if (!developer || !property || *developer + *property != kHundred)
             return i;
     }

@@ -143,6 +143,124 @@ TEST(FixedDecimal, ANumberBeyondTheRangeIsNoNumber)
     EXPECT_EQ(Money::parse(u"-92233720368547758.08")->units(), std::numeric_limits<std::int64_t>::min());
 }
 
+// ExactDecimal keeps every digit of its text: its sums, comparisons and text are checked
+// against values worked out by hand, on texts too long for any FixedDecimal.
+std::string Text(const char16_t* text)
+{
+    return QString::fromUtf16(text).toStdString();
+}
+
+ExactDecimal Exact(const char16_t* text)
+{
+    const std::optional<ExactDecimal> value = ExactDecimal::parse(QString::fromUtf16(text));
+    EXPECT_TRUE(value.has_value()) << Text(text);
+    return value.value_or(ExactDecimal());
+}
+
+TEST(ExactDecimal, ReadsPlainDecimalTextAsItStands)
+{
+    struct Case {
+        const char16_t* text;
+        const char16_t* value; // toString; nullptr: not a number
+    };
+    const Case cases[] = {
+        {u"50.00005", u"50.00005"}, {u" 7 ", u"7"}, {u"+.5", u"0.5"}, {u"5.", u"5"}, {u"007.500", u"7.5"},
+        {u"-0.000", u"0"}, {u"-12.5", u"-12.5"}, {u"100", u"100"}, {u"0.000000000000000000000000000001", u"0.000000000000000000000000000001"},
+        {u"123456789012345678901234567890.5", u"123456789012345678901234567890.5"},
+        {u"", nullptr}, {u"abc", nullptr}, {u"1e2", nullptr}, {u"1.2.3", nullptr}, {u"12x", nullptr}, {u"-", nullptr},
+        {u".", nullptr}, {u"+.", nullptr}, {u"1 2", nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::optional<ExactDecimal> value = ExactDecimal::parse(QString::fromUtf16(c.text));
+        if (!c.value) {
+            EXPECT_FALSE(value.has_value()) << Text(c.text);
+            continue;
+        }
+        ASSERT_TRUE(value.has_value()) << Text(c.text);
+        EXPECT_EQ(value->toString(), QString::fromUtf16(c.value)) << Text(c.text);
+    }
+    EXPECT_EQ(ExactDecimal::fromWhole(-100).toString(), QStringLiteral("-100"));
+    EXPECT_TRUE(ExactDecimal().isZero());
+    EXPECT_FALSE(Exact(u"-0").isNegative());
+}
+
+TEST(ExactDecimal, SumsAreExact)
+{
+    struct Case {
+        const char16_t* a;
+        const char16_t* b;
+        const char16_t* sum;
+    };
+    const Case cases[] = {
+        {u"0.1", u"0.2", u"0.3"},
+        {u"50.00005", u"49.99995", u"100"},
+        {u"33.33333", u"66.66666", u"99.99999"},
+        {u"-10", u"110", u"100"},
+        {u"5", u"-5", u"0"},
+        {u"-0.5", u"-0.5", u"-1"},
+        {u"0.001", u"-0.01", u"-0.009"},
+        {u"12.5", u"0", u"12.5"},
+        {u"0", u"-3", u"-3"},
+        {u"999999999999999999999", u"1", u"1000000000000000000000"},
+        {u"1", u"-1.000000000000000000000000000001", u"-0.000000000000000000000000000001"},
+        {u"66.666666666666666666666666666667", u"33.333333333333333333333333333333", u"100"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ((Exact(c.a) + Exact(c.b)).toString(), QString::fromUtf16(c.sum)) << Text(c.a) << " + " << Text(c.b);
+        EXPECT_EQ((Exact(c.b) + Exact(c.a)).toString(), QString::fromUtf16(c.sum)) << Text(c.b) << " + " << Text(c.a);
+    }
+    EXPECT_EQ((Exact(u"100") - Exact(u"0.00001")).toString(), QStringLiteral("99.99999"));
+    EXPECT_EQ((-Exact(u"2.5")).toString(), QStringLiteral("-2.5"));
+    EXPECT_EQ((-ExactDecimal()).toString(), QStringLiteral("0"));
+}
+
+TEST(ExactDecimal, ComparesEveryDigit)
+{
+    struct Case {
+        const char16_t* a;
+        const char16_t* b;
+        std::strong_ordering order;
+    };
+    const Case cases[] = {
+        {u"100", u"100.000000", std::strong_ordering::equal},
+        {u"-0", u"0", std::strong_ordering::equal},
+        {u"100.00001", u"100", std::strong_ordering::greater},
+        {u"-0.00001", u"0", std::strong_ordering::less},
+        {u"9", u"10", std::strong_ordering::less},
+        {u"-9", u"-10", std::strong_ordering::greater},
+        {u"0.1", u"0.09", std::strong_ordering::greater},
+        {u"100.000000000000000000000000000001", u"100", std::strong_ordering::greater},
+        {u"99.999999999999999999999999999999", u"100", std::strong_ordering::less},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Exact(c.a) <=> Exact(c.b), c.order) << Text(c.a) << " <=> " << Text(c.b);
+        EXPECT_EQ(Exact(c.a) == Exact(c.b), c.order == std::strong_ordering::equal) << Text(c.a) << " == " << Text(c.b);
+    }
+}
+
+TEST(ExactDecimal, RoundsToAUnitAsTextIsRead)
+{
+    constexpr std::int64_t max = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t min = std::numeric_limits<std::int64_t>::min();
+    struct Case {
+        const char16_t* text;
+        std::optional<std::int64_t> units; // ten-thousandths; none: beyond the range
+    };
+    const Case cases[] = {
+        {u"33.33335", 333334}, {u"-33.33335", -333334}, {u"33.33334999999999999999", 333333}, {u"0.00005", 1},
+        {u"0.00004999999999999999999", 0}, {u"0.000000000000000000000000000001", 0}, {u"100", 1000000},
+        {u"922337203685477.5807", max}, {u"922337203685477.58074", max}, {u"922337203685477.58075", std::nullopt},
+        {u"-922337203685477.5808", min}, {u"99999999999999999999", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::optional<FixedDecimal<4>> rounded = Exact(c.text).rounded<4>();
+        ASSERT_EQ(rounded.has_value(), c.units.has_value()) << Text(c.text);
+        if (rounded) {
+            EXPECT_EQ(rounded->units(), *c.units) << Text(c.text);
+        }
+    }
+}
+
 } // namespace
 
 } // namespace kestrune

@@ -141,8 +141,57 @@ INSTANTIATE_TEST_SUITE_P(Entries, SplitRatioEntry,
         EntryCase{"WithBlanks", QStringLiteral(" 40 "), true}, EntryCase{"Negative", QStringLiteral("-10"), false},
         EntryCase{"OverHundred", QStringLiteral("110"), false}, EntryCase{"JustOverHundred", QStringLiteral("100.01"), false},
         EntryCase{"TrailingLetters", QStringLiteral("30abc"), false}, EntryCase{"Letters", QStringLiteral("abc"), false},
-        EntryCase{"Empty", QString(), false}),
+        EntryCase{"Empty", QString(), false}, EntryCase{"FiveDecimals", QStringLiteral("33.33333"), true},
+        EntryCase{"HundredWithZeros", QStringLiteral("100.000000"), true},
+        EntryCase{"OverHundredAtTheFifthDecimal", QStringLiteral("100.00001"), false},
+        EntryCase{"BelowZeroAtTheFifthDecimal", QStringLiteral("-0.00001"), false}),
     [](const ::testing::TestParamInfo<EntryCase>& info) { return std::string(info.param.name); });
+
+// A pair typed into row 1 (70 and 30), Enter after each cell: it is taken when the two
+// make exactly 100, every decimal counted; otherwise the sum's message shows and the editor
+// opens on the developer's cell, both cells keeping what was typed.
+struct PairCase {
+    const char* name;
+    QString developer, property;
+    bool taken;
+};
+
+void PrintTo(const PairCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class SplitRatioPairSum : public SplitRatioGridTest, public ::testing::WithParamInterface<PairCase> {};
+
+TEST_P(SplitRatioPairSum, EnterTakesAPairMakingExactly100)
+{
+    const PairCase& c = GetParam();
+    click(1, SplitRatioGrid::DeveloperColumn);
+    type(c.developer);
+    type(c.property);
+    EXPECT_EQ(grid.text(1, SplitRatioGrid::DeveloperColumn), c.developer);
+    EXPECT_EQ(grid.text(1, SplitRatioGrid::PropertyColumn), c.property);
+    QLineEdit* editor = grid.editor();
+    if (c.taken) {
+        EXPECT_TRUE(messages.boxes.isEmpty());
+        EXPECT_FALSE(editor->isVisible());
+        return;
+    }
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("分成比例总和必须等于100,请重新设置分成比例!")});
+    ASSERT_TRUE(editor->isVisible());
+    EXPECT_EQ(grid.currentRow(), 1);
+    EXPECT_EQ(grid.currentColumn(), SplitRatioGrid::DeveloperColumn);
+    EXPECT_EQ(editor->text(), c.developer);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, SplitRatioPairSum,
+    ::testing::Values(PairCase{"ExactAtTheFifthDecimal", QStringLiteral("50.00005"), QStringLiteral("49.99995"), true},
+        PairCase{"ShortAtTheFifthDecimal", QStringLiteral("33.33333"), QStringLiteral("66.66666"), false},
+        PairCase{"OnlyRoundsTo100", QStringLiteral("99.99999"), QStringLiteral("0"), false},
+        PairCase{"ThirtyDecimals", QStringLiteral("66.666666666666666666666666666667"),
+            QStringLiteral("33.333333333333333333333333333333"), true},
+        PairCase{"WholeNumbers", QStringLiteral("45"), QStringLiteral("55"), true}),
+    [](const ::testing::TestParamInfo<PairCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SplitRatioGridTest, AClickOutsideThePercentagesOpensNothing)
 {
@@ -340,6 +389,8 @@ INSTANTIATE_TEST_SUITE_P(Leaves, SplitRatioLeaving,
         LeaveCase{"ButtonRefusesLetters", kDev, QStringLiteral("abc"), Leave::ClickButton, 0, 0, QStringLiteral("70"), QStringLiteral("30"), kEntry, 1, kDev, QStringLiteral("70")},
         LeaveCase{"ButtonRefusesOverHundred", kProp, QStringLiteral("110"), Leave::ClickButton, 0, 0, QStringLiteral("70"), QStringLiteral("30"), kEntry, 1, kProp, QStringLiteral("30")},
         LeaveCase{"ButtonChecksTheSum", kProp, QStringLiteral("40"), Leave::ClickButton, 0, 0, QStringLiteral("70"), QStringLiteral("40"), kSum, 1, kDev, QStringLiteral("70")},
+        LeaveCase{"ButtonRefusesASumThatOnlyRoundsTo100", kProp, QStringLiteral("29.99995"), Leave::ClickButton, 0, 0, QStringLiteral("70"), QStringLiteral("29.99995"), kSum, 1, kDev, QStringLiteral("70")},
+        LeaveCase{"TabRefusesASumOverAtTheThirtiethDecimal", kProp, QStringLiteral("30.000000000000000000000000000001"), Leave::Tab, 0, 0, QStringLiteral("70"), QStringLiteral("30.000000000000000000000000000001"), kSum, 1, kDev, QStringLiteral("70")},
         LeaveCase{"PartnerCellSkipsTheSum", kProp, QStringLiteral("40"), Leave::ClickCell, 1, kDev, QStringLiteral("70"), QStringLiteral("40"), {}, 1, kDev, QStringLiteral("70")},
         LeaveCase{"PartnerCellTakesTheDeveloper", kDev, QStringLiteral("60"), Leave::ClickCell, 1, kProp, QStringLiteral("60"), QStringLiteral("30"), {}, 1, kProp, QStringLiteral("30")},
         LeaveCase{"PartnerCellRefusesLetters", kProp, QStringLiteral("abc"), Leave::ClickCell, 1, kDev, QStringLiteral("70"), QStringLiteral("30"), kEntry, 1, kProp, QStringLiteral("30")},
