@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QMoveEvent>
@@ -62,6 +63,7 @@ MDIForm1::MDIForm1(const QString& workspacePictureFile, QWidget* parent)
     layout->addWidget(mWorkspace, 1);
     setCentralWidget(client);
     mWorkspace->viewport()->installEventFilter(this);
+    menuBar()->installEventFilter(this);
 
     mOpener = new WindowOpener(mWorkspace);
     createMenus();
@@ -164,6 +166,23 @@ bool MDIForm1::eventFilter(QObject* watched, QEvent* event)
     if (watched == mWorkspace->viewport() && event->type() == QEvent::Resize) {
         MDIForm_Resize();
         mOpener->KeepFittedWindowsInside();
+    }
+    // Esc closing a menu leaves the menu bar holding the keyboard, its title lit, where
+    // Tab would do nothing: Tab and Shift+Tab give the keyboard back to the control that had
+    // it (as a second Esc does) and move on from there, as they do everywhere else.
+    if (watched == menuBar() && event->type() == QEvent::KeyPress && menuBar()->hasFocus()
+        && !QApplication::activePopupWidget()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(menuBar(), &escape);
+            QWidget* control = QApplication::focusWidget();
+            if (control && control != menuBar()) {
+                QKeyEvent tab(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
+                QCoreApplication::sendEvent(control, &tab);
+            }
+            return true;
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -661,9 +661,10 @@ TEST_F(ReportWindowsInTheMainWindow, TheMenuLeavesTheTextAsTypedUntilThePickerIs
                 ASSERT_NE(button, nullptr);
                 QTest::mouseClick(button, Qt::LeftButton);
             } else {
-                if (!picker->hasFocus())
-                    picker->setFocus(Qt::MouseFocusReason);
-                QTest::keyClick(picker, Qt::Key_Tab);
+                // Esc left the menu bar holding the keyboard; Tab gives it back to the
+                // picker, which is left.
+                ASSERT_EQ(QApplication::focusWidget(), form->menuBar());
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             }
             // Nothing else ran: the date message is the only one.
             EXPECT_EQ(messages.texts(), QStringList{message(typed)});
