@@ -1,5 +1,6 @@
 // Typed dates: the reader of a whole typed date, and the model of a date picker's typing.
-// Properties of the reader, on the input as text and on every text the typing shows:
+// Properties of the reader, on the input as text, on texts shaped like dates made from its
+// bytes, and on every text the typing shows:
 // - it agrees with a plain reading (blanks around the text left out: eight digits yyyyMMdd,
 //   or runs of 4, 1-2 and 1-2 digits joined by single separators "-", "/", "." or " ") and
 //   gives only real days from least to most, both ends included;
@@ -16,8 +17,9 @@
 // - a digit (of any script) goes into the current section, replacing it when it is
 //   selected or full, or starts the date anew when all is selected; a full section moves
 //   the typing on to the next one, selected;
-// - a separator just after a digit ends the section (a lone month or day digit taking a 0
-//   before it) and moves on; just after a move to a section it is dropped;
+// - a separator after a digit typed into the section (or left in it by Backspace) ends the
+//   section, a lone month or day digit taking a 0 before it, and moves on; before any, just
+//   after a move to the section, it is dropped;
 // - Backspace and Delete remove what is selected, and Backspace at a caret the digit before
 //   it (across the separator from an empty section);
 // - edited() says whether the text has differed from the shown one since show();
@@ -84,7 +86,8 @@ void CheckReading(const QString& text)
           text, Written(read));
     const std::optional<QDate> plain = PlainReading(text, kLeast, kMost);
     Check(read == plain, "the reading agrees with the plain one", text, Written(read), Written(plain));
-    const std::optional<QDate> blanked = ReadTypedDate(QStringLiteral(" \t") + text + QStringLiteral("\u3000\n"), kLeast, kMost);
+    const QString blanks = QStringLiteral(" \t") + text + QStringLiteral("\u3000\n");
+    const std::optional<QDate> blanked = ReadTypedDate(blanks, kLeast, kMost);
     Check(blanked == read, "blanks around the text change nothing", text, Written(blanked), Written(read));
     if (!read)
         return;
@@ -92,15 +95,40 @@ void CheckReading(const QString& text)
     const QDate day = *read;
     const std::optional<QDate> alone = ReadTypedDate(text, day, day);
     Check(alone == day, "a range of the day alone takes it", text, Written(alone), Written(day));
-    const std::optional<QDate> after = ReadTypedDate(text, day.addDays(1), kMost);
-    Check(!after, "a day before the least is not read", text, Written(after));
-    const std::optional<QDate> before = ReadTypedDate(text, kLeast, day.addDays(-1));
-    Check(!before, "a day after the most is not read", text, Written(before));
+    const std::optional<QDate> fromNext = ReadTypedDate(text, day.addDays(1), kMost);
+    Check(!fromNext, "a day before the least is not read", text, Written(fromNext));
+    const std::optional<QDate> toPrevious = ReadTypedDate(text, kLeast, day.addDays(-1));
+    Check(!toPrevious, "a day after the most is not read", text, Written(toPrevious));
     for (const char16_t* format : {u"yyyy-MM-dd", u"yyyyMMdd"}) {
         const QString own = day.toString(QStringView(format));
         const std::optional<QDate> back = ReadTypedDate(own, kLeast, kMost);
         Check(back == day, "a day's own text reads back to it", own, Written(back), Written(day));
     }
+}
+
+// Texts shaped like typed dates, made from the bytes so that nearly every input gives some
+// near a date's text: three runs of 0 to 5 digits joined by a separator, by none, by two or
+// by another character, and blanks or none around them.
+QStringList DateShapedTexts(const std::uint8_t* data, std::size_t size)
+{
+    static const char16_t* const joins[] = {u"-", u"/", u".", u" ", u"", u"--", u"_", u"\uFF0D"};
+    static const char16_t* const blanks[] = {u"", u"", u" ", u"\t\u3000"};
+    std::size_t k = 0;
+    const auto next = [&] { return k < size ? data[k++] : 0; };
+    QStringList texts;
+    while (k < size) {
+        QString text = QStringView(blanks[next() % std::size(blanks)]).toString();
+        for (int run = 0; run < 3; ++run) {
+            if (run > 0)
+                text += QStringView(joins[next() % std::size(joins)]);
+            const int length = next() % 6;
+            for (int digit = 0; digit < length; ++digit)
+                text += QChar(u'0' + next() % 10);
+        }
+        text += QStringView(blanks[next() % std::size(blanks)]);
+        texts << text;
+    }
+    return texts;
 }
 
 const char* const kSectionNames[] = {"year", "month", "day"};
@@ -117,6 +145,7 @@ struct Seen {
     DateTyping::Cursor cursor;
     int current = DateTyping::Year;
     bool edited = false;
+    QString picture; // drawn once the cursor is known to lie within the text
 
     int start(int section) const
     {
@@ -132,7 +161,7 @@ struct Seen {
     bool allSelected() const { return cursor == all(); }
 
     // The text with the selection in brackets or the caret as "|", and the current section.
-    QString picture() const
+    QString draw() const
     {
         QString shown = text;
         if (cursor.length == 0) {
@@ -152,12 +181,12 @@ QString Picture(const QStringList& sections, DateTyping::Cursor cursor, int curr
     seen.sections = sections;
     seen.cursor = cursor;
     seen.current = current;
-    return seen.picture();
+    return seen.draw();
 }
 
-// The next separator typed: dropped (just after a move to a section), ending the section
-// (just after a digit that stayed in it), or either (after Backspace or Delete).
-enum class NextSeparator { Dropped, EndsSection, Either };
+// The next separator typed: dropped when no digit has gone into the section since the
+// typing came to it (just after a move to it, or when it is empty), else ending it.
+enum class NextSeparator { Dropped, EndsSection };
 
 class Typist {
 public:
@@ -187,7 +216,7 @@ public:
             act(QStringLiteral("type '%1'").arg(other), [&] { mTyping.type(other); });
             Check(mSeen.text == before.text && mSeen.cursor == before.cursor && mSeen.current == before.current
                       && mSeen.edited == before.edited,
-                  "a character that is no digit or separator changes nothing", mLog, mSeen.picture(), before.picture());
+                  "a character that is no digit or separator changes nothing", mLog, mSeen.picture, before.picture);
             break;
         }
         case 8: {
@@ -201,8 +230,9 @@ public:
             act(QStringLiteral("select all"), [&] { mTyping.selectAll(); });
             Check(mSeen.text == before.text && mSeen.allSelected() && mSeen.current == DateTyping::Year
                       && mSeen.edited == before.edited,
-                  "Ctrl+A selects the whole text and changes only the cursor", mLog, mSeen.picture());
+                  "Ctrl+A selects the whole text and changes only the cursor", mLog, mSeen.picture);
             mNextSeparator = NextSeparator::Dropped;
+            mSectionSelected = false;
             break;
         case 10:
             act(QStringLiteral("left"), [&] { mTyping.moveLeft(); });
@@ -217,34 +247,38 @@ public:
         case 12:
             act(QStringLiteral("backspace"), [&] { mTyping.backspace(); });
             checkBackspace(before);
-            mNextSeparator = NextSeparator::Either;
+            // The digits left before the caret are the section being typed.
+            mNextSeparator =
+                mSeen.sections[mSeen.current].isEmpty() ? NextSeparator::Dropped : NextSeparator::EndsSection;
+            mSectionSelected = false;
             break;
         case 13:
             act(QStringLiteral("delete"), [&] { mTyping.deleteSelection(); });
             if (before.cursor.length == 0)
                 Check(mSeen.text == before.text && mSeen.cursor == before.cursor && mSeen.current == before.current
                           && mSeen.edited == before.edited,
-                      "Delete at a caret changes nothing", mLog, mSeen.picture(), before.picture());
+                      "Delete at a caret changes nothing", mLog, mSeen.picture, before.picture);
             else
                 checkRemoved(before, "Delete removes what is selected");
-            mNextSeparator = NextSeparator::Either;
+            if (mSeen.sections[mSeen.current].isEmpty())
+                mNextSeparator = NextSeparator::Dropped;
+            mSectionSelected = false;
             break;
         case 14: {
             // Positions from before the text to past its end.
             const int position = value - 2;
             const DateTyping::Section section = mTyping.sectionAt(position);
-            const int separators = int(before.text.left(std::clamp(position, 0, int(before.text.size()))).count(u'-'));
-            Check(section == separators, "a click lands in the section the separators before it name",
-                  mLog + QStringLiteral(", click %1").arg(position), QLatin1String(kSectionNames[section]),
-                  QLatin1String(kSectionNames[separators]));
             act(QStringLiteral("click %1").arg(position), [&] { mTyping.select(section); });
+            const int separators = int(before.text.left(std::clamp(position, 0, int(before.text.size()))).count(u'-'));
+            Check(section == separators, "a click lands in the section the separators before it name", mLog,
+                  QLatin1String(kSectionNames[section]), QLatin1String(kSectionNames[separators]));
             checkSelected(before, section, "a click selects the section and changes only the cursor");
             break;
         }
         case 15: {
             // The day the text reads as, or another day of the range.
-            static const QDate others[] = {kLeast, kMost, QDate(2024, 2, 29), QDate(2000, 1, 1), QDate(1999, 12, 31),
-                                           QDate(2025, 10, 5)};
+            static const QDate others[] = {
+                kLeast, kMost, QDate(2024, 2, 29), QDate(2000, 1, 1), QDate(1999, 12, 31), QDate(2025, 10, 5)};
             show(ReadTypedDate(before.text, kLeast, kMost).value_or(others[value % std::size(others)]));
             break;
         }
@@ -279,14 +313,17 @@ private:
         Check(cursor.start >= 0 && cursor.length >= 0 && cursor.start + cursor.length <= text.size(),
               "the cursor lies within the text", mLog,
               text + QStringLiteral(" from %1, %2 long").arg(cursor.start).arg(cursor.length));
+        mSeen.picture = mSeen.draw();
         Check(mSeen.allSelected() || cursor == mSeen.selected(mSeen.current) || cursor == mSeen.caret(mSeen.current),
-              "the cursor is the whole text, the current section or a caret after its digits", mLog, mSeen.picture());
+              "the cursor is the whole text, the current section or a caret after its digits", mLog, mSeen.picture);
 
         mDiffered = mDiffered || text != mShownText;
         Check(mSeen.edited == mDiffered, "edited() says whether the text has differed from the shown one since show()",
-              mLog, mSeen.picture() + (mSeen.edited ? QStringLiteral(" edited") : QStringLiteral(" not edited")),
-              mShownText);
+              mLog, mSeen.picture, mDiffered ? QStringLiteral("edited") : QStringLiteral("not edited"));
 
+        if (text == mReadText)
+            return;
+        mReadText = text;
         CheckReading(text);
         if (const std::optional<QDate> day = ReadTypedDate(text, kLeast, kMost)) {
             DateTyping again;
@@ -306,18 +343,20 @@ private:
         const QString written = day.toString(u"yyyy-MM-dd");
         Check(mSeen.text == written && mSeen.cursor == mSeen.selected(DateTyping::Year)
                   && mSeen.current == DateTyping::Year && !mSeen.edited,
-              "show() shows the day, the year selected and nothing edited", mLog, mSeen.picture(), written);
+              "show() shows the day, the year selected and nothing edited", mLog, mSeen.picture, written);
         const std::optional<QDate> back = ReadTypedDate(mSeen.text, kLeast, kMost);
         Check(back == day, "a day shown reads back to it", mLog, Written(back), written);
         mNextSeparator = NextSeparator::Dropped;
+        mSectionSelected = true;
     }
 
     void checkSelected(const Seen& before, int section, const char* property)
     {
         Check(mSeen.text == before.text && mSeen.current == section && mSeen.cursor == mSeen.selected(section)
                   && mSeen.edited == before.edited,
-              property, mLog, mSeen.picture(), Picture(before.sections, before.selected(section), section));
+              property, mLog, mSeen.picture, Picture(before.sections, before.selected(section), section));
         mNextSeparator = NextSeparator::Dropped;
+        mSectionSelected = true;
     }
 
     void typeDigit(const Seen& before, QChar typed, int value)
@@ -340,9 +379,10 @@ private:
         const int next = movesOn ? section + 1 : section;
         const DateTyping::Cursor cursor = movesOn ? expected.selected(next) : expected.caret(next);
         Check(mSeen.sections == sections && mSeen.current == next && mSeen.cursor == cursor,
-              "a digit goes into the current section, the whole text when all is selected", mLog, mSeen.picture(),
+              "a digit goes into the current section, the whole text when all is selected", mLog, mSeen.picture,
               Picture(sections, cursor, next));
         mNextSeparator = movesOn ? NextSeparator::Dropped : NextSeparator::EndsSection;
+        mSectionSelected = movesOn;
     }
 
     void typeSeparator(const Seen& before, QChar separator)
@@ -361,16 +401,13 @@ private:
         const bool endsSection = mSeen.sections == ended && mSeen.cursor == endedCursor && mSeen.current == next;
         switch (mNextSeparator) {
         case NextSeparator::Dropped:
-            Check(dropped, "a separator just after a move to a section is dropped", mLog, mSeen.picture(),
-                  before.picture());
+            Check(dropped, "a separator before any digit typed into the section is dropped", mLog, mSeen.picture,
+                  before.picture);
             break;
         case NextSeparator::EndsSection:
-            Check(endsSection, "a separator just after a digit ends the section and moves on", mLog, mSeen.picture(),
-                  Picture(ended, endedCursor, next));
-            break;
-        case NextSeparator::Either:
-            Check(dropped || endsSection, "a separator is dropped or ends the section", mLog, mSeen.picture(),
-                  Picture(ended, endedCursor, next));
+            Check(endsSection, "a separator after a digit typed into the section ends it and moves on", mLog,
+                  mSeen.picture, Picture(ended, endedCursor, next));
+            mSectionSelected = next != current;
             break;
         }
         mNextSeparator = NextSeparator::Dropped;
@@ -380,13 +417,13 @@ private:
     void checkRemoved(const Seen& before, const char* property)
     {
         const QStringList sections = before.allSelected()
-                                         ? QStringList{QString(), QString(), QString()}
-                                         : QString(before.text).remove(before.cursor.start, before.cursor.length).split(u'-');
+            ? QStringList{QString(), QString(), QString()}
+            : QString(before.text).remove(before.cursor.start, before.cursor.length).split(u'-');
         const int current = before.allSelected() ? int(DateTyping::Year) : before.current;
         Seen expected;
         expected.sections = sections;
         Check(mSeen.sections == sections && mSeen.current == current && mSeen.cursor == expected.caret(current),
-              property, mLog, mSeen.picture(), Picture(sections, expected.caret(current), current));
+              property, mLog, mSeen.picture, Picture(sections, expected.caret(current), current));
     }
 
     void checkBackspace(const Seen& before)
@@ -403,34 +440,40 @@ private:
             Seen expected;
             expected.sections = sections;
             Check(mSeen.sections == sections && mSeen.current == current && mSeen.cursor == expected.caret(current),
-                  "Backspace removes the digit before the caret", mLog, mSeen.picture(),
+                  "Backspace removes the digit before the caret", mLog, mSeen.picture,
                   Picture(sections, expected.caret(current), current));
             return;
         }
         if (current == DateTyping::Year) {
             Check(mSeen.text == before.text && mSeen.cursor == before.cursor,
-                  "Backspace at the start of the text changes nothing", mLog, mSeen.picture(), before.picture());
+                  "Backspace at the start of the text changes nothing", mLog, mSeen.picture, before.picture);
             return;
         }
-        // An empty section just selected shows a caret too; Backspace then takes its
-        // selection away and leaves the text alone.
-        const bool selectionGone = mSeen.text == before.text && mSeen.cursor == before.cursor && mSeen.current == current;
+        // An empty section just selected shows a caret too, and Backspace may then take only
+        // its selection away.
+        const bool selectionGone =
+            mSeen.text == before.text && mSeen.cursor == before.cursor && mSeen.current == current;
         QStringList sections = before.sections;
         sections[current - 1].chop(1);
         Seen expected;
         expected.sections = sections;
-        const bool acrossSeparator = mSeen.sections == sections && mSeen.current == current - 1
-                                     && mSeen.cursor == expected.caret(current - 1);
-        Check(selectionGone || acrossSeparator, "Backspace from an empty section removes the digit before the separator",
-              mLog, mSeen.picture(), Picture(sections, expected.caret(current - 1), current - 1));
+        const bool acrossSeparator =
+            mSeen.sections == sections && mSeen.current == current - 1 && mSeen.cursor == expected.caret(current - 1);
+        Check(acrossSeparator || (mSectionSelected && selectionGone),
+              "Backspace from an empty section removes the digit before the separator", mLog, mSeen.picture,
+              Picture(sections, expected.caret(current - 1), current - 1));
     }
 
     DateTyping mTyping;
     Seen mSeen;
     QString mLog; // the steps so far, for the report of a broken property
     QString mShownText;
+    QString mReadText; // the last text the reading was checked on
     bool mDiffered = false;
     NextSeparator mNextSeparator = NextSeparator::Dropped;
+    // The current section was selected (by a click, Tab, an arrow, or the typing moving on
+    // to it) and no key has gone into it since.
+    bool mSectionSelected = true;
 };
 
 } // namespace
@@ -439,6 +482,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const QString text = kestrune::fuzz::Text(data, size);
     CheckReading(text);
+    for (const QString& shaped : DateShapedTexts(data, size))
+        CheckReading(shaped);
 
     // The same bytes as keys and clicks, from the day the text reads as (the picker's first
     // day when it reads as none).
