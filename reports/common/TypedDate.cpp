@@ -123,12 +123,13 @@ void DateTyping::moveRight()
 
 void DateTyping::type(QChar character)
 {
-    // A digit of another script (a full-width one from an input method, say) is the
-    // same digit.
-    const int digit = character.digitValue();
-    if (digit >= 0 && digit <= 9)
-        typeDigit(char('0' + digit));
-    else if (isDateSeparator(character))
+    // A full-width digit or separator, as an input method may send it, is the same
+    // character as its plain form.
+    const QString plain = QString(character).normalized(QString::NormalizationForm_KC);
+    const QChar typed = plain.size() == 1 ? plain.at(0) : character;
+    if (isAsciiDigit(typed))
+        typeDigit(char(typed.unicode()));
+    else if (isDateSeparator(typed))
         endSection();
 }
 
@@ -179,10 +180,13 @@ void DateTyping::clearSelection()
 
 void DateTyping::backspace()
 {
-    if (mSelected != Selected::Nothing) {
+    // A selection removes what it covers; an empty one (a section with no digits left)
+    // is only where the cursor stands.
+    if (cursor().length > 0) {
         clearSelection();
         return;
     }
+    mSelected = Selected::Nothing;
     if (mDigits[mCurrent].isEmpty()) {
         if (mCurrent == Year)
             return;

@@ -66,7 +66,8 @@ public:
     void moveLeft();
     void moveRight();
 
-    // A typed character: a digit, a separator, or anything else, which is dropped.
+    // A typed character: a digit, a separator, or anything else, which is dropped. A
+    // full-width digit or separator counts as its plain form.
     void type(QChar character);
     // Backspace: removes what is selected, or the last digit before the cursor (the last
     // of the section before, from an empty section). Delete: removes what is selected.
