@@ -14,12 +14,12 @@
 // - a click lands in the section that the separators before it name; selecting, Ctrl+A and
 //   the arrows change only the cursor; a character that is no digit or separator changes
 //   nothing;
-// - a digit (of any script) goes into the current section, replacing it when it is
+// - a digit (ASCII or full-width) goes into the current section, replacing it when it is
 //   selected or full, or starts the date anew when all is selected; a full section moves
 //   the typing on to the next one, selected;
-// - a separator after a digit typed into the section (or left in it by Backspace) ends the
-//   section, a lone month or day digit taking a 0 before it, and moves on; before any, just
-//   after a move to the section, it is dropped;
+// - a separator (ASCII or full-width) after a digit typed into the section (or left in it
+//   by Backspace) ends the section, a lone month or day digit taking a 0 before it, and
+//   moves on; before any, just after a move to the section, it is dropped;
 // - Backspace and Delete remove what is selected, and Backspace at a caret the digit before
 //   it (across the separator from an empty section);
 // - edited() says whether the text has differed from the shown one since show();
@@ -207,8 +207,10 @@ public:
             typeDigit(before, QChar(0xFF10 + value % 10), value % 10);
             break;
         case 5:
-        case 6:
             typeSeparator(before, QChar(u"-/. "[value % 4]));
+            break;
+        case 6: // a full-width separator, as an input method gives it
+            typeSeparator(before, QChar(u"\uFF0D\uFF0F\uFF0E\u3000"[value % 4]));
             break;
         case 7: {
             static const char16_t others[] = {u'a', u'Z', u'年', u'+', u':', u'e', u'_', u'日'};
