@@ -234,7 +234,6 @@ public:
                       && mSeen.edited == before.edited,
                   "Ctrl+A selects the whole text and changes only the cursor", mLog, mSeen.picture);
             mNextSeparator = NextSeparator::Dropped;
-            mSectionSelected = false;
             break;
         case 10:
             act(QStringLiteral("left"), [&] { mTyping.moveLeft(); });
@@ -252,7 +251,6 @@ public:
             // The digits left before the caret are the section being typed.
             mNextSeparator =
                 mSeen.sections[mSeen.current].isEmpty() ? NextSeparator::Dropped : NextSeparator::EndsSection;
-            mSectionSelected = false;
             break;
         case 13:
             act(QStringLiteral("delete"), [&] { mTyping.deleteSelection(); });
@@ -264,7 +262,6 @@ public:
                 checkRemoved(before, "Delete removes what is selected");
             if (mSeen.sections[mSeen.current].isEmpty())
                 mNextSeparator = NextSeparator::Dropped;
-            mSectionSelected = false;
             break;
         case 14: {
             // Positions from before the text to past its end.
@@ -349,7 +346,6 @@ private:
         const std::optional<QDate> back = ReadTypedDate(mSeen.text, kLeast, kMost);
         Check(back == day, "a day shown reads back to it", mLog, Written(back), written);
         mNextSeparator = NextSeparator::Dropped;
-        mSectionSelected = true;
     }
 
     void checkSelected(const Seen& before, int section, const char* property)
@@ -358,7 +354,6 @@ private:
                   && mSeen.edited == before.edited,
               property, mLog, mSeen.picture, Picture(before.sections, before.selected(section), section));
         mNextSeparator = NextSeparator::Dropped;
-        mSectionSelected = true;
     }
 
     void typeDigit(const Seen& before, QChar typed, int value)
@@ -384,7 +379,6 @@ private:
               "a digit goes into the current section, the whole text when all is selected", mLog, mSeen.picture,
               Picture(sections, cursor, next));
         mNextSeparator = movesOn ? NextSeparator::Dropped : NextSeparator::EndsSection;
-        mSectionSelected = movesOn;
     }
 
     void typeSeparator(const Seen& before, QChar separator)
@@ -409,7 +403,6 @@ private:
         case NextSeparator::EndsSection:
             Check(endsSection, "a separator after a digit typed into the section ends it and moves on", mLog,
                   mSeen.picture, Picture(ended, endedCursor, next));
-            mSectionSelected = next != current;
             break;
         }
         mNextSeparator = NextSeparator::Dropped;
@@ -451,17 +444,14 @@ private:
                   "Backspace at the start of the text changes nothing", mLog, mSeen.picture, before.picture);
             return;
         }
-        // An empty section just selected shows a caret too, and Backspace may then take only
-        // its selection away.
-        const bool selectionGone =
-            mSeen.text == before.text && mSeen.cursor == before.cursor && mSeen.current == current;
+        // An empty section just selected shows a caret too, and Backspace acts as at one.
         QStringList sections = before.sections;
         sections[current - 1].chop(1);
         Seen expected;
         expected.sections = sections;
         const bool acrossSeparator =
             mSeen.sections == sections && mSeen.current == current - 1 && mSeen.cursor == expected.caret(current - 1);
-        Check(acrossSeparator || (mSectionSelected && selectionGone),
+        Check(acrossSeparator,
               "Backspace from an empty section removes the digit before the separator", mLog, mSeen.picture,
               Picture(sections, expected.caret(current - 1), current - 1));
     }
@@ -473,9 +463,6 @@ private:
     QString mReadText; // the last text the reading was checked on
     bool mDiffered = false;
     NextSeparator mNextSeparator = NextSeparator::Dropped;
-    // The current section was selected (by a click, Tab, an arrow, or the typing moving on
-    // to it) and no key has gone into it since.
-    bool mSectionSelected = true;
 };
 
 } // namespace
