@@ -147,12 +147,12 @@ enum class FocusBy {
 struct TypingPath {
     const char* name;
     FocusBy focusBy;
-    QDate shown;       // the date the picker shows before (Opening: the date it opens with)
+    QDate shown;          // the date the picker shows before (Opening: the date it opens with)
     const char16_t* keys; // typed key by key, until a message is shown; → is the right
                           // arrow, | a click again into the section clicked first
-    bool escape;       // Esc pressed after the keys
-    QDate taken;       // the date once the picker is left with Tab; null: the date shown before
-    const char* named; // the text the message names; none when the date is taken
+    bool escape;          // Esc pressed after the keys
+    QDate taken;          // the date once the picker is left with Tab; null: the date shown before
+    const char* named;    // the text the message names; none when the date is taken
 };
 
 // The date shown before, and the paths of the typing. A text that names no day is refused
@@ -427,21 +427,25 @@ const QList<KeyboardCase>& keyboardCases()
     return cases;
 }
 
+// A department with its office, and a tax rate (without one the totals window closes
+// itself as it opens).
+void InsertAnOfficeWithATaxRate(SqliteFixture& db)
+{
+    db.insert(QStringLiteral("职能部门new"), {QStringLiteral("职能部门编号"), QStringLiteral("职能部门名称")},
+              {QStringLiteral("10"), QStringLiteral("东区部")});
+    db.insert(QStringLiteral("设置管理处"), {QStringLiteral("GYD_DH"), QStringLiteral("GYD_Name"), QStringLiteral("对应部门代号")},
+              {QStringLiteral("G1"), QStringLiteral("第一管理处"), QStringLiteral("10")});
+    db.insert(QStringLiteral("税控盘收费项目设置"), {QStringLiteral("DH"), QStringLiteral("管理处"), QStringLiteral("税率")},
+              {QStringLiteral("01"), QStringLiteral("G1"), 13});
+}
+
 // The report windows opened in a workspace as the menu opens them, on a 1,366 x 768 screen.
 class ReportWindowKeyboardTest : public ReportWindowsTest {
 protected:
     void SetUp() override
     {
         ReportWindowsTest::SetUp();
-        // A department with its office, and a tax rate (without one the totals window
-        // closes itself as it opens).
-        db.insert(QStringLiteral("职能部门new"), {QStringLiteral("职能部门编号"), QStringLiteral("职能部门名称")},
-                  {QStringLiteral("10"), QStringLiteral("东区部")});
-        db.insert(QStringLiteral("设置管理处"),
-                  {QStringLiteral("GYD_DH"), QStringLiteral("GYD_Name"), QStringLiteral("对应部门代号")},
-                  {QStringLiteral("G1"), QStringLiteral("第一管理处"), QStringLiteral("10")});
-        db.insert(QStringLiteral("税控盘收费项目设置"), {QStringLiteral("DH"), QStringLiteral("管理处"), QStringLiteral("税率")},
-                  {QStringLiteral("01"), QStringLiteral("G1"), 13});
+        InsertAnOfficeWithATaxRate(db);
         workspace.resize(1366, 700);
         workspace.show();
         workspace.activateWindow();
@@ -581,15 +585,7 @@ protected:
     void SetUp() override
     {
         ReportWindowsTest::SetUp();
-        // A department with its office, and a tax rate (without one the totals window
-        // closes itself as it opens).
-        db.insert(QStringLiteral("职能部门new"), {QStringLiteral("职能部门编号"), QStringLiteral("职能部门名称")},
-                  {QStringLiteral("10"), QStringLiteral("东区部")});
-        db.insert(QStringLiteral("设置管理处"),
-                  {QStringLiteral("GYD_DH"), QStringLiteral("GYD_Name"), QStringLiteral("对应部门代号")},
-                  {QStringLiteral("G1"), QStringLiteral("第一管理处"), QStringLiteral("10")});
-        db.insert(QStringLiteral("税控盘收费项目设置"), {QStringLiteral("DH"), QStringLiteral("管理处"), QStringLiteral("税率")},
-                  {QStringLiteral("01"), QStringLiteral("G1"), 13});
+        InsertAnOfficeWithATaxRate(db);
         form = std::make_unique<MDIForm1>(dir.filePath(QStringLiteral("MDI.BMP")), nullptr);
         form->setEndProgram([this] { ++ended; });
         form->resize(1280, 800);

@@ -15,7 +15,6 @@
 #include <QHash>
 #include <QStringList>
 
-
 namespace kestrune {
 
 class DatePicker;
@@ -143,7 +142,7 @@ private:
     // Controls of the filter panel.
     QWidget* Picture6 = nullptr;       // date box
     QLabel* Label1_10 = nullptr;       // date caption
-    DatePicker* DTPicker1[2] = {};      // start and end date
+    DatePicker* DTPicker1[2] = {};     // start and end date
     QLabel* Label1_13 = nullptr;       // "至"
     QPushButton* Command3 = nullptr;   // 提取收费项目
     QPushButton* Command6 = nullptr;   // 开始统计

@@ -63,9 +63,9 @@ private:
     QWidget* Picture6 = nullptr;      // date box
     QLabel* Label1_10 = nullptr;      // "开票日期范围"
     QLabel* Label1_12 = nullptr;      // "从"
-    DatePicker* DTPicker1 = nullptr;   // start
+    DatePicker* DTPicker1 = nullptr;  // start
     QLabel* Label1_13 = nullptr;      // "至"
-    DatePicker* DTPicker2 = nullptr;   // end
+    DatePicker* DTPicker2 = nullptr;  // end
     QLabel* Label1_11 = nullptr;      // "选择部门"
     QCheckBox* Check1 = nullptr;      // 全选
     QTreeWidget* TreeView1 = nullptr; // departments

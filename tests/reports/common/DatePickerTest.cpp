@@ -136,6 +136,21 @@ void turnWheel(QWidget* widget, QPoint point, int notches)
     QApplication::sendEvent(widget, &wheel);
 }
 
+// A wheel turn of one notch up over the middle of a section of the picker's text (0 year,
+// 1 month, 2 day).
+void turnWheelOverSection(DatePicker* picker, int section)
+{
+    const int at = insideSection(picker, section);
+    for (int x = 0; x < picker->width(); ++x) {
+        const QPoint point(x, picker->height() / 2);
+        if (picker->cursorPositionAt(point) == at) {
+            turnWheel(picker, point, 1);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no point in section " << section;
+}
+
 bool calendarOpen(DatePicker* picker)
 {
     QCalendarWidget* calendar = picker->calendarWidget();
@@ -206,16 +221,9 @@ bool leave(PickerWindow& shown, Leaving leaving)
     case Leaving::ArrowUp:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
         break;
-    case Leaving::WheelOverTheMonth: {
-        const int at = insideSection(picker, 1);
-        for (int x = 0; x < picker->width(); ++x) {
-            if (picker->cursorPositionAt(QPoint(x, picker->height() / 2)) == at) {
-                turnWheel(picker, QPoint(x, picker->height() / 2), 1);
-                break;
-            }
-        }
+    case Leaving::WheelOverTheMonth:
+        turnWheelOverSection(picker, 1);
         break;
-    }
     case Leaving::F4:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
         break;
@@ -518,13 +526,7 @@ TEST(DatePickerStepping, StepsTheSectionAndKeepsToDaysThatExist)
         shown.picker->setDate(step.from);
         ASSERT_NO_FATAL_FAILURE(ClickBeforeCharacter(shown.picker, insideSection(shown.picker, step.section)));
         if (step.key == Qt::Key_unknown) {
-            const int at = insideSection(shown.picker, step.section);
-            for (int x = 0; x < shown.picker->width(); ++x) {
-                if (shown.picker->cursorPositionAt(QPoint(x, 10)) == at) {
-                    turnWheel(shown.picker, QPoint(x, 10), 1);
-                    break;
-                }
-            }
+            turnWheelOverSection(shown.picker, step.section);
         } else {
             QTest::keyClick(shown.picker, step.key);
         }
