@@ -170,12 +170,12 @@ TEST_F(CheckWindowTest, RunsThreeMonthsAndExportsTheWorkbookOfThatRun)
     ASSERT_EQ(grid->columnCount(), 19);
     ASSERT_EQ(grid->rowCount(), 2 + 11);
     EXPECT_EQ(grid->text(1, 10), QStringLiteral("停车费月租"));
-    // March's rate-0 row, its 小计 with the difference -20.00, April's 223.80, May's 0.00.
+    // March's rate-0 row, its 小计 with the difference -20.00, April's 233.80, May's 0.00.
     EXPECT_EQ(grid->text(2, 2), QStringLiteral("0"));
     EXPECT_EQ(grid->text(2, 11), QStringLiteral("30.00"));
     EXPECT_EQ(grid->text(5, 2), QStringLiteral("小计"));
     EXPECT_EQ(grid->text(5, 17), QStringLiteral("-20.00"));
-    EXPECT_EQ(grid->text(8, 17), QStringLiteral("223.80"));
+    EXPECT_EQ(grid->text(8, 17), QStringLiteral("233.80"));
     EXPECT_EQ(grid->text(11, 17), QStringLiteral("0.00"));
     EXPECT_EQ(grid->text(12, 0), QStringLiteral("11"));
     EXPECT_EQ(grid->text(12, 1), QStringLiteral("合计"));
@@ -423,7 +423,7 @@ TEST_F(CheckWindowTest, BillTypeListsThatFailedToLoadAreLoadedAgainByTheRun)
     EXPECT_EQ(messages.boxes.size(), 2) << messages.texts().join(u'\n').toStdString();
     EXPECT_TRUE(window->InvoiceTypesLoaded());
     EXPECT_EQ(window->SpecialTypeList(), QStringList{QStringLiteral("01")});
-    EXPECT_EQ(window->DigitalTypeList(), QStringList{QStringLiteral("03")});
+    EXPECT_EQ(window->DigitalTypeList(), (QStringList{QStringLiteral("03"), QStringLiteral("05")}));
     EXPECT_EQ(child<ReportGrid>(window, "MSFlexGrid1")->rowCount(), 2 + 11);
 }
 
