@@ -62,6 +62,20 @@ KindSums& KindSums::operator+=(const KindSums& other)
     return *this;
 }
 
+InvoiceKind CheckInvoiceKind(const QString& typeName)
+{
+    if (typeName.contains(QStringLiteral("增值税专用发票")))
+        return InvoiceKind::Special;
+    if (typeName.contains(QStringLiteral("增值税普通发票")))
+        return InvoiceKind::Ordinary;
+    // "全电发票" and "电子发票" themselves are among these.
+    if (typeName.contains(QStringLiteral("电子")) || typeName.contains(QStringLiteral("全电")))
+        return InvoiceKind::Electronic;
+    if (typeName.contains(QStringLiteral("专用")))
+        return InvoiceKind::Special;
+    return InvoiceKind::Ordinary;
+}
+
 Query CheckInvoiceTypesQuery(SqlDialect dialect)
 {
     QueryBuilder q(dialect);
@@ -80,14 +94,19 @@ Result<CheckInvoiceTypes> ReadCheckInvoiceTypes(Connection& connection)
     const Status read = ReadEachRow(connection, CheckInvoiceTypesQuery(connection.dialect()), kListQueryTimeout,
                                     [&](const ResultSet& row) {
                                         const QString code = row.value(0).toString();
-                                        const QString name = row.value(1).toString();
                                         types.All << code;
-                                        if (name.contains(QStringLiteral("增值税专用发票")))
+                                        switch (CheckInvoiceKind(row.value(1).toString())) {
+                                        case InvoiceKind::Special:
                                             types.Special << code;
-                                        if (name.contains(QStringLiteral("增值税普通发票")))
+                                            break;
+                                        case InvoiceKind::Ordinary:
                                             types.Ordinary << code;
-                                        if (name == QStringLiteral("全电发票") || name == QStringLiteral("电子发票"))
+                                            break;
+                                        case InvoiceKind::Electronic:
+                                        case InvoiceKind::Receipt: // never given
                                             types.Digital << code;
+                                            break;
+                                        }
                                     });
     if (!read)
         return read.error();

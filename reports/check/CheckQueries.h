@@ -21,13 +21,24 @@ using SetupRate = FixedDecimal<6>;
 // Partial sums of amounts as read, before the one rounding to cents of each figure.
 using FineAmount = FixedDecimal<6>;
 
-// The bill types of the check, each kind a list of codes in ascending code order.
+// The bill types of the check, each kind a list of codes in ascending code order. Every
+// type of `All` is in exactly one of the three kinds (CheckInvoiceKind), so the invoice
+// columns and the handover read the same bills.
 struct CheckInvoiceTypes {
-    QStringList All;      // every type with 定额 = 0 and 类别 '发票'
-    QStringList Special;  // the name contains "增值税专用发票"
-    QStringList Ordinary; // the name contains "增值税普通发票"
-    QStringList Digital;  // the name is "全电发票" or "电子发票"
+    QStringList All; // every type with 定额 = 0 and 类别 '发票'
+    QStringList Special;
+    QStringList Ordinary;
+    QStringList Digital;
 };
+
+// The invoice column of the check a bill type's bills stand in, by the type's name (NULL
+// reads as empty; compared as stored, no trimming):
+// - a name containing "增值税专用发票" is Special, else one containing "增值税普通发票" is
+//   Ordinary, else the names "全电发票" and "电子发票" are Electronic;
+// - any other name goes by its words: containing "电子" or "全电" it is Electronic, else
+//   containing "专用" Special, else Ordinary.
+// Never Receipt: the check counts no receipts, and every invoice type has its column.
+InvoiceKind CheckInvoiceKind(const QString& typeName);
 
 // The period of a run: months `FirstMonth` to `LastMonth` of `Year`.
 struct CheckPeriod {

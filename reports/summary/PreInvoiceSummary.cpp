@@ -3,6 +3,8 @@
 #include "db/RowReader.h"
 #include "db/Schema.h"
 
+#include <QSet>
+
 #include <cmath>
 
 namespace kestrune {
@@ -189,6 +191,7 @@ Status FillPreInvoiceSummary(Connection& connection, const SummaryInput& in, con
     const auto serialOf = [&](RowKind kind) { return table.rowCount() + (kind == RowKind::Data ? 1 : 0); };
 
     Money totals[3];
+    QSet<QString> totalledDepartments;
     for (const SummaryOffice& office : in.offices) {
         Money sums[3];
         const auto readRow = [&](const ResultSet& rows) {
@@ -221,9 +224,13 @@ Status FillPreInvoiceSummary(Connection& connection, const SummaryInput& in, con
         subtotal.Kind = RowKind::Subtotal;
         subtotal.set(Serial, QString::number(serialOf(RowKind::Subtotal)));
         subtotal.set(Office, QStringLiteral("小计"));
+        // Another office of a department already totalled shows the same bills again.
+        const bool firstOfDepartment = !totalledDepartments.contains(office.deptCode);
+        totalledDepartments.insert(office.deptCode);
         for (int k = 0; k < 3; ++k) {
             subtotal.setAmount(Amount + k, sums[k]);
-            totals[k] += sums[k];
+            if (firstOfDepartment)
+                totals[k] += sums[k];
         }
         subtotal.set(Link, kDetailMark).Fore = kLinkColour;
         subtotal.set(OfficeCode, office.code);

@@ -75,6 +75,7 @@ Query SummaryQuery(SqlDialect dialect, const QString& officeCode, const QDate& s
 struct SummaryOffice {
     QString code;
     QString name;
+    QString deptCode; // the department whose bills the office shows (职能部门new.职能部门编号)
 };
 
 struct SummaryInput {
@@ -84,9 +85,11 @@ struct SummaryInput {
 };
 
 // Replaces the table's rows by the summary of `in`: per office its item rows (or a
-// name-only row when its amounts add up to zero) and its 小计 row, then the 合计 row of the
-// office subtotals; the columns grow to fit each item, subtotal and total row. On a failure
-// returns its error; the table then holds the rows written before it.
+// name-only row when its amounts add up to zero) and its 小计 row, then the 合计 row; the
+// columns grow to fit each item, subtotal and total row. An office shows the bills of its
+// department, so two offices of one department show the same bills: the 合计 counts each
+// bill once, adding the subtotal of the first ticked office of each department. On a
+// failure returns its error; the table then holds the rows written before it.
 Status FillPreInvoiceSummary(Connection& connection, const SummaryInput& in, const TextMeasure& measure,
                             ReportTable& table);
 

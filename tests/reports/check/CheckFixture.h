@@ -7,7 +7,7 @@ namespace kestrune {
 // The charging database the check tests share. Department 10 belongs to office G1
 // (东区管理处), department 20 to G2 (西区管理处). Bill types: 01 增值税专用发票 (slip S1),
 // 02 增值税普通发票 (S2), 03 电子发票 (S3), 04 收据 (S4, not an invoice type), 05
-// 增值税电子普通发票 (S5, an invoice type of no kind). Items set up for G1: 001 物业费 at 6 %,
+// 增值税电子普通发票 (S5, a digital invoice by its words). Items set up for G1: 001 物业费 at 6 %,
 // 002 停车费（月租） at 9 %, 003 水费 without a rate, 004 代收款 at 0 %, 006 特殊(100%) at 100;
 // G2 sets up 001 at 6 % and 005 at 13 %.
 //

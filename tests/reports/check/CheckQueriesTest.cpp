@@ -83,11 +83,44 @@ TEST(CheckQueries, BillTypeListsSortTheTypesIntoKinds)
         " ('09',NULL,0,'发票'),('10','全电发票',0,'发票')"));
     const Result<CheckInvoiceTypes> types = ReadCheckInvoiceTypes(db.connection());
     ASSERT_TRUE(types.ok());
-    // 06 is no invoice, 07 has a fixed amount; the rest in code order.
+    // 06 is no invoice, 07 has a fixed amount; the rest in code order, each in one kind:
+    // 08 (both VAT names) is special, the unnamed 09 ordinary, 03 and 04 digital by their words.
     EXPECT_EQ(types->All, QString::fromUtf8("01|02|03|04|05|08|09|10").split(u'|'));
     EXPECT_EQ(types->Special, QString::fromUtf8("01|08").split(u'|'));
-    EXPECT_EQ(types->Ordinary, QString::fromUtf8("02|08").split(u'|'));
-    EXPECT_EQ(types->Digital, QString::fromUtf8("05|10").split(u'|'));
+    EXPECT_EQ(types->Ordinary, QString::fromUtf8("02|09").split(u'|'));
+    EXPECT_EQ(types->Digital, QString::fromUtf8("03|04|05|10").split(u'|'));
+}
+
+TEST(CheckQueries, EveryBillTypeNameFallsIntoOneInvoiceColumn)
+{
+    const struct {
+        const char* name;
+        InvoiceKind kind;
+    } cases[] = {
+        // The names the VAT rules and the two digital names take keep their columns.
+        {"增值税专用发票", InvoiceKind::Special},
+        {"增值税普通发票", InvoiceKind::Ordinary},
+        {"全电发票", InvoiceKind::Electronic},
+        {"电子发票", InvoiceKind::Electronic},
+        {"增值税普通发票（电子）", InvoiceKind::Ordinary},
+        {"增值税专用发票（全电）", InvoiceKind::Special},
+        // Both VAT rules take it: the first of special and ordinary.
+        {"增值税专用发票增值税普通发票", InvoiceKind::Special},
+        {"增值税普通发票/增值税专用发票", InvoiceKind::Special},
+        // No rule takes these: their words decide, electronic before special.
+        {"增值税电子普通发票", InvoiceKind::Electronic},
+        {"增值税电子专用发票", InvoiceKind::Electronic},
+        {"全电发票（专用）", InvoiceKind::Electronic},
+        {"全电发票（普通）", InvoiceKind::Electronic},
+        {" 全电发票", InvoiceKind::Electronic},
+        {"电子票据", InvoiceKind::Electronic},
+        {"专用票据", InvoiceKind::Special},
+        {"机打发票", InvoiceKind::Ordinary},
+        {"普通发票", InvoiceKind::Ordinary},
+        {"", InvoiceKind::Ordinary},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CheckInvoiceKind(QString::fromUtf8(c.name)), c.kind) << c.name;
 }
 
 TEST(CheckQueries, AFailedReadReportsItsErrorAndNoPartialList)

@@ -71,16 +71,17 @@ TEST(CheckRows, ThreeMonthsOfTheFixtureAsWorkedOutByHand)
         split("3|202403|9|100.00|9.00|0.00|0.00|0.00|0.00|0.00|109.00|0.00|0.00|0.00|109.00||||"),
         // (200 + 15 + 50 + 3) - 245 + 30 (B4) - 73 (B2, B3) = -20.
         split("4|202403|小计|200.00|15.00|50.00|3.00|0.00|0.00|106.00|109.00|30.00|0.00|0.00|245.00|30.00|73.00|-20.00|"),
-        // April: B6 was collected before it was issued, B7 is of no invoice kind but hands
-        // over, B10's open amount is exchanged internally, B8 is a receipt.
-        split("5|202404|6|200.00|12.00|0.00|0.00|0.00|0.00|10.00|0.00|0.00|0.00|0.00|10.00||||"),
+        // April: B6 was collected before it was issued, B7 (增值税电子普通发票) is a digital
+        // invoice and hands over, B10's open amount is exchanged internally, B8 is a receipt.
+        // (220.00 + 13.80 + 9.40 + 0.60) - 10.00 = 233.80.
+        split("5|202404|6|200.00|12.00|0.00|0.00|9.40|0.60|10.00|0.00|0.00|0.00|0.00|10.00||||"),
         split("6|202404|9|20.00|1.80|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00||||"),
-        split("7|202404|小计|220.00|13.80|0.00|0.00|0.00|0.00|10.00|0.00|0.00|0.00|0.00|10.00|0.00|0.00|223.80|"),
+        split("7|202404|小计|220.00|13.80|0.00|0.00|9.40|0.60|10.00|0.00|0.00|0.00|0.00|10.00|0.00|0.00|233.80|"),
         // May: the rate-100 line of B11 makes no row; B2 is collected.
         split("8|202405|0|0.00|0.00|40.00|0.00|0.00|0.00|0.00|0.00|0.00|40.00|0.00|40.00||||"),
         split("9|202405|6|-10.00|-0.60|0.00|0.00|0.00|0.00|42.40|0.00|0.00|0.00|0.00|42.40||||"),
         split("10|202405|小计|-10.00|-0.60|40.00|0.00|0.00|0.00|42.40|0.00|0.00|40.00|0.00|82.40|53.00|0.00|0.00|"),
-        split("11|合计||410.00|28.20|90.00|3.00|0.00|0.00|158.40|109.00|30.00|40.00|0.00|337.40|83.00|73.00||"),
+        split("11|合计||410.00|28.20|90.00|3.00|9.40|0.60|158.40|109.00|30.00|40.00|0.00|337.40|83.00|73.00||"),
     };
     ASSERT_EQ(table.rowCount(), expected.size());
     for (int r = 0; r < table.rowCount(); ++r)
@@ -179,12 +180,11 @@ TEST_F(CheckCases, HandoverOfBillsIssuedEarlierAndTheirPreIssuedAmounts)
 
 TEST_F(CheckCases, AMonthWithOnlyAnOpenAmountGetsASubtotalWithoutRateRows)
 {
-    // An invoice type of no kind (not special, ordinary or digital): issued in March and
-    // open, it is neither an invoice column nor handover, but it is open pre-issued money.
-    db.exec(QStringLiteral("INSERT INTO 票据类型 (票据类型代号,票据类型,定额,类别) VALUES ('05','增值税电子普通发票',0,'发票');"
-                           "INSERT INTO 票据入库单 (入库单编号,票据类型编号) VALUES ('S5','05')"));
-    bill(QStringLiteral("E"), QStringLiteral("2024-03-05 08:00:00"), QVariant(), QStringLiteral("01"), 53, 3,
-         QStringLiteral("S5"));
+    // 03 is set up for the office without a rate: its invoice, issued in March and open,
+    // stands on no rate row and is no handover, but it is open pre-issued money.
+    db.exec(QStringLiteral("INSERT INTO setupsfxm (dh,XM) VALUES ('03','水费');"
+                           "INSERT INTO 税控盘收费项目设置 (DH,管理处,税率) VALUES ('03','G1',NULL)"));
+    bill(QStringLiteral("E"), QStringLiteral("2024-03-05 08:00:00"), QVariant(), QStringLiteral("03"), 53, 3);
     const ReportTable table = run(3, 3);
     ASSERT_EQ(table.rowCount(), 2);
     // 0 - 0 + 0 - 53.00.
@@ -194,23 +194,87 @@ TEST_F(CheckCases, AMonthWithOnlyAnOpenAmountGetsASubtotalWithoutRateRows)
 
 TEST_F(CheckCases, AHandoverLineWithoutAnAmountStillGivesItsRateRow)
 {
-    // E (a type of no kind) makes 01 an item of March and leaves 53.00 open. A, issued in
-    // February and collected in March, has no amount: its handover line still puts the 6 %
-    // row in March, at 0.00. N, collected in March but never issued, is no handover.
+    // E, a digital invoice issued in April and open, makes 01 an item of the period. A,
+    // issued in February and collected in March, has no amount: its handover line still
+    // puts the 6 % row in March, at 0.00, with nothing to add up to a 小计. N, collected in
+    // March but never issued, is no handover.
     db.exec(QStringLiteral("INSERT INTO 票据类型 (票据类型代号,票据类型,定额,类别) VALUES ('05','增值税电子普通发票',0,'发票');"
                            "INSERT INTO 票据入库单 (入库单编号,票据类型编号) VALUES ('S5','05')"));
-    bill(QStringLiteral("E"), QStringLiteral("2024-03-05 08:00:00"), QVariant(), QStringLiteral("01"), 53, 3,
+    bill(QStringLiteral("E"), QStringLiteral("2024-04-05 08:00:00"), QVariant(), QStringLiteral("01"), 53, 3,
          QStringLiteral("S5"));
     db.exec(QStringLiteral("INSERT INTO 票据 (票据编号,入库单编号,开票部门编号,开票日期,收款日期) VALUES "
                            " ('A','S1','10','2024-02-10 08:00:00','2024-03-10 08:00:00'),"
                            " ('N','S1','10',NULL,'2024-03-11 08:00:00');"
                            "INSERT INTO 票据开票数据 (票据编号,入库单编号,收费项目代号,金额,税额) VALUES "
                            " ('A','S1','01',NULL,NULL),('N','S1','01',100,6)"));
-    const ReportTable table = run(3, 3);
-    ASSERT_EQ(table.rowCount(), 3);
+    const ReportTable table = run(3, 4);
+    ASSERT_EQ(table.rowCount(), 4);
     EXPECT_EQ(rowTexts(table, 0), split("1|202403|6|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00||||"));
-    // 0 - 0 + 0 - 53.00.
-    EXPECT_EQ(rowTexts(table, 1), split("2|202403|小计|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|53.00|-53.00|"));
+    // April: E's 50.00 and 3.00 as a digital invoice, all of it open: 53.00 - 0 + 0 - 53.00.
+    EXPECT_EQ(rowTexts(table, 1), split("2|202404|6|0.00|0.00|0.00|0.00|50.00|3.00|0.00|0.00||||"));
+    EXPECT_EQ(rowTexts(table, 2), split("3|202404|小计|0.00|0.00|0.00|0.00|50.00|3.00|0.00|0.00|0.00|53.00|0.00|"));
+}
+
+// Bills of every bill-type name the check meets, each issued and collected on one day, so
+// that the money handed over is exactly the invoices: each type stands in one invoice
+// column, and every month's 差额 is 0.00.
+TEST_F(CheckCases, WhenTheHandoverIsTheInvoicesEveryMonthChecksOut)
+{
+    db.exec(QStringLiteral(
+        "INSERT INTO 票据类型 (票据类型代号,票据类型,定额,类别) VALUES ('02','增值税普通发票',0,'发票'),"
+        " ('03','全电发票',0,'发票'),('04','电子发票',0,'发票'),('05','增值税电子普通发票',0,'发票'),"
+        " ('06','增值税电子专用发票',0,'发票'),('07','全电发票（专用）',0,'发票'),"
+        " ('08','增值税专用发票增值税普通发票',0,'发票'),('09','机打发票',0,'发票'),('10','专用票据',0,'发票');"
+        "INSERT INTO 票据入库单 (入库单编号,票据类型编号) VALUES ('S2','02'),('S3','03'),('S4','04'),('S5','05'),"
+        " ('S6','06'),('S7','07'),('S8','08'),('S9','09'),('S10','10')"));
+    const struct {
+        const char* number;
+        const char* slip;
+        const char* day;
+        const char* item;
+        double amount;
+        double tax;
+    } bills[] = {
+        // March, 物业费 at 6 %: special A and D (both VAT names), ordinary B and E (机打发票),
+        // digital C (增值税电子普通发票).
+        {"A", "S1", "2024-03-01", "01", 106.00, 6.00},
+        {"B", "S2", "2024-03-02", "01", 53.00, 3.00},
+        {"C", "S5", "2024-03-03", "01", 21.20, 1.20},
+        {"D", "S8", "2024-03-04", "01", 212.00, 12.00},
+        {"E", "S9", "2024-03-05", "01", 10.60, 0.60},
+        // March, 租金 at 13 %: digital F (增值税电子专用发票) and G (全电发票（专用）).
+        {"F", "S6", "2024-03-06", "02", 113.00, 13.00},
+        {"G", "S7", "2024-03-07", "02", 56.50, 6.50},
+        // April, 物业费: digital H (全电发票) and I (电子发票), special J (专用票据).
+        {"H", "S3", "2024-04-01", "01", 31.80, 1.80},
+        {"I", "S4", "2024-04-02", "01", 42.40, 2.40},
+        {"J", "S10", "2024-04-03", "01", 63.60, 3.60},
+    };
+    for (const auto& b : bills) {
+        const QString day = QString::fromLatin1(b.day) + QStringLiteral(" 10:00:00");
+        bill(QString::fromLatin1(b.number), day, day, QString::fromLatin1(b.item), b.amount, b.tax, QString::fromLatin1(b.slip));
+    }
+    const ReportTable table = run(3, 4);
+    const QList<QStringList> expected = {
+        // 6 %: special 318.00 - 18.00, ordinary 63.60 - 3.60, digital 21.20 - 1.20; handed
+        // over 106.00 + 53.00 + 21.20 + 212.00 + 10.60 = 402.80.
+        split("1|202403|6|300.00|18.00|60.00|3.60|20.00|1.20|402.80|0.00|402.80||||"),
+        // 13 %: digital 169.50 - 19.50.
+        split("2|202403|13|0.00|0.00|0.00|0.00|150.00|19.50|0.00|169.50|169.50||||"),
+        // 300.00 + 18.00 + 60.00 + 3.60 + 170.00 + 20.70 = 572.30, all handed over.
+        split("3|202403|小计|300.00|18.00|60.00|3.60|170.00|20.70|402.80|169.50|572.30|0.00|0.00|0.00|"),
+        // Special 63.60 - 3.60; digital 74.20 - 4.20; handed over 137.80.
+        split("4|202404|6|60.00|3.60|0.00|0.00|70.00|4.20|137.80|0.00|137.80||||"),
+        split("5|202404|小计|60.00|3.60|0.00|0.00|70.00|4.20|137.80|0.00|137.80|0.00|0.00|0.00|"),
+        split("6|合计||360.00|21.60|60.00|3.60|240.00|24.90|540.60|169.50|710.10|0.00|0.00||"),
+    };
+    ASSERT_EQ(table.rowCount(), expected.size());
+    for (int r = 0; r < table.rowCount(); ++r)
+        EXPECT_EQ(rowTexts(table, r), expected[r]) << "row " << r + 1;
+    EXPECT_TRUE(CheckMatches(table));
+    const TableWorkbook parts = CheckWorkbookParts(CheckRunInfo{}, table);
+    ASSERT_EQ(parts.FooterCells.size(), 1);
+    EXPECT_EQ(parts.FooterCells[0].Text, kCheckNoteMatched);
 }
 
 TEST_F(CheckCases, FiguresAreRoundedOnceAndNeverShowMinusZero)

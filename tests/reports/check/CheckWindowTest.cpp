@@ -170,12 +170,12 @@ TEST_F(CheckWindowTest, RunsThreeMonthsAndExportsTheWorkbookOfThatRun)
     ASSERT_EQ(grid->columnCount(), 19);
     ASSERT_EQ(grid->rowCount(), 2 + 11);
     EXPECT_EQ(grid->text(1, 10), QStringLiteral("停车费月租"));
-    // March's rate-0 row, its 小计 with the difference -20.00, April's 223.80, May's 0.00.
+    // March's rate-0 row, its 小计 with the difference -20.00, April's 233.80, May's 0.00.
     EXPECT_EQ(grid->text(2, 2), QStringLiteral("0"));
     EXPECT_EQ(grid->text(2, 11), QStringLiteral("30.00"));
     EXPECT_EQ(grid->text(5, 2), QStringLiteral("小计"));
     EXPECT_EQ(grid->text(5, 17), QStringLiteral("-20.00"));
-    EXPECT_EQ(grid->text(8, 17), QStringLiteral("223.80"));
+    EXPECT_EQ(grid->text(8, 17), QStringLiteral("233.80"));
     EXPECT_EQ(grid->text(11, 17), QStringLiteral("0.00"));
     EXPECT_EQ(grid->text(12, 0), QStringLiteral("11"));
     EXPECT_EQ(grid->text(12, 1), QStringLiteral("合计"));
@@ -333,6 +333,42 @@ TEST_F(CheckWindowTest, TheNoteSaysMatchedOnlyWhenEveryDifferenceIsZero)
     }
 }
 
+// Department 20 in March: B9, a special invoice, and B30, a 增值税电子普通发票, each collected
+// on its issue day. The digital invoice stands in its column, so the invoices are the money
+// handed over and the note says 相符.
+TEST_F(CheckWindowTest, ADigitalInvoiceOfAnyNameIsCheckedAgainstItsHandover)
+{
+    db.exec(QStringLiteral("INSERT INTO 票据 (票据编号,入库单编号,开票部门编号,开票日期,收款日期) VALUES "
+                           " ('B30','S5','20','2024-03-08 09:00:00','2024-03-08 09:00:00');"
+                           "INSERT INTO 票据开票数据 (票据编号,入库单编号,收费项目代号,金额,税额) VALUES ('B30','S5','001',10.6,0.6)"));
+    frm票据核对表* window = open();
+    ASSERT_NE(window, nullptr);
+    run(window, QStringLiteral("2024"), QStringLiteral("03"), QStringLiteral("03"), 1);
+    ASSERT_TRUE(messages.boxes.isEmpty()) << messages.texts().join(u'\n').toStdString();
+    auto* grid = child<ReportGrid>(window, "MSFlexGrid1");
+    // One item (001): 15 columns; the 6 % row, March's 小计 and the 合计.
+    ASSERT_EQ(grid->columnCount(), 15);
+    ASSERT_EQ(grid->rowCount(), 2 + 3);
+    QStringList rate;
+    for (int c = 0; c < 15; ++c)
+        rate << grid->text(2, c);
+    // Special 999.00 - 9.00, digital 10.60 - 0.60; handed over 999.00 + 10.60.
+    EXPECT_EQ(rate, QString::fromUtf8("1|202403|6|990.00|9.00|0.00|0.00|10.00|0.60|1009.60|1009.60||||").split(u'|'));
+    EXPECT_EQ(grid->text(3, 2), QStringLiteral("小计"));
+    EXPECT_EQ(grid->text(3, 13), QStringLiteral("0.00"));
+
+    const QString path = dir.filePath(QStringLiteral("西区.xlsx"));
+    saveDialog.answers << path;
+    child<QPushButton>(window, "Command2")->click();
+    ASSERT_EQ(messages.texts(), QStringList{QStringLiteral("票据核对表导出成功！")});
+    const XlsxReadBack book = ReadBackXlsx(path);
+    ASSERT_TRUE(book.ok()) << book.error.toStdString();
+    EXPECT_EQ(book.text(QStringLiteral("C7")), QStringLiteral("小计"));
+    EXPECT_TRUE(book.has(QStringLiteral("N7")));
+    EXPECT_EQ(book.number(QStringLiteral("N7")), 0.0);
+    EXPECT_EQ(book.text(QStringLiteral("B9")), kCheckNoteMatched);
+}
+
 TEST_F(CheckWindowTest, ACancelledOrFailedExportSaysSoAndWritesNothing)
 {
     frm票据核对表* window = open();
@@ -423,7 +459,7 @@ TEST_F(CheckWindowTest, BillTypeListsThatFailedToLoadAreLoadedAgainByTheRun)
     EXPECT_EQ(messages.boxes.size(), 2) << messages.texts().join(u'\n').toStdString();
     EXPECT_TRUE(window->InvoiceTypesLoaded());
     EXPECT_EQ(window->SpecialTypeList(), QStringList{QStringLiteral("01")});
-    EXPECT_EQ(window->DigitalTypeList(), QStringList{QStringLiteral("03")});
+    EXPECT_EQ(window->DigitalTypeList(), (QStringList{QStringLiteral("03"), QStringLiteral("05")}));
     EXPECT_EQ(child<ReportGrid>(window, "MSFlexGrid1")->rowCount(), 2 + 11);
 }
 

@@ -23,9 +23,11 @@ double measure(const QString& text)
     return 100.0 * text.size();
 }
 
-const SummaryOffice kG1{QStringLiteral("G1"), QStringLiteral("第一 管理处")};
-const SummaryOffice kG2{QStringLiteral("G2"), QStringLiteral("西区管理处")};
-const SummaryOffice kG3{QStringLiteral("G3"), QStringLiteral("小计")};
+const SummaryOffice kG1{QStringLiteral("G1"), QStringLiteral("第一 管理处"), QStringLiteral("10")};
+const SummaryOffice kG2{QStringLiteral("G2"), QStringLiteral("西区管理处"), QStringLiteral("20")};
+const SummaryOffice kG3{QStringLiteral("G3"), QStringLiteral("小计"), QStringLiteral("30")};
+// A second office of department 10 (added by the tests that tick it): it shows G1's bills.
+const SummaryOffice kG10{QStringLiteral("G10"), QStringLiteral("东区二部管理处"), QStringLiteral("10")};
 
 class SummaryRun : public ::testing::Test {
 protected:
@@ -86,6 +88,47 @@ TEST_F(SummaryRun, OfficesGiveItemRowsNameOnlyRowsSubtotalsAndTheTotal)
     // Exact cents behind the texts.
     EXPECT_EQ(table.row(9).cell(Amount)->Amount, Money::fromUnits(19601));
     EXPECT_FALSE(table.row(3).cell(Amount) && table.row(3).cell(Amount)->Amount);
+}
+
+TEST_F(SummaryRun, TheTotalCountsEachDepartmentsBillsOnce)
+{
+    db.insert(QStringLiteral("设置管理处"), {QStringLiteral("GYD_DH"), QStringLiteral("GYD_Name"), QStringLiteral("对应部门代号")},
+              {kG10.code, kG10.name, kG10.deptCode});
+    const QString longItem = summary_data::kLongItem;
+    // Both offices of department 10 show its bills and its subtotal; the 合计 adds that
+    // subtotal once, then G3's (department 30): 166.01 + 30.00, 6.57 + 30.00, 159.44 + 0.00.
+    const ReportTable table = run({kG1, kG10, kG3});
+    EXPECT_EQ(shown(table), (QStringList{
+                                QStringLiteral("0|1|第一 管理处|物业费|116.01|6.57|109.44|明细"),
+                                QStringLiteral("0|2|第一 管理处|") + longItem + QStringLiteral("|50.00|0.00|50.00|明细"),
+                                QStringLiteral("1|2|小计||166.01|6.57|159.44|明细"),
+                                QStringLiteral("0|4|东区二部管理处|物业费|116.01|6.57|109.44|明细"),
+                                QStringLiteral("0|5|东区二部管理处|") + longItem + QStringLiteral("|50.00|0.00|50.00|明细"),
+                                QStringLiteral("1|5|小计||166.01|6.57|159.44|明细"),
+                                QStringLiteral("0|7|小计|") + longItem + QStringLiteral("|30.00|30.00||明细"),
+                                QStringLiteral("1|7|小计||30.00|30.00|0.00|明细"),
+                                QStringLiteral("2|8|合计||196.01|36.57|159.44|"),
+                            }));
+    EXPECT_EQ(table.row(5).Keys.value(summary_key::OfficeCode), QStringLiteral("G10"));
+
+    // Whatever the order of the ticks, each department counts once.
+    const struct {
+        QList<SummaryOffice> offices;
+        qint64 amount, tax, income; // cents
+    } cases[] = {
+        {{kG1, kG10}, 16601, 657, 15944},
+        {{kG10, kG1}, 16601, 657, 15944},
+        {{kG10, kG3, kG1}, 19601, 3657, 15944},
+        {{kG1, kG2, kG10, kG3}, 19601, 3657, 15944},
+    };
+    for (const auto& c : cases) {
+        const ReportTable t = run(c.offices);
+        const TableRow total = t.row(t.rowCount() - 1);
+        ASSERT_EQ(total.Kind, RowKind::Total);
+        EXPECT_EQ(total.cell(Amount)->Amount, Money::fromUnits(c.amount)) << c.offices.size();
+        EXPECT_EQ(total.cell(Tax)->Amount, Money::fromUnits(c.tax)) << c.offices.size();
+        EXPECT_EQ(total.cell(Income)->Amount, Money::fromUnits(c.income)) << c.offices.size();
+    }
 }
 
 TEST_F(SummaryRun, RowsCarryTheirColours)

@@ -383,6 +383,58 @@ TEST_F(SummaryWindowTest, RunsDrillsIntoItemAndSubtotalRowsAndExportsBothWorkboo
     EXPECT_EQ(form->windows().window(QStringLiteral("预开票汇总表")), nullptr);
 }
 
+// The fixture with a second office of department 10, G10, listed last: it shows the same
+// bills as G1.
+class SummaryWindowTwoOfficesTest : public SummaryWindowTest {
+protected:
+    void SetUp() override
+    {
+        db.insert(QStringLiteral("设置管理处"), {QStringLiteral("GYD_DH"), QStringLiteral("GYD_Name"), QStringLiteral("对应部门代号")},
+                  {QStringLiteral("G10"), QStringLiteral("东区二部管理处"), QStringLiteral("10")});
+        SummaryWindowTest::SetUp();
+    }
+};
+
+TEST_F(SummaryWindowTwoOfficesTest, TheTotalCountsTheBillsOfTwoOfficesOfOneDepartmentOnce)
+{
+    auto* list = child<QListWidget>("List2");
+    ASSERT_EQ(list->count(), 4);
+    EXPECT_EQ(list->item(3)->text(), QStringLiteral("G10 东区二部管理处【10 东区部】"));
+    setDates(QDate(2024, 3, 1), QDate(2024, 3, 31));
+    tick(0);
+    tick(2);
+    tick(3);
+    button("Command1_0")->click();
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("统计结束！")});
+    // G1: two items and its 小计 (grid rows 1 to 3); G3 (rows 4, 5); G10 as G1 (rows 6 to 8).
+    ASSERT_EQ(grid->rowCount(), 10);
+    const QStringList subtotal{QStringLiteral("小计"), QString(), QStringLiteral("166.01"), QStringLiteral("6.57"),
+                               QStringLiteral("159.44")};
+    EXPECT_EQ(gridRow(grid, 3, 5).mid(1), subtotal);
+    EXPECT_EQ(gridRow(grid, 8, 5).mid(1), subtotal);
+    EXPECT_EQ(grid->text(6, 1), QStringLiteral("东区二部管理处"));
+    // Department 10 once, then G3's: 166.01 + 30.00, 6.57 + 30.00, 159.44 + 0.00.
+    EXPECT_EQ(gridRow(grid, 9, 5), (QStringList{QStringLiteral("8"), QStringLiteral("合计"), QString(),
+                                                 QStringLiteral("196.01"), QStringLiteral("36.57"), QStringLiteral("159.44")}));
+
+    FakeSaveDialog dialog;
+    const QString path = dir.filePath(QStringLiteral("summary.xlsx"));
+    dialog.answers = {path};
+    messages.boxes.clear();
+    button("Command1_1")->click();
+    ASSERT_EQ(messages.texts(), QStringList{QStringLiteral("预开票汇总表导出成功!")});
+    const XlsxReadBack book = ReadBackXlsx(path);
+    ASSERT_TRUE(book.ok()) << book.error.toStdString();
+    // Grid row 9 on sheet row 13.
+    EXPECT_EQ(book.maxRow, 13);
+    EXPECT_EQ(book.text(QStringLiteral("B13")), QStringLiteral("合计"));
+    EXPECT_DOUBLE_EQ(book.number(QStringLiteral("D13")), 196.01);
+    EXPECT_DOUBLE_EQ(book.number(QStringLiteral("E13")), 36.57);
+    EXPECT_DOUBLE_EQ(book.number(QStringLiteral("F13")), 159.44);
+    EXPECT_DOUBLE_EQ(book.number(QStringLiteral("D7")), 166.01);
+    EXPECT_DOUBLE_EQ(book.number(QStringLiteral("D12")), 166.01);
+}
+
 TEST_F(SummaryWindowTest, NothingToExportAndFailedQueriesLeaveNothingPartial)
 {
     button("Command1_1")->click();
