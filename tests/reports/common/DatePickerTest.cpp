@@ -3,6 +3,7 @@
 // or refused, on every way of leaving it; focus that goes away for a moment, and a click
 // that leaves the window, read nothing.
 #include "reports/common/windows/DatePicker.h"
+#include "support/CalendarClicks.h"
 #include "support/RecordingMessages.h"
 #include "support/TextClicks.h"
 
@@ -117,7 +118,7 @@ struct PickerWindow {
 void typeKeys(const QString& keys)
 {
     for (const QChar key : keys)
-        QTest::keyClicks(QApplication::focusWidget(), QString(key));
+        TypeCharacter(QApplication::focusWidget(), key);
 }
 
 // The place before the first character of a section of the text shown (0 year, 1 month,
@@ -345,7 +346,11 @@ const TypingCase kTypingCases[] = {
     {"TabNoLeapDay", Arrival::Tab, kBefore, u"2025-02-29", "2025-02-29", {}},
     {"TabMonthThirteen", Arrival::Tab, kBefore, u"2025-13-01", "2025-13-01", {}},
     {"TabMonthHalfTyped", Arrival::Tab, kBefore, u"2025-0", "2025-0-15", {}},
+    {"TabYearMonthDayMarks", Arrival::Tab, kBefore, u"2024年1月15日", "2024-01-15", QDate(2024, 1, 15)},
+    {"TabCommas", Arrival::Tab, kBefore, u"2024,1,15", "2024-01-15", QDate(2024, 1, 15)},
     {"ShiftTabDay", Arrival::ShiftTab, kBefore, u"2024-12-31", "2024-12-31", QDate(2024, 12, 31)},
+    {"ShiftTabYearAndMonthMarks", Arrival::ShiftTab, kBefore, u"2024年2月30", "2024-02-30", {}},
+    {"ClickIntoDayDigitsKeptApart", Arrival::ClickIntoDay, QDate(2025, 6, 15), u"1x5", "2025-06-5", QDate(2025, 6, 5)},
     {"ShiftTabNoLeapDay", Arrival::ShiftTab, kBefore, u"20250229", "2025-02-29", {}},
     {"ClickIntoYear", Arrival::ClickIntoYear, kBefore, u"2024", "2024-06-15", QDate(2024, 6, 15)},
     {"ClickIntoMonth", Arrival::ClickIntoMonth, kBefore, u"09", "2026-09-15", QDate(2026, 9, 15)},
@@ -839,35 +844,9 @@ TEST(DatePickerCalendar, ADoubleClickOnADayPicksItAndNothingElse)
         QTest::keyClick(picker, Qt::Key_F4);
         ASSERT_TRUE(calendarOpen(picker));
 
-        auto* days = picker->calendarWidget()->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
-        ASSERT_NE(days, nullptr);
-        const QString wanted = sameDay ? QStringLiteral("15") : QStringLiteral("20");
-        QModelIndex day;
-        for (int row = 1; row < days->model()->rowCount() && !day.isValid(); ++row)
-            for (int column = 1; column < days->model()->columnCount() && !day.isValid(); ++column)
-                if (days->model()->index(row, column).data().toString() == wanted)
-                    day = days->model()->index(row, column);
-        ASSERT_TRUE(day.isValid());
-        const QPoint global = days->viewport()->mapToGlobal(days->visualRect(day).center());
-        QWindow* popup = days->window()->windowHandle();
-        ASSERT_NE(popup, nullptr);
-        ASSERT_TRUE(list->geometry().contains(window.mapFromGlobal(global))) << "the day lies over the list";
-
-        // The two clicks, close in time: Qt makes the second press a double-click.
-        int time = QTest::lastMouseTimestamp + 1000;
-        const auto send = [&time, global](QWindow* to, QEvent::Type type, Qt::MouseButtons buttons) {
-            qt_handleMouseEvent(to, to->mapFromGlobal(QPointF(global)), QPointF(global), buttons, Qt::LeftButton, type,
-                                Qt::NoModifier, time += 40);
-            QCoreApplication::processEvents();
-        };
-        send(popup, QEvent::MouseButtonPress, Qt::LeftButton);
-        send(popup, QEvent::MouseButtonRelease, Qt::NoButton);
-        EXPECT_FALSE(calendarOpen(picker));
-        QWidget* under = QApplication::topLevelAt(global);
-        ASSERT_EQ(under, &window);
-        send(under->windowHandle(), QEvent::MouseButtonPress, Qt::LeftButton);
-        send(under->windowHandle(), QEvent::MouseButtonRelease, Qt::NoButton);
-        QTest::lastMouseTimestamp = time + QTest::mouseDoubleClickInterval;
+        const QPoint below = picker->calendarWidget()->mapToGlobal(picker->calendarWidget()->rect().center());
+        ASSERT_TRUE(list->geometry().contains(window.mapFromGlobal(below))) << "the calendar lies over the list";
+        ASSERT_NO_FATAL_FAILURE(DoubleClickADayOfTheCalendar(picker, sameDay ? 15 : 20));
 
         const QDate picked = sameDay ? kBefore : QDate(2026, 6, 20);
         EXPECT_EQ(picker->date(), picked);
