@@ -2,8 +2,9 @@
 // Properties of the reader, on the input as text, on texts shaped like dates made from its
 // bytes, and on every text the typing shows:
 // - it agrees with a plain reading (blanks around the text left out: eight digits yyyyMMdd,
-//   or runs of 4, 1-2 and 1-2 digits joined by single separators "-", "/", "." or " ") and
-//   gives only real days from least to most, both ends included;
+//   runs of 4, 1-2 and 1-2 digits joined by single separators "-", "/", "." or " ", or
+//   the same runs as 4年1-2月1-2 with 日 or not) and gives only real days from least to
+//   most, both ends included;
 // - blanks added around a text change nothing, and a day's own "yyyy-MM-dd" and
 //   "yyyyMMdd" read back to it.
 // Properties of the typing, the input's bytes being the user's keys and clicks (one a byte)
@@ -12,14 +13,19 @@
 //   the cursor is the whole text, the current section, or a caret after its digits;
 // - show() shows the day as "yyyy-MM-dd", the year selected and nothing edited;
 // - a click lands in the section that the separators before it name; selecting, Ctrl+A and
-//   the arrows change only the cursor; a character that is no digit or separator changes
-//   nothing;
+//   the arrows change only the cursor;
 // - a digit (ASCII or full-width) goes into the current section, replacing it when it is
 //   selected or full, or starts the date anew when all is selected; a full section moves
 //   the typing on to the next one, selected;
-// - a separator (ASCII or full-width) after a digit typed into the section (or left in it
-//   by Backspace) ends the section, a lone month or day digit taking a 0 before it, and
-//   moves on; before any, just after a move to the section, it is dropped;
+// - any other character (a separator, ASCII or full-width, 年, 月, 日, a letter, a sign)
+//   after a digit typed into the section (or left in it by Backspace) ends the section, a
+//   lone month or day digit taking a 0 before it, and moves on; before any, just after a
+//   move to the section, it is dropped;
+// - digits that another character separated never share a section: a digit typed just
+//   after one is alone in its section;
+// - a paste of a text the reader takes (as it stands, or with full-width characters in
+//   their plain forms) shows exactly that day, the caret after it; digits alone go in as
+//   typed one by one; any other paste changes nothing;
 // - Backspace and Delete remove what is selected, and Backspace at a caret the digit before
 //   it (across the separator from an empty section);
 // - edited() says whether the text has differed from the shown one since show();
@@ -30,6 +36,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 using namespace kestrune;
 using kestrune::fuzz::Check;
@@ -59,8 +66,15 @@ std::optional<QDate> PlainReading(const QString& text, QDate least, QDate most)
 {
     const QString bare = text.trimmed();
     QStringList parts;
+    const qsizetype yearMark = bare.indexOf(u'年');
+    const qsizetype monthMark = bare.indexOf(u'月');
     if (bare.size() == 8 && AllAsciiDigits(bare)) {
         parts << bare.mid(0, 4) << bare.mid(4, 2) << bare.mid(6, 2);
+    } else if (yearMark >= 0 && monthMark > yearMark) {
+        QString day = bare.mid(monthMark + 1);
+        if (day.endsWith(u'日'))
+            day.chop(1);
+        parts << bare.left(yearMark) << bare.mid(yearMark + 1, monthMark - yearMark - 1) << day;
     } else {
         parts << QString();
         for (QChar c : bare) {
@@ -69,10 +83,10 @@ std::optional<QDate> PlainReading(const QString& text, QDate least, QDate most)
             else
                 parts.last().append(c);
         }
-        if (parts.size() != 3 || !std::all_of(parts.begin(), parts.end(), AllAsciiDigits) || parts[0].size() != 4
-            || parts[1].isEmpty() || parts[1].size() > 2 || parts[2].isEmpty() || parts[2].size() > 2)
-            return std::nullopt;
     }
+    if (parts.size() != 3 || !std::all_of(parts.begin(), parts.end(), AllAsciiDigits) || parts[0].size() != 4
+        || parts[1].isEmpty() || parts[1].size() > 2 || parts[2].isEmpty() || parts[2].size() > 2)
+        return std::nullopt;
     const QDate day(parts[0].toInt(), parts[1].toInt(), parts[2].toInt());
     if (!day.isValid() || day < least || day > most)
         return std::nullopt;
@@ -111,7 +125,7 @@ void CheckReading(const QString& text)
 // by another character, and blanks or none around them.
 QStringList DateShapedTexts(const std::uint8_t* data, std::size_t size)
 {
-    static const char16_t* const joins[] = {u"-", u"/", u".", u" ", u"", u"--", u"_", u"\uFF0D"};
+    static const char16_t* const joins[] = {u"-", u"/", u".", u" ", u"", u"--", u"_", u"\uFF0D", u"年", u"月", u"日"};
     static const char16_t* const blanks[] = {u"", u"", u" ", u"\t\u3000"};
     std::size_t k = 0;
     const auto next = [&] { return k < size ? data[k++] : 0; };
@@ -125,6 +139,8 @@ QStringList DateShapedTexts(const std::uint8_t* data, std::size_t size)
             for (int digit = 0; digit < length; ++digit)
                 text += QChar(u'0' + next() % 10);
         }
+        if (next() % 4 == 0)
+            text += u'日';
         text += QStringView(blanks[next() % std::size(blanks)]);
         texts << text;
     }
@@ -190,7 +206,13 @@ enum class NextSeparator { Dropped, EndsSection };
 
 class Typist {
 public:
-    explicit Typist(QDate day) { show(day); }
+    // `pastes`: the texts a paste step may paste.
+    Typist(QDate day, QStringList pastes) : mPastes(std::move(pastes))
+    {
+        mPastes << QStringLiteral("2024年7月8日") << QStringLiteral("20240708") << QStringLiteral("15")
+                << QStringLiteral("\uFF12\uFF15") << QStringLiteral("七月");
+        show(day);
+    }
 
     void step(std::uint8_t byte)
     {
@@ -213,12 +235,8 @@ public:
             typeSeparator(before, QChar(u"\uFF0D\uFF0F\uFF0E\u3000"[value % 4]));
             break;
         case 7: {
-            static const char16_t others[] = {u'a', u'Z', u'年', u'+', u':', u'e', u'_', u'日'};
-            const QChar other(others[value % std::size(others)]);
-            act(QStringLiteral("type '%1'").arg(other), [&] { mTyping.type(other); });
-            Check(mSeen.text == before.text && mSeen.cursor == before.cursor && mSeen.current == before.current
-                      && mSeen.edited == before.edited,
-                  "a character that is no digit or separator changes nothing", mLog, mSeen.picture, before.picture);
+            static const char16_t others[] = {u'年', u'月', u'日', u'a', u'Z', u'+', u':', u'，'};
+            typeSeparator(before, QChar(others[value % std::size(others)]));
             break;
         }
         case 8: {
@@ -275,6 +293,10 @@ public:
             break;
         }
         case 15: {
+            if (value >= 8) {
+                paste(before, mPastes[value % mPastes.size()]);
+                break;
+            }
             // The day the text reads as, or another day of the range.
             static const QDate others[] = {
                 kLeast, kMost, QDate(2024, 2, 29), QDate(2000, 1, 1), QDate(1999, 12, 31), QDate(2025, 10, 5)};
@@ -282,6 +304,7 @@ public:
             break;
         }
         }
+        mAfterOtherCharacter = (byte % 16 >= 5 && byte % 16 <= 7);
     }
 
 private:
@@ -378,6 +401,8 @@ private:
         Check(mSeen.sections == sections && mSeen.current == next && mSeen.cursor == cursor,
               "a digit goes into the current section, the whole text when all is selected", mLog, mSeen.picture,
               Picture(sections, cursor, next));
+        Check(!mAfterOtherCharacter || mSeen.sections[section] == QString(digit),
+              "a digit typed after another character is alone in its section", mLog, mSeen.picture);
         mNextSeparator = movesOn ? NextSeparator::Dropped : NextSeparator::EndsSection;
     }
 
@@ -406,6 +431,41 @@ private:
             break;
         }
         mNextSeparator = NextSeparator::Dropped;
+    }
+
+    void paste(const Seen& before, const QString& pasted)
+    {
+        DateTyping typedInstead = mTyping;
+        act(QStringLiteral("paste \"%1\"").arg(pasted), [&] { mTyping.paste(pasted, kLeast, kMost); });
+        const std::optional<QDate> asItStands = ReadTypedDate(pasted, kLeast, kMost);
+        const QString plain = pasted.normalized(QString::NormalizationForm_KC);
+        const std::optional<QDate> day = ReadTypedDate(plain, kLeast, kMost);
+        Check(!asItStands || day == asItStands, "a text the reader takes reads the same in its plain form", mLog,
+              Written(asItStands), Written(day));
+        if (day) {
+            const QString written = day->toString(u"yyyy-MM-dd");
+            Check(mSeen.text == written && mSeen.current == DateTyping::Day && mSeen.cursor == mSeen.caret(DateTyping::Day),
+                  "a pasted day shows as that day, the caret after it", mLog, mSeen.picture, written);
+            Check(ReadTypedDate(mSeen.text, kLeast, kMost) == day, "a pasted day reads back to it", mLog, mSeen.text);
+            mNextSeparator = NextSeparator::Dropped;
+            return;
+        }
+        const QString digits = plain.trimmed();
+        if (digits.isEmpty() || !AllAsciiDigits(digits)) {
+            Check(mSeen.text == before.text && mSeen.cursor == before.cursor && mSeen.current == before.current
+                      && mSeen.edited == before.edited,
+                  "a paste that is no day and no digits changes nothing", mLog, mSeen.picture, before.picture);
+            return;
+        }
+        for (const QChar digit : digits)
+            typedInstead.type(digit);
+        Check(mSeen.text == typedInstead.text() && mSeen.cursor == typedInstead.cursor()
+                  && mSeen.current == typedInstead.current(),
+              "pasted digits go in as typed one by one", mLog, mSeen.picture, typedInstead.text());
+        // The typing moved on to a section, selected (and maybe empty), or stays at a caret
+        // after the digits it typed.
+        mNextSeparator = mSeen.cursor.length > 0 || mSeen.sections[mSeen.current].isEmpty() ? NextSeparator::Dropped
+                                                                                          : NextSeparator::EndsSection;
     }
 
     // What is selected is gone: a section's digits, or all of them.
@@ -463,6 +523,9 @@ private:
     QString mReadText; // the last text the reading was checked on
     bool mDiffered = false;
     NextSeparator mNextSeparator = NextSeparator::Dropped;
+    // The step before typed a character that is no digit.
+    bool mAfterOtherCharacter = false;
+    QStringList mPastes;
 };
 
 } // namespace
@@ -471,12 +534,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const QString text = kestrune::fuzz::Text(data, size);
     CheckReading(text);
-    for (const QString& shaped : DateShapedTexts(data, size))
-        CheckReading(shaped);
+    const QStringList shaped = DateShapedTexts(data, size);
+    for (const QString& one : shaped)
+        CheckReading(one);
 
     // The same bytes as keys and clicks, from the day the text reads as (the picker's first
     // day when it reads as none).
-    Typist typist(ReadTypedDate(text, kLeast, kMost).value_or(QDate(2000, 1, 1)));
+    Typist typist(ReadTypedDate(text, kLeast, kMost).value_or(QDate(2000, 1, 1)), QStringList(shaped) << text);
     for (std::size_t k = 0; k < size; ++k)
         typist.step(data[k]);
     return 0;

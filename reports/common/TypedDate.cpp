@@ -16,6 +16,11 @@ bool isDateSeparator(QChar c)
     return c == u'-' || c == u'/' || c == u'.' || c == u' ';
 }
 
+// The form a date is written in here: 2024年1月15日, the 日 left out or not.
+constexpr QChar kYearMark = u'年';
+constexpr QChar kMonthMark = u'月';
+constexpr QChar kDayMark = u'日';
+
 // The digits from `from` on, up to `most` of them; `from` moves past them.
 QStringView takeDigits(QStringView text, qsizetype& from, qsizetype most)
 {
@@ -23,6 +28,13 @@ QStringView takeDigits(QStringView text, qsizetype& from, qsizetype most)
     while (from < text.size() && from - start < most && isAsciiDigit(text[from]))
         ++from;
     return text.mid(start, from - start);
+}
+
+// A full-width digit or sign, as an input method may send it, as its plain form.
+QChar plainForm(QChar character)
+{
+    const QString plain = QString(character).normalized(QString::NormalizationForm_KC);
+    return plain.size() == 1 ? plain.at(0) : character;
 }
 
 } // namespace
@@ -38,12 +50,19 @@ std::optional<QDate> ReadTypedDate(QStringView text, QDate least, QDate most)
     } else {
         qsizetype at = 0;
         year = takeDigits(trimmed, at, 4);
-        if (year.size() != 4 || at >= trimmed.size() || !isDateSeparator(trimmed[at]))
+        if (year.size() != 4 || at >= trimmed.size())
+            return std::nullopt;
+        const QChar first = trimmed[at];
+        const bool marked = first == kYearMark;
+        if (!marked && !isDateSeparator(first))
             return std::nullopt;
         month = takeDigits(trimmed, ++at, 2);
-        if (month.isEmpty() || at >= trimmed.size() || !isDateSeparator(trimmed[at]))
+        if (month.isEmpty() || at >= trimmed.size()
+            || (marked ? trimmed[at] != kMonthMark : !isDateSeparator(trimmed[at])))
             return std::nullopt;
         day = takeDigits(trimmed, ++at, 2);
+        if (marked && at < trimmed.size() && trimmed[at] == kDayMark)
+            ++at;
         if (day.isEmpty() || at != trimmed.size())
             return std::nullopt;
     }
@@ -53,11 +72,15 @@ std::optional<QDate> ReadTypedDate(QStringView text, QDate least, QDate most)
     return date;
 }
 
+std::array<QString, DateTyping::kSections> DateTyping::sectionsOf(QDate date)
+{
+    return {QString::number(date.year()).rightJustified(4, u'0'), QString::number(date.month()).rightJustified(2, u'0'),
+            QString::number(date.day()).rightJustified(2, u'0')};
+}
+
 void DateTyping::show(QDate date)
 {
-    mDigits = {QString::number(date.year()).rightJustified(4, u'0'),
-               QString::number(date.month()).rightJustified(2, u'0'),
-               QString::number(date.day()).rightJustified(2, u'0')};
+    mDigits = sectionsOf(date);
     mEdited = false;
     select(Year);
 }
@@ -123,14 +146,36 @@ void DateTyping::moveRight()
 
 void DateTyping::type(QChar character)
 {
-    // A full-width digit or separator, as an input method may send it, is the same
-    // character as its plain form.
-    const QString plain = QString(character).normalized(QString::NormalizationForm_KC);
-    const QChar typed = plain.size() == 1 ? plain.at(0) : character;
+    // A full-width digit, as an input method may send it, is the same digit as its plain
+    // form.
+    const QChar typed = plainForm(character);
     if (isAsciiDigit(typed))
         typeDigit(char(typed.unicode()));
-    else if (isDateSeparator(typed))
+    else
         endSection();
+}
+
+void DateTyping::paste(QStringView pasted, QDate least, QDate most)
+{
+    QString plain = pasted.toString().normalized(QString::NormalizationForm_KC);
+    const QString before = text();
+    if (const std::optional<QDate> day = ReadTypedDate(plain, least, most)) {
+        mDigits = sectionsOf(*day);
+        mEdited = mEdited || text() != before;
+        // As after typing the whole date: the caret after the day.
+        mCurrent = Day;
+        mSelected = Selected::Nothing;
+        mTyping = false;
+        return;
+    }
+    plain = plain.trimmed();
+    if (plain.isEmpty() || !std::all_of(plain.begin(), plain.end(), isAsciiDigit))
+        return;
+    const bool edited = mEdited;
+    for (const QChar digit : std::as_const(plain))
+        typeDigit(char(digit.unicode()));
+    // Digits that leave the text as it was have not changed it.
+    mEdited = edited || text() != before;
 }
 
 void DateTyping::typeDigit(char digit)

@@ -13,7 +13,8 @@ namespace kestrune {
 // The day a typed date names, read from the whole text: a year of four digits, a month and
 // a day of one or two digits, each pair separated by "-", "/", "." or a blank
 // ("2024-1-15", "2024/01/15", "2024.1.5", "2024 1 15"), or eight digits yyyyMMdd
-// ("20240115"); blanks around the text are ignored. Nothing when the text names no day
+// ("20240115"), or as dates are written here, "2024年1月15日" (the 日 may be left out);
+// blanks around the text are ignored. Nothing when the text names no day
 // from `least` to `most`: a short year, a month 13, 2025-02-29, a day out of that range,
 // or any other text.
 std::optional<QDate> ReadTypedDate(QStringView text, QDate least, QDate most);
@@ -24,10 +25,11 @@ std::optional<QDate> ReadTypedDate(QStringView text, QDate least, QDate most);
 // ReadTypedDate, once the user is done.
 //
 // A digit goes into the section being typed; a section that is full (four digits for the
-// year, two for the month and the day) moves the typing on to the next one, selected. A
-// separator ("-", "/", "." or a blank) ends the section being typed, a month or day of one
-// digit taking a 0 before it, and moves on; typed when no digit has gone into the section
-// yet (just after a full one moved on, say), it is dropped. A selected section, or the
+// year, two for the month and the day) moves the typing on to the next one, selected. Any
+// other character ("-", "/", ".", a blank, 年, 月, 日, a comma, a letter) ends the section
+// being typed, a month or day of one digit taking a 0 before it, and moves on, so digits
+// kept apart by it never join in one section; typed when no digit has gone into the
+// section yet (just after a full one moved on, say), it is dropped. A selected section, or the
 // whole text, is replaced by the next digit typed; so is a full section the cursor stands
 // in. Moving to another section never changes the digits of any section.
 class DateTyping {
@@ -66,9 +68,13 @@ public:
     void moveLeft();
     void moveRight();
 
-    // A typed character: a digit, a separator, or anything else, which is dropped. A
-    // full-width digit or separator counts as its plain form.
+    // A typed character: a digit, or any other character, which ends the section. A
+    // full-width digit counts as its plain form.
     void type(QChar character);
+    // A paste: a text that names a day from `least` to `most` (any form ReadTypedDate takes,
+    // full-width characters as their plain forms) replaces the whole text, the caret after
+    // the day; digits alone are typed into the section; any other text changes nothing.
+    void paste(QStringView pasted, QDate least, QDate most);
     // Backspace: removes what is selected, or the last digit before the cursor (the last
     // of the section before, from an empty section). Delete: removes what is selected.
     void backspace();
@@ -77,6 +83,7 @@ public:
 private:
     enum class Selected { Nothing, CurrentSection, All };
 
+    static std::array<QString, kSections> sectionsOf(QDate date);
     void typeDigit(char digit);
     void endSection();
     void clearSelection();

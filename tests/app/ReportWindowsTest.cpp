@@ -8,6 +8,7 @@
 #include "app/WindowOpener.h"
 #include "reports/common/windows/DatePicker.h"
 #include "reports/common/windows/ReportWindow.h"
+#include "support/CalendarClicks.h"
 #include "support/RecordingMessages.h"
 #include "support/SqliteFixture.h"
 #include "support/TabTraversal.h"
@@ -183,6 +184,11 @@ const TypingPath kTypingPaths[] = {
     {"ClickIntoMonthApril", FocusBy::ClickIntoMonth, QDate(2025, 3, 30), u"04", false, QDate(2025, 4, 30), nullptr},
     {"SelectAllNoLeapDay", FocusBy::SelectAll, kShown, u"2025-02-29", false, {}, "2025-02-29"},
     {"SelectAllDayThatExists", FocusBy::SelectAll, kShown, u"2023/11/30", false, QDate(2023, 11, 30), nullptr},
+    {"OpenedYearMonthDayMarks", FocusBy::Opening, {}, u"2024年1月15日", false, QDate(2024, 1, 15), nullptr},
+    {"TabYearAndMonthMarks", FocusBy::Tab, kShown, u"2024年1月15", false, QDate(2024, 1, 15), nullptr},
+    {"ShiftTabCommas", FocusBy::ShiftTab, kShown, u"2024,1,15", false, QDate(2024, 1, 15), nullptr},
+    {"ClickIntoDayDigitsKeptApart", FocusBy::ClickIntoDay, kShown, u"1x5", false, QDate(2025, 6, 5), nullptr},
+    {"ClickIntoMonthMarks", FocusBy::ClickIntoMonth, kShown, u"2月30日", false, {}, "2025-02-30"},
     {"EscapeAfterAHalfTypedMonth", FocusBy::Tab, kShown, u"2025-0", true, {}, "2025-0-15"},
     {"EscapeAfterADayThatExists", FocusBy::Tab, kShown, u"2025-03-01", true, QDate(2025, 3, 1), nullptr},
 };
@@ -265,7 +271,7 @@ TEST_F(ReportWindowsTest, EveryDatePickerTakesWhatIsTypedOnEveryPathOrSaysItIsNo
                     else if (key == u'|')
                         ASSERT_NO_FATAL_FAILURE(FocusPicker(window.get(), picker, path.focusBy));
                     else
-                        QTest::keyClicks(QApplication::focusWidget(), QString(key));
+                        TypeCharacter(QApplication::focusWidget(), key);
                 }
                 if (path.escape)
                     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
@@ -515,6 +521,58 @@ TEST_F(ReportWindowKeyboardTest, EnterOnAFocusedButtonPressesIt)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(opener.window(menuEntry), nullptr);
     }
+}
+
+// Counts the presses and double-clicks that reach a window or any control of it.
+class PressesReaching : public QObject {
+public:
+    explicit PressesReaching(QWidget* window) : mWindow(window) { QCoreApplication::instance()->installEventFilter(this); }
+    int presses = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (press && widget && (widget == mWindow || mWindow->isAncestorOf(widget)))
+            ++presses;
+        return false;
+    }
+
+private:
+    QWidget* mWindow;
+};
+
+// Every picker of every window: a double-click on a day of its calendar picks the day, and
+// its second click reaches no control under the calendar (a list of offices, a tree, a
+// grid); the focus is back in the picker.
+TEST_F(ReportWindowsTest, EveryDatePickerTakesADoubleClickedDayAndNothingElse)
+{
+    InsertAnOfficeWithATaxRate(db);
+    int pickers = 0;
+    for (const ReportWindowEntry& entry : reportWindows()) {
+        std::unique_ptr<QWidget> window(entry.create());
+        // As large as the screen, so that each calendar lies over the window.
+        window->setGeometry(window->screen()->availableGeometry());
+        window->show();
+        for (DatePicker* picker : window->findChildren<DatePicker*>()) {
+            SCOPED_TRACE(entry.permissionKey.toStdString() + " " + picker->objectName().toStdString());
+            ++pickers;
+            // The offscreen platform leaves a calendar's window active once it is gone.
+            QApplication::setActiveWindow(window.get());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window.get(); }));
+            picker->setDate(kShown);
+            ASSERT_NO_FATAL_FAILURE(ClickBeforeCharacter(picker, 9));
+            QTest::keyClick(picker, Qt::Key_F4);
+            PressesReaching reached(window.get());
+            ASSERT_NO_FATAL_FAILURE(DoubleClickADayOfTheCalendar(picker, 20));
+            EXPECT_EQ(picker->date(), QDate(2025, 6, 20));
+            EXPECT_EQ(reached.presses, 0);
+            EXPECT_EQ(QApplication::focusWidget(), picker);
+            EXPECT_TRUE(messages.boxes.isEmpty());
+        }
+    }
+    EXPECT_EQ(pickers, DatePickersOfEveryWindow());
 }
 
 // The report title of each window, with the title of an office whose name runs to 96

@@ -1,6 +1,6 @@
 #pragma once
 
-// Clicks into a line edit's text as the user does with the mouse.
+// Clicks into a line edit's text as the user does with the mouse, and types into it.
 
 #include <QLineEdit>
 #include <QTest>
@@ -21,6 +21,16 @@ inline void ClickBeforeCharacter(QLineEdit* edit, int position)
         }
     }
     FAIL() << "no point before character " << position;
+}
+
+// Types `character` to `widget` as one key: a key of its own for an ASCII character, a key
+// that carries the character's text (as a keyboard layout gives 年) for any other.
+inline void TypeCharacter(QWidget* widget, QChar character)
+{
+    if (character.unicode() < 0x80)
+        QTest::keyClicks(widget, QString(character));
+    else
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(character), Qt::NoModifier);
 }
 
 } // namespace kestrune

@@ -4,17 +4,21 @@
 #include "reports/common/ReportWindowLogic.h"
 #include "reports/common/windows/DropClickThatLeft.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QScreen>
+#include <QStyleHints>
 #include <QStyleOption>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -38,6 +42,63 @@ QIcon dropDownArrow(const QWidget* picker)
     picker->style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &option, &painter, picker);
     return QIcon(pixmap);
 }
+
+// Drops the rest of a double-click whose first click picked a day in the calendar: the
+// calendar is gone by then, and the second press would land on the control that lay under
+// it. A press near the same place within the double-click time is dropped, with the
+// double-click and the release that follow it; then, or once that time is over, it is gone.
+// It deletes itself: create it with new and keep no pointer.
+class DropRestOfDoubleClick final : public QObject {
+public:
+    explicit DropRestOfDoubleClick(QPointF at) : mAt(at)
+    {
+        mSince.start();
+        QCoreApplication::instance()->installEventFilter(this);
+        QTimer::singleShot(QGuiApplication::styleHints()->mouseDoubleClickInterval(), this, [this] {
+            if (!mDropping)
+                finish();
+        });
+    }
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            if (mDropping)
+                return true;
+            const QPointF moved = static_cast<QMouseEvent*>(event)->globalPosition() - mAt;
+            const QStyleHints* hints = QGuiApplication::styleHints();
+            if (mSince.elapsed() > hints->mouseDoubleClickInterval()
+                || moved.manhattanLength() > hints->mouseDoubleClickDistance()) {
+                finish();
+                return false;
+            }
+            mDropping = true;
+            return true;
+        }
+        case QEvent::MouseButtonRelease:
+            if (!mDropping)
+                return false;
+            finish();
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    void finish()
+    {
+        QCoreApplication::instance()->removeEventFilter(this);
+        deleteLater();
+    }
+
+    QPointF mAt;
+    QElapsedTimer mSince;
+    bool mDropping = false;
+};
 
 } // namespace
 
@@ -181,12 +242,22 @@ QCalendarWidget* DatePicker::calendarWidget()
         mCalendar = new QCalendarWidget(mPopup);
         mCalendar->setDateRange(mLeast, mMost);
         layout->addWidget(mCalendar);
+        // A day picked: the section chosen in the picker stays chosen.
         const auto pick = [this](QDate date) {
             mPopup->hide();
+            const DateTyping::Section section = mTyping.current();
             setDate(date);
+            mTyping.select(section);
+            ShowTyping();
         };
-        connect(mCalendar, &QCalendarWidget::clicked, this, pick);
         connect(mCalendar, &QCalendarWidget::activated, this, pick);
+        connect(mCalendar, &QCalendarWidget::clicked, this, [this, pick](QDate date) {
+            pick(date);
+            new DropRestOfDoubleClick(mDayClickedAt);
+        });
+        // Where a click on a day is let go: the second click of a double-click comes there.
+        if (auto* days = mCalendar->findChild<QAbstractItemView*>())
+            days->viewport()->installEventFilter(this);
     }
     mCalendar->setSelectedDate(mDate);
     return mCalendar;
@@ -196,8 +267,12 @@ void DatePicker::OpenCalendar()
 {
     if (!hasFocus())
         setFocus(Qt::MouseFocusReason);
+    const DateTyping::Section section = mTyping.current();
     if (!hasFocus() || !TakeShownDate())
         return;
+    // The section chosen stays chosen when the calendar closes.
+    mTyping.select(section);
+    ShowTyping();
     QCalendarWidget* calendar = calendarWidget();
     mPopup->adjustSize();
     // Under the picker, or over it where the screen ends below; inside the screen.
@@ -224,6 +299,13 @@ bool DatePicker::LeftForAControlOfItsWindow(const QWidget* next) const
     while (form->parentWidget() && !form->isWindow() && !qobject_cast<const QMdiSubWindow*>(form->parentWidget()))
         form = form->parentWidget();
     return form->isAncestorOf(next);
+}
+
+bool DatePicker::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease)
+        mDayClickedAt = static_cast<QMouseEvent*>(event)->globalPosition();
+    return QLineEdit::eventFilter(watched, event);
 }
 
 bool DatePicker::event(QEvent* event)
@@ -268,7 +350,7 @@ void DatePicker::keyPressEvent(QKeyEvent* event)
     } else if (event->matches(QKeySequence::Copy)) {
         copy();
     } else if (event->matches(QKeySequence::Paste)) {
-        TypeText(QGuiApplication::clipboard()->text());
+        mTyping.paste(QGuiApplication::clipboard()->text(), mLeast, mMost);
     } else if (!event->text().isEmpty() && event->text().at(0).isPrint()) {
         TypeText(event->text());
     } else {
@@ -316,37 +398,45 @@ void DatePicker::mouseReleaseEvent(QMouseEvent* event)
 void DatePicker::wheelEvent(QWheelEvent* event)
 {
     event->accept();
-    const int notch = QWheelEvent::DefaultDeltasPerStep;
     const int delta = event->angleDelta().y();
-    if (delta == 0)
-        return;
-    // A turn of one notch is one step, a small turn of a touchpad one step too.
-    const int steps = delta > 0 ? std::max(1, delta / notch) : std::min(-1, delta / notch);
-    Step(mTyping.sectionAt(cursorPositionAt(event->position().toPoint())), steps);
+    // A notch of a wheel is one step. A touchpad or a fine wheel sends a notch as several
+    // smaller turns: they add up, the rest carried to the next turn; a turn the other way,
+    // or a new gesture, starts afresh.
+    if ((delta < 0) != (mWheelRest < 0) || event->phase() == Qt::ScrollBegin)
+        mWheelRest = 0;
+    mWheelRest += delta;
+    const int steps = mWheelRest / QWheelEvent::DefaultDeltasPerStep;
+    mWheelRest -= steps * QWheelEvent::DefaultDeltasPerStep;
+    if (steps != 0)
+        Step(mTyping.sectionAt(cursorPositionAt(event->position().toPoint())), steps);
 }
 
 void DatePicker::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
     const Qt::FocusReason reason = event->reason();
-    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
-        // A date is typed from its year.
+    // Arriving by Tab or Shift+Tab, or anew (the window opening, the program putting the
+    // focus here), a date is typed from its year. A click selects the section it lands in.
+    // Back from a moment elsewhere, the section chosen and the typing go on where they were.
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
+        || (!mAwayForAMoment && reason != Qt::MouseFocusReason))
         mTyping.select(DateTyping::Year);
-    } else if (!mTyping.edited() && reason != Qt::MouseFocusReason) {
-        // The window opening, or coming back to it: the year too.
-        mTyping.select(DateTyping::Year);
-    }
-    // Otherwise the click selects the section it lands in, or the focus is back from a
-    // moment elsewhere (a menu, a message, another window) and the typing goes on where
-    // it was.
+    mAwayForAMoment = false;
     ShowTyping();
 }
 
 void DatePicker::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
-    if (LeftForAControlOfItsWindow(QApplication::focusWidget()) && !TakeShownDate()
-        && event->reason() == Qt::MouseFocusReason)
+    // Only the user leaves the picker, for another control of its window; a focus change
+    // that the program makes (a refusal taking the focus back, say) reads nothing.
+    const Qt::FocusReason reason = event->reason();
+    const bool byTheUser = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
+        || reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason;
+    const bool left = byTheUser && LeftForAControlOfItsWindow(QApplication::focusWidget());
+    mAwayForAMoment = !left;
+    mWheelRest = 0;
+    if (left && !TakeShownDate() && reason == Qt::MouseFocusReason)
         new DropClickThatLeft;
     ShowTyping();
 }

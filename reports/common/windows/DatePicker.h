@@ -24,8 +24,11 @@ namespace kestrune {
 // date; one that names none is refused: the picker shows its date again, a message names
 // the text as it stood, the picker keeps the focus, and the key, click or wheel turn that
 // left it does not act. While the focus is away for a moment (a menu, the calendar, a
-// message, another window or program), and when it goes to a control that leaves the
-// window (MarkAsLeavingTheWindow), the text stays as typed and is read later.
+// message, another window or program), when the program moves it (a refusal taking it
+// back), and when it goes to a control that leaves the window (MarkAsLeavingTheWindow),
+// the text, the section chosen and the typing stay as they were, and the text is read
+// later. A paste that names a day replaces the whole text; the wheel's small turns add up
+// to whole steps; a double-click on a day of the calendar picks the day and nothing else.
 class DatePicker : public QLineEdit {
     Q_OBJECT
     Q_PROPERTY(QDate date READ date WRITE setDate NOTIFY dateChanged USER true)
@@ -61,6 +64,7 @@ signals:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -97,6 +101,13 @@ private:
     QDate mLeast;
     QDate mMost;
     DateTyping mTyping;
+    // The focus went away for a moment (a menu, a message, another window), or the program
+    // moved it: the typing goes on where it was when the focus comes back.
+    bool mAwayForAMoment = false;
+    // The part of a wheel turn not yet a whole step.
+    int mWheelRest = 0;
+    // Where the last click on a day of the calendar was let go.
+    QPointF mDayClickedAt;
     QFrame* mPopup = nullptr;
     QCalendarWidget* mCalendar = nullptr;
 };

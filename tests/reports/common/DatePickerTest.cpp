@@ -3,12 +3,16 @@
 // or refused, on every way of leaving it; focus that goes away for a moment, and a click
 // that leaves the window, read nothing.
 #include "reports/common/windows/DatePicker.h"
+#include "support/CalendarClicks.h"
 #include "support/RecordingMessages.h"
 #include "support/TextClicks.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -23,6 +27,8 @@
 
 #include <memory>
 #include <ostream>
+#include <string>
+#include <vector>
 
 namespace kestrune {
 
@@ -112,7 +118,7 @@ struct PickerWindow {
 void typeKeys(const QString& keys)
 {
     for (const QChar key : keys)
-        QTest::keyClicks(QApplication::focusWidget(), QString(key));
+        TypeCharacter(QApplication::focusWidget(), key);
 }
 
 // The place before the first character of a section of the text shown (0 year, 1 month,
@@ -125,26 +131,29 @@ int insideSection(const QLineEdit* edit, int section)
     return at + 1;
 }
 
-// A wheel turn of one notch over `widget` at `point`, delivered as the application delivers
-// one from the window system: the widget takes the focus first if its policy says so.
-void turnWheel(QWidget* widget, QPoint point, int notches)
+constexpr int kNotch = QWheelEvent::DefaultDeltasPerStep;
+
+// A wheel turn of `delta` (a notch is kNotch) over `widget` at `point`, delivered as the
+// application delivers one from the window system: the widget takes the focus first if its
+// policy says so.
+void turnWheel(QWidget* widget, QPoint point, int delta)
 {
     if ((widget->focusPolicy() & Qt::WheelFocus) == Qt::WheelFocus && !widget->hasFocus())
         widget->setFocus(Qt::MouseFocusReason);
-    QWheelEvent wheel(point, widget->mapToGlobal(point), QPoint(), QPoint(0, notches * QWheelEvent::DefaultDeltasPerStep),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(point, widget->mapToGlobal(point), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
     QApplication::sendEvent(widget, &wheel);
 }
 
-// A wheel turn of one notch up over the middle of a section of the picker's text (0 year,
-// 1 month, 2 day).
-void turnWheelOverSection(DatePicker* picker, int section)
+// A wheel turn (one notch up unless told) over the middle of a section of the picker's text
+// (0 year, 1 month, 2 day).
+void turnWheelOverSection(DatePicker* picker, int section, int delta = kNotch)
 {
     const int at = insideSection(picker, section);
     for (int x = 0; x < picker->width(); ++x) {
         const QPoint point(x, picker->height() / 2);
         if (picker->cursorPositionAt(point) == at) {
-            turnWheel(picker, point, 1);
+            turnWheel(picker, point, delta);
             return;
         }
     }
@@ -240,7 +249,7 @@ bool leave(PickerWindow& shown, Leaving leaving)
     case Leaving::Command:
         return picker->TakeShownDate();
     case Leaving::WheelOverAnother:
-        turnWheel(shown.other, QPoint(5, shown.other->height() / 2), 1);
+        turnWheel(shown.other, QPoint(5, shown.other->height() / 2), kNotch);
         break;
     }
     QCoreApplication::processEvents();
@@ -337,7 +346,11 @@ const TypingCase kTypingCases[] = {
     {"TabNoLeapDay", Arrival::Tab, kBefore, u"2025-02-29", "2025-02-29", {}},
     {"TabMonthThirteen", Arrival::Tab, kBefore, u"2025-13-01", "2025-13-01", {}},
     {"TabMonthHalfTyped", Arrival::Tab, kBefore, u"2025-0", "2025-0-15", {}},
+    {"TabYearMonthDayMarks", Arrival::Tab, kBefore, u"2024年1月15日", "2024-01-15", QDate(2024, 1, 15)},
+    {"TabCommas", Arrival::Tab, kBefore, u"2024,1,15", "2024-01-15", QDate(2024, 1, 15)},
     {"ShiftTabDay", Arrival::ShiftTab, kBefore, u"2024-12-31", "2024-12-31", QDate(2024, 12, 31)},
+    {"ShiftTabYearAndMonthMarks", Arrival::ShiftTab, kBefore, u"2024年2月30", "2024-02-30", {}},
+    {"ClickIntoDayDigitsKeptApart", Arrival::ClickIntoDay, QDate(2025, 6, 15), u"1x5", "2025-06-5", QDate(2025, 6, 5)},
     {"ShiftTabNoLeapDay", Arrival::ShiftTab, kBefore, u"20250229", "2025-02-29", {}},
     {"ClickIntoYear", Arrival::ClickIntoYear, kBefore, u"2024", "2024-06-15", QDate(2024, 6, 15)},
     {"ClickIntoMonth", Arrival::ClickIntoMonth, kBefore, u"09", "2026-09-15", QDate(2026, 9, 15)},
@@ -402,45 +415,67 @@ TEST_P(DatePickerTyping, ShowsWhatIsTypedAndTabTakesIt)
 INSTANTIATE_TEST_SUITE_P(Paths, DatePickerTyping, ::testing::ValuesIn(kTypingCases),
                          [](const ::testing::TestParamInfo<TypingCase>& info) { return std::string(info.param.name); });
 
+// Where the focus goes for a moment before it comes back to the picker.
+enum class Away { Menu, MessageBox, AnotherWindow, Calendar };
+
+// Takes the focus from the picker for a moment, and gives it back as the user does: a menu
+// closed with Esc, a real message box answered, another top-level window really activated
+// and the picker's window activated again, the calendar dropped down and closed with Esc.
+// Call with ASSERT_NO_FATAL_FAILURE.
+void goAwayForAMoment(PickerWindow& shown, Away away)
+{
+    QWidget another;
+    switch (away) {
+    case Away::Menu: {
+        QMenu menu;
+        menu.addAction(QStringLiteral("增值税开票明细表"));
+        QTimer::singleShot(20, &menu, [&menu] { QTest::keyClick(&menu, Qt::Key_Escape); });
+        menu.exec(shown.picker->mapToGlobal(QPoint(0, 0)));
+        break;
+    }
+    case Away::MessageBox:
+        QMessageBox::information(&shown.window, QStringLiteral("系统提示"), QStringLiteral("别的消息"));
+        break;
+    case Away::AnotherWindow:
+        another.resize(100, 50);
+        another.show();
+        QApplication::setActiveWindow(&another);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&another));
+        ASSERT_FALSE(shown.picker->hasFocus());
+        QApplication::setActiveWindow(&shown.window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&shown.window));
+        break;
+    case Away::Calendar:
+        QTest::keyClick(shown.picker, Qt::Key_F4);
+        ASSERT_TRUE(calendarOpen(shown.picker));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        ASSERT_FALSE(calendarOpen(shown.picker));
+        // The offscreen platform makes the calendar's own window active once it shows, and
+        // leaves it so when it is gone; under a window system a pop-up is never the active
+        // window, and the picker's window stays active.
+        QCoreApplication::processEvents();
+        QApplication::setActiveWindow(&shown.window);
+        break;
+    }
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(shown.picker->hasFocus());
+}
+
 // Focus that goes for a moment leaves the text as typed, and the typing goes on where it
 // was: a menu, a message box, another window; then Tab reads the whole text.
 TEST(DatePickerFocusAway, LeavesTheTextAsTypedAndTheTypingGoesOn)
 {
-    enum class Away { Menu, MessageBox, AnotherWindow };
     for (const Away away : {Away::Menu, Away::MessageBox, Away::AnotherWindow}) {
         SCOPED_TRACE(int(away));
         Messages boxes(true);
         PickerWindow shown;
         ASSERT_NO_FATAL_FAILURE(shown.show());
         QSignalSpy changes(shown.picker, &DatePicker::dateChanged);
-        QWidget another;
         ASSERT_NO_FATAL_FAILURE(shown.tabIn());
         typeKeys(QStringLiteral("2024-0"));
         ASSERT_EQ(shown.picker->text(), QStringLiteral("2024-0-15"));
 
-        switch (away) {
-        case Away::Menu: {
-            QMenu menu;
-            menu.addAction(QStringLiteral("增值税开票明细表"));
-            QTimer::singleShot(20, &menu, [&menu] { QTest::keyClick(&menu, Qt::Key_Escape); });
-            menu.exec(shown.picker->mapToGlobal(QPoint(0, 0)));
-            break;
-        }
-        case Away::MessageBox:
-            QMessageBox::information(&shown.window, QStringLiteral("系统提示"), QStringLiteral("别的消息"));
-            break;
-        case Away::AnotherWindow:
-            another.resize(100, 50);
-            another.show();
-            QApplication::setActiveWindow(&another);
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&another));
-            ASSERT_FALSE(shown.picker->hasFocus());
-            QApplication::setActiveWindow(&shown.window);
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&shown.window));
-            break;
-        }
-        QCoreApplication::processEvents();
-        ASSERT_TRUE(shown.picker->hasFocus());
+        ASSERT_NO_FATAL_FAILURE(goAwayForAMoment(shown, away));
         EXPECT_EQ(shown.picker->text(), QStringLiteral("2024-0-15"));
         EXPECT_EQ(shown.picker->date(), kBefore);
         EXPECT_TRUE(changes.isEmpty());
@@ -452,6 +487,53 @@ TEST(DatePickerFocusAway, LeavesTheTextAsTypedAndTheTypingGoesOn)
         const QStringList expectedBoxes =
             away == Away::MessageBox ? QStringList{QStringLiteral("别的消息")} : QStringList();
         EXPECT_EQ(boxes.texts(), expectedBoxes);
+    }
+}
+
+// The section chosen survives a moment away, when nothing was typed into it too: a click
+// into the day, or a step of the month with the up arrow, then the focus away and back, and
+// the next digits or step go into the same section.
+TEST(DatePickerFocusAway, KeepsTheSectionChosen)
+{
+    struct Case {
+        const char* name;
+        int section;           // clicked into first
+        const char16_t* keys;  // before and after the moment away; "^" is the up arrow
+        const char* onScreen;  // the text after them
+        // The calendar takes a text typed before it (as a day, its section still chosen),
+        // so it is a moment away only for a text not typed.
+        bool calendarToo;
+    };
+    const Case cases[] = {
+        {"DayClicked", 2, u"25", "2026-06-25", true},
+        {"DayClickedAndOneDigit", 2, u"2|5", "2026-06-25", false},
+        {"MonthStepped", 1, u"^|^", "2026-08-15", true},
+        {"MonthClickedAndTyped", 1, u"1|1", "2026-11-15", false},
+    };
+    for (const Case& c : cases) {
+        for (const Away away : {Away::Menu, Away::MessageBox, Away::AnotherWindow, Away::Calendar}) {
+            if (away == Away::Calendar && !c.calendarToo)
+                continue;
+            SCOPED_TRACE(std::string(c.name) + " away " + std::to_string(int(away)));
+            Messages boxes(true);
+            PickerWindow shown;
+            ASSERT_NO_FATAL_FAILURE(shown.show());
+            ASSERT_NO_FATAL_FAILURE(ClickBeforeCharacter(shown.picker, insideSection(shown.picker, c.section)));
+            QString keys = QString::fromUtf16(c.keys);
+            if (!keys.contains(u'|'))
+                keys.prepend(u'|');
+            for (const QChar key : keys) {
+                if (key == u'|')
+                    ASSERT_NO_FATAL_FAILURE(goAwayForAMoment(shown, away));
+                else if (key == u'^')
+                    QTest::keyClick(shown.picker, Qt::Key_Up);
+                else
+                    typeKeys(QString(key));
+            }
+            EXPECT_EQ(shown.picker->text(), QString::fromLatin1(c.onScreen));
+            QTest::keyClick(shown.picker, Qt::Key_Tab);
+            EXPECT_EQ(shown.picker->date(), QDate::fromString(QString::fromLatin1(c.onScreen), Qt::ISODate));
+        }
     }
 }
 
@@ -566,6 +648,220 @@ TEST(DatePickerCalendar, OpensOnTheTypedDayAndTakesTheDayPicked)
     EXPECT_EQ(shown.picker->date(), QDate(2024, 3, 6));
     EXPECT_TRUE(shown.picker->hasFocus());
     EXPECT_TRUE(messages.boxes.isEmpty());
+}
+
+// A paste with Ctrl+V or Shift+Insert, wherever the cursor stands: a day replaces the whole
+// date, digits go into the section, anything else changes nothing; Tab then reads the text.
+TEST(DatePickerPaste, TakesADayWholeDigitsAsTypedAndNothingElse)
+{
+    struct Case {
+        const char* name;
+        const char16_t* copied;  // null: copied from the other picker with Ctrl+A, Ctrl+C
+        int section;             // clicked into before the paste; -1: arrived by Tab
+        bool shiftInsert;
+        const char* onScreen;    // the text after the paste
+    };
+    const Case cases[] = {
+        {"FromTheOtherPickerIntoTheDay", nullptr, 2, false, "2024-07-08"},
+        {"FromTheOtherPickerIntoTheMonth", nullptr, 1, false, "2024-07-08"},
+        {"WithMarksFromAnotherProgram", u"2024年7月8日", -1, true, "2024-07-08"},
+        {"EightDigitsIntoTheMonth", u"20240708", 1, false, "2024-07-08"},
+        {"DigitsIntoTheDay", u"25", 2, false, "2026-06-25"},
+        {"NoSuchDay", u"2025-02-30", 2, false, "2026-06-15"},
+        {"Words", u"七月八日", 1, true, "2026-06-15"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingMessages messages;
+        PickerWindow shown;
+        ASSERT_NO_FATAL_FAILURE(shown.show());
+        if (c.copied) {
+            QGuiApplication::clipboard()->setText(QString::fromUtf16(c.copied));
+        } else {
+            shown.other->setDate(QDate(2024, 7, 8));
+            ASSERT_NO_FATAL_FAILURE(ClickBeforeCharacter(shown.other, 2));
+            QTest::keyClick(shown.other, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(shown.other, Qt::Key_C, Qt::ControlModifier);
+            ASSERT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("2024-07-08"));
+        }
+        if (c.section < 0)
+            ASSERT_NO_FATAL_FAILURE(shown.tabIn());
+        else
+            ASSERT_NO_FATAL_FAILURE(ClickBeforeCharacter(shown.picker, insideSection(shown.picker, c.section)));
+        if (c.shiftInsert)
+            QTest::keyClick(shown.picker, Qt::Key_Insert, Qt::ShiftModifier);
+        else
+            QTest::keyClick(shown.picker, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(shown.picker->text(), QString::fromLatin1(c.onScreen));
+        EXPECT_EQ(shown.picker->date(), kBefore) << "nothing is read before the user is done";
+        QTest::keyClick(shown.picker, Qt::Key_Tab);
+        EXPECT_EQ(shown.picker->date(), QDate::fromString(QString::fromLatin1(c.onScreen), Qt::ISODate));
+        EXPECT_TRUE(messages.boxes.isEmpty());
+        EXPECT_EQ(QApplication::focusWidget(), shown.after);
+    }
+}
+
+// A touchpad or a fine wheel: small turns add up, a step for each notch's worth, the rest
+// carried on; a turn the other way starts afresh. Over the day of 2026-06-15.
+TEST(DatePickerWheel, SmallTurnsAddUpToAStep)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> deltas;
+        QDate to;
+    };
+    const std::vector<int> eightOf15(8, 15);
+    const Case cases[] = {
+        {"EightEighthsOfANotch", eightOf15, QDate(2026, 6, 16)},
+        {"SevenEighths", std::vector<int>(7, 15), kBefore},
+        {"EightEighthsDown", std::vector<int>(8, -15), QDate(2026, 6, 14)},
+        {"ThreeHalves", {60, 60, 60}, QDate(2026, 6, 16)},
+        {"TwoNotchesAtOnce", {240}, QDate(2026, 6, 17)},
+        {"ANotchAndAHalfTwice", {180, 180}, QDate(2026, 6, 18)},
+        {"TurnedBackStartsAfresh", {90, -30, -90}, QDate(2026, 6, 14)},
+        {"TurnedBackAndForth", {90, -30, 30, 90}, QDate(2026, 6, 16)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingMessages messages;
+        PickerWindow shown;
+        ASSERT_NO_FATAL_FAILURE(shown.show());
+        ASSERT_NO_FATAL_FAILURE(ClickBeforeCharacter(shown.picker, insideSection(shown.picker, 2)));
+        for (const int delta : c.deltas)
+            turnWheelOverSection(shown.picker, 2, delta);
+        EXPECT_EQ(shown.picker->date(), c.to) << shown.picker->date().toString(Qt::ISODate).toStdString();
+        EXPECT_TRUE(messages.boxes.isEmpty());
+    }
+}
+
+// A text that names no day is read only when the turns make a whole step.
+TEST(DatePickerWheel, ReadsTheTextOnlyAtAWholeStep)
+{
+    RecordingMessages messages;
+    PickerWindow shown;
+    ASSERT_NO_FATAL_FAILURE(shown.show());
+    ASSERT_NO_FATAL_FAILURE(shown.tabIn());
+    typeKeys(QStringLiteral("2025-2-30"));
+    for (int turn = 0; turn < 7; ++turn)
+        turnWheelOverSection(shown.picker, 2, 15);
+    EXPECT_EQ(shown.picker->text(), QStringLiteral("2025-02-30"));
+    EXPECT_TRUE(messages.boxes.isEmpty());
+    turnWheelOverSection(shown.picker, 2, 15);
+    EXPECT_EQ(messages.texts(), QStringList{messageFor(QStringLiteral("2025-02-30"))});
+    EXPECT_EQ(shown.picker->date(), kBefore);
+}
+
+// How the user leaves the second picker for the first.
+enum class BackToTheFirst { Click, WheelTurn };
+
+class DatePickerTwoTyped : public ::testing::TestWithParam<std::tuple<BackToTheFirst, bool>> {};
+
+// The first picker holds a half-typed text (kept as the user clicked 退出), the second a
+// text that names no day; leaving the second for the first shows one message, the second
+// takes the focus back, and the first keeps its text, read later as the user goes on.
+TEST_P(DatePickerTwoTyped, OneLeavingOneMessage)
+{
+    const auto [back, realBox] = GetParam();
+    Messages messages(realBox);
+    PickerWindow shown;
+    ASSERT_NO_FATAL_FAILURE(shown.show());
+    ASSERT_NO_FATAL_FAILURE(shown.tabIn());
+    typeKeys(QStringLiteral("2024-0"));
+    QTest::mouseClick(shown.exit, Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(ClickBeforeCharacter(shown.other, 1));
+    typeKeys(QStringLiteral("2025-02-30"));
+    ASSERT_EQ(shown.picker->text(), QStringLiteral("2024-0-15"));
+    ASSERT_EQ(shown.other->text(), QStringLiteral("2025-02-30"));
+
+    if (back == BackToTheFirst::Click)
+        ASSERT_NO_FATAL_FAILURE(ClickBeforeCharacter(shown.picker, insideSection(shown.picker, 2)));
+    else
+        turnWheelOverSection(shown.picker, 2);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(messages.texts(), QStringList{messageFor(QStringLiteral("2025-02-30"))});
+    EXPECT_EQ(QApplication::focusWidget(), shown.other);
+    EXPECT_EQ(shown.other->text(), QStringLiteral("2026-06-15"));
+    EXPECT_EQ(shown.other->date(), kBefore);
+    EXPECT_EQ(shown.picker->text(), QStringLiteral("2024-0-15"));
+    EXPECT_EQ(shown.picker->date(), kBefore);
+
+    // The first picker's text is there to go on with.
+    ASSERT_NO_FATAL_FAILURE(ClickBeforeCharacter(shown.picker, insideSection(shown.picker, 1)));
+    typeKeys(QStringLiteral("3"));
+    QTest::keyClick(shown.picker, Qt::Key_Return);
+    EXPECT_EQ(shown.picker->date(), QDate(2024, 3, 15));
+    EXPECT_EQ(messages.texts().size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, DatePickerTwoTyped,
+                         ::testing::Combine(::testing::Values(BackToTheFirst::Click, BackToTheFirst::WheelTurn),
+                                            ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<BackToTheFirst, bool>>& info) {
+                             return std::string(std::get<0>(info.param) == BackToTheFirst::Click ? "Click" : "WheelTurn")
+                                 + (std::get<1>(info.param) ? "WithTheRealBox" : "");
+                         });
+
+// Counts the presses and double-clicks that reach a widget.
+class PressCounter : public QObject {
+public:
+    int presses = 0;
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+            ++presses;
+        return false;
+    }
+};
+
+// A double-click on a day of the open calendar, which lies over a list: the window system
+// sends the first press and release to the calendar, and the second press (a double-click)
+// and its release to the window under the pointer once the calendar is gone. The day is
+// taken, and nothing reaches the list.
+TEST(DatePickerCalendar, ADoubleClickOnADayPicksItAndNothingElse)
+{
+    for (const bool sameDay : {false, true}) {
+        SCOPED_TRACE(sameDay ? "the day shown" : "another day");
+        RecordingMessages messages;
+        QWidget window;
+        window.resize(400, 320);
+        auto* picker = new DatePicker(&window);
+        picker->setGeometry(10, 10, 200, 30);
+        auto* list = new QListWidget(&window);
+        list->setGeometry(10, 45, 380, 270);
+        for (int row = 0; row < 20; ++row)
+            list->addItem(QStringLiteral("营业处 %1").arg(row));
+        PressCounter reached;
+        list->viewport()->installEventFilter(&reached);
+        picker->setDate(kBefore);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        QSignalSpy changes(picker, &DatePicker::dateChanged);
+        picker->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(picker, Qt::Key_F4);
+        ASSERT_TRUE(calendarOpen(picker));
+
+        const QPoint below = picker->calendarWidget()->mapToGlobal(picker->calendarWidget()->rect().center());
+        ASSERT_TRUE(list->geometry().contains(window.mapFromGlobal(below))) << "the calendar lies over the list";
+        ASSERT_NO_FATAL_FAILURE(DoubleClickADayOfTheCalendar(picker, sameDay ? 15 : 20));
+
+        const QDate picked = sameDay ? kBefore : QDate(2026, 6, 20);
+        EXPECT_EQ(picker->date(), picked);
+        EXPECT_EQ(picker->text(), picked.toString(QStringLiteral("yyyy-MM-dd")));
+        EXPECT_EQ(changes.size(), sameDay ? 0 : 1);
+        EXPECT_EQ(reached.presses, 0);
+        EXPECT_EQ(list->currentRow(), -1);
+        EXPECT_TRUE(list->selectedItems().isEmpty());
+        EXPECT_EQ(QApplication::focusWidget(), picker);
+        EXPECT_TRUE(messages.boxes.isEmpty());
+
+        // A click on the list after the double-click reaches it.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+        EXPECT_EQ(list->currentRow(), 0);
+    }
 }
 
 } // namespace

@@ -44,6 +44,12 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{u"2024-01-15", QDate(2024, 1, 15)}, ReadCase{u"2024-1-5", QDate(2024, 1, 5)},
         ReadCase{u"2024/1/15", QDate(2024, 1, 15)}, ReadCase{u"2024.01.15", QDate(2024, 1, 15)},
         ReadCase{u"2024 1 15", QDate(2024, 1, 15)}, ReadCase{u"2024-1/15", QDate(2024, 1, 15)},
+        // As dates are written here, with or without the 日.
+        ReadCase{u"2024年1月15日", QDate(2024, 1, 15)}, ReadCase{u"2024年1月15", QDate(2024, 1, 15)},
+        ReadCase{u" 2024年01月05日 ", QDate(2024, 1, 5)}, ReadCase{u"2024年2月30日", {}},
+        ReadCase{u"2024年1-15", {}}, ReadCase{u"2024-1月15", {}}, ReadCase{u"2024-1-15日", {}},
+        ReadCase{u"2024年1月", {}}, ReadCase{u"2024年1月15日日", {}}, ReadCase{u"2024年 1月15日", {}},
+        ReadCase{u"24年1月15日", {}}, ReadCase{u"2024,1,15", {}},
         ReadCase{u"20240115", QDate(2024, 1, 15)}, ReadCase{u"  2024-01-15 ", QDate(2024, 1, 15)},
         ReadCase{u" 20240229", QDate(2024, 2, 29)}, ReadCase{u"2024-12-31", QDate(2024, 12, 31)},
         ReadCase{u"0001-01-01", {}}, // before the least day
@@ -56,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{u"2025-01-15x", {}}, ReadCase{u"2025-01-15-", {}}, ReadCase{u"2025  1 15", {}},
         ReadCase{u"2025_01_15", {}}, ReadCase{u"+2025-01-15", {}}, ReadCase{u"2025115", {}},
         ReadCase{u"202501150", {}}, ReadCase{u"", {}}, ReadCase{u"   ", {}},
-        ReadCase{u"2025年1月15日", {}}, ReadCase{u"２０２５-01-15", {}}, ReadCase{u"2025-01-1５", {}}));
+        ReadCase{u"２０２５-01-15", {}}, ReadCase{u"2025-01-1５", {}}));
 
 // A day out of the picker's range names no day; the range's ends do.
 TEST(ReadTypedDate, TakesOnlyDaysOfTheRange)
@@ -69,8 +75,8 @@ TEST(ReadTypedDate, TakesOnlyDaysOfTheRange)
     EXPECT_EQ(ReadTypedDate(u"20310101", least, most), std::nullopt);
 }
 
-// What the user does, one character a step: a digit or a separator is typed (so is any
-// other character not named here); y, m and d click into the year, month and day; L and R
+// What the user does, one character a step: a digit or any other character not named here
+// is typed; y, m and d click into the year, month and day; L and R
 // are the left and right arrows; A is Ctrl+A, B Backspace and X Delete.
 void Play(DateTyping& typing, QStringView steps)
 {
@@ -130,7 +136,18 @@ INSTANTIATE_TEST_SUITE_P(
         TypingCase{"FullWidthSeparators", kJune15, u"２０２４－１－５", "2024-01-5", QDate(2024, 1, 5)},
         TypingCase{"FullWidthSlashesPointsAndBlank", kJune15, u"2024／1．5", "2024-01-5", QDate(2024, 1, 5)},
         TypingCase{"IdeographicBlank", kJune15, u"2024\u30001\u300015", "2024-01-15", QDate(2024, 1, 15)},
-        TypingCase{"LettersDropped", kJune15, u"2q0w2e4", "2024-06-15", QDate(2024, 6, 15)},
+        // 年, 月 and 日 end their sections as a separator does; so does every other character.
+        TypingCase{"YearMonthDayMarks", kJune15, u"2024年1月15日", "2024-01-15", QDate(2024, 1, 15)},
+        TypingCase{"YearMonthMarksNoDayMark", kJune15, u"2024年1月15", "2024-01-15", QDate(2024, 1, 15)},
+        TypingCase{"DayMarkEndsAOneDigitDay", kJune15, u"2024年10月5日", "2024-10-05", QDate(2024, 10, 5)},
+        TypingCase{"Commas", kJune15, u"2024,1,15", "2024-01-15", QDate(2024, 1, 15)},
+        TypingCase{"FullWidthComma", kJune15, u"2024，1，5", "2024-01-5", QDate(2024, 1, 5)},
+        TypingCase{"Letters", kJune15, u"2024x3q7", "2024-03-7", QDate(2024, 3, 7)},
+        TypingCase{"LetterAfterShortYear", kJune15, u"20x5", "20-5-15", {}},
+        TypingCase{"LettersBetweenEveryDigit", kJune15, u"2q0w2e4", "2-00-4", {}},
+        TypingCase{"DayDigitsKeptApart", kJune15, u"d1x5", "2025-06-5", QDate(2025, 6, 5)},
+        TypingCase{"MonthMarkAfterAClick", kJune15, u"m1月5", "2025-01-5", QDate(2025, 1, 5)},
+        TypingCase{"MarkBeforeAnyDigitDropped", kJune15, u"年2024年", "2024-06-15", QDate(2024, 6, 15)},
         TypingCase{"SeparatorBeforeAnyDigitDropped", kJune15, u"-/2024", "2024-06-15", QDate(2024, 6, 15)},
         TypingCase{"YearOnly", kJune15, u"2026", "2026-06-15", QDate(2026, 6, 15)},
         // A slip: the short year stays short, and names no day.
@@ -168,6 +185,60 @@ INSTANTIATE_TEST_SUITE_P(
         TypingCase{"DeleteTheMonth", kJune15, u"mX", "2025--15", {}},
         TypingCase{"DeleteWithNothingSelected", kJune15, u"d1X", "2025-06-1", QDate(2025, 6, 1)}),
     [](const ::testing::TestParamInfo<TypingCase>& info) { return std::string(info.param.name); });
+
+struct PasteCase {
+    const char* name;
+    const char16_t* before;  // steps (see Play) from 2025-06-15 shown, the year selected
+    const char16_t* pasted;
+    const char* text;        // the text shown after the paste
+    DateTyping::Cursor cursor;
+    bool edited;
+};
+
+void PrintTo(const PasteCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DateTypingPaste : public ::testing::TestWithParam<PasteCase> {};
+
+// A pasted day replaces the whole date wherever the typing stands; digits are typed into
+// the section; anything else changes nothing.
+TEST_P(DateTypingPaste, ReplacesTheDateTypesDigitsOrChangesNothing)
+{
+    const PasteCase& c = GetParam();
+    DateTyping typing;
+    typing.show(kJune15);
+    Play(typing, c.before);
+    typing.paste(QString::fromUtf16(c.pasted), QDate(1752, 9, 14), QDate(2030, 12, 31));
+    EXPECT_EQ(typing.text(), QString::fromLatin1(c.text));
+    EXPECT_EQ(typing.cursor(), c.cursor);
+    EXPECT_EQ(typing.edited(), c.edited);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DateTypingPaste,
+    ::testing::Values(
+        PasteCase{"DayIntoTheDay", u"d", u"2024-07-08", "2024-07-08", {10, 0}, true},
+        PasteCase{"DayIntoTheMonth", u"m", u"2024-07-08", "2024-07-08", {10, 0}, true},
+        PasteCase{"DayOverAHalfTypedMonth", u"m1", u"2024/7/8", "2024-07-08", {10, 0}, true},
+        PasteCase{"DayOverAll", u"A", u"20240708", "2024-07-08", {10, 0}, true},
+        PasteCase{"DayWrittenWithMarks", u"d", u"2024年7月8日", "2024-07-08", {10, 0}, true},
+        PasteCase{"DayWithALineEnd", u"y", u" 2024-07-08\n", "2024-07-08", {10, 0}, true},
+        PasteCase{"DayInFullWidth", u"d", u"２０２４－０７－０８", "2024-07-08", {10, 0}, true},
+        PasteCase{"TheDayShown", u"d", u"2025-06-15", "2025-06-15", {10, 0}, false},
+        PasteCase{"DigitsIntoTheDay", u"d", u"08", "2025-06-08", {10, 0}, true},
+        PasteCase{"DigitsIntoTheMonthMoveOn", u"m", u"07", "2025-07-15", {8, 2}, true},
+        PasteCase{"DigitsRunOnAsTyped", u"m", u"0708", "2025-07-08", {10, 0}, true},
+        PasteCase{"OneDigitAfterOne", u"d1", u"5", "2025-06-15", {10, 0}, true},
+        PasteCase{"FullWidthDigits", u"d", u"２５", "2025-06-25", {10, 0}, true},
+        PasteCase{"NoSuchDay", u"d", u"2025-02-29", "2025-06-15", {8, 2}, false},
+        PasteCase{"OutOfTheRange", u"d", u"2031-01-01", "2025-06-15", {8, 2}, false},
+        PasteCase{"DigitsAndALetter", u"d", u"1a", "2025-06-15", {8, 2}, false},
+        PasteCase{"Words", u"m", u"七月", "2025-06-15", {5, 2}, false},
+        PasteCase{"Nothing", u"d", u"", "2025-06-15", {8, 2}, false},
+        PasteCase{"Blanks", u"d", u"  ", "2025-06-15", {8, 2}, false}),
+    [](const ::testing::TestParamInfo<PasteCase>& info) { return std::string(info.param.name); });
 
 // Where the cursor stands: the section the typing goes into is selected until a digit goes
 // into it; then the cursor follows the digits.
