@@ -37,6 +37,11 @@ void IssuedBetween(QueryBuilder& q, const QDate& start, const QDate& end)
     q.dayRange(票据::开票日期, start, end);
 }
 
+void CollectedBetween(QueryBuilder& q, const QDate& start, const QDate& end)
+{
+    q.dayRange(票据::收款日期, start, end);
+}
+
 void OfDepartment(QueryBuilder& q, const QString& deptCode)
 {
     q << 票据::开票部门编号 << QStringLiteral(" = ");
@@ -92,13 +97,15 @@ Query PreIssuedChargeItemQuery(SqlDialect dialect, const QString& deptCode, cons
 
 Query ParkingChargeItemQuery(SqlDialect dialect, const QString& deptCode, const QDate& start, const QDate& end)
 {
+    // The bills the parking report lists: collected in the period (whenever issued), neither
+    // voided nor internally exchanged.
     QueryBuilder q(dialect);
     SelectFrom(q, false);
     q << QStringLiteral(" Where ");
-    IssuedBetween(q, start, end);
+    CollectedBetween(q, start, end);
     q << kAnd;
     NotVoided(q);
-    q << kAnd;
+    q << kAnd << 票据::内换日期 << QStringLiteral(" Is Null") << kAnd;
     OfDepartment(q, deptCode);
     q << kAnd << 项目::收费类别 << QStringLiteral(" Like ");
     q.value(QStringLiteral("%停车%"));

@@ -20,8 +20,9 @@ Query VatChargeItemQuery(SqlDialect dialect, const QString& deptCode, const QDat
 Query PreIssuedChargeItemQuery(SqlDialect dialect, const QString& deptCode, const QDate& start, const QDate& end,
                                const QStringList& invoiceTypes);
 
-// Parking-fee detail: parking items (category containing "停车") of bills issued in the
-// period and not voided.
+// Parking-fee detail: parking items (category containing "停车") of the bills the report
+// lists: collected in the period, whenever issued, and neither voided nor internally
+// exchanged. A bill issued in the period but collected after it adds no item.
 Query ParkingChargeItemQuery(SqlDialect dialect, const QString& deptCode, const QDate& start, const QDate& end);
 
 // Runs an item query. Each row becomes a ChargeItem: NULL code, name and category read as

@@ -139,7 +139,7 @@ std::vector<PlanCase> planCases()
         {"parking detail", [=] { return one(ComposeParkingQuery(d, parking)); }, BillAccess::DepartmentAndDate,
          {kCollected}},
         {"parking charge items", [=] { return one(ParkingChargeItemQuery(d, kDept, kFirst, kLast)); },
-         BillAccess::DepartmentAndDate, {kIssued}},
+         BillAccess::DepartmentAndDate, {kCollected}},
         {"check month lines", [=] { return one(MonthLinesQuery(d, checkInput())); }, BillAccess::DepartmentAndDate,
          {kIssued, kCollected}},
         {"summary", [=] { return one(SummaryQuery(d, kOffice, kFirst, kLast)); }, BillAccess::DepartmentAndDate,

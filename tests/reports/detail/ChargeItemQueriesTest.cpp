@@ -114,13 +114,27 @@ TEST_F(ChargeItemFixture, PreIssuedItemsAreThoseNotCollectedByTheEndDay)
     EXPECT_TRUE(read(PreIssuedChargeItemQuery(SqlDialect::sqlite(), dept, start, end, {})).isEmpty());
 }
 
-TEST_F(ChargeItemFixture, ParkingItemsAreTheParkingLinesOfValidBillsIssuedInThePeriod)
+TEST_F(ChargeItemFixture, ParkingItemsAreThoseOfTheValidBillsCollectedInThePeriod)
 {
-    // 002 and 005; not 009 (voided) or 008 (another department).
+    item("011", u"车位费(地下)", 0.09, u"停车费");
+    item("012", u"车位管理费", 0.06, u"停车管理");
+    bill("B11", "S2", "10", "2024-01-20 10:00:00", "2024-03-05 10:00:00", nullptr, "011"); // issued before, collected inside
+    bill("B12", "S2", "10", "2024-03-02 10:00:00", "2024-03-03 10:00:00", nullptr, "012"); // internally exchanged
+    db.exec(QStringLiteral("Update 票据 Set 内换日期 = '2024-03-04 10:00:00' Where 票据编号 = 'B12'"));
+    bill("B13", "S2", "10", "2024-03-05 10:00:00", "2024-03-06 10:00:00", "2024-03-07 10:00:00", "009"); // voided
+    bill("B14", "S2", "20", "2024-03-05 10:00:00", "2024-03-06 10:00:00", nullptr, "008");               // another department
+
+    // 002 (B4 collected on the end day, B10) and 011; not 005 (B5 issued inside, collected
+    // the day after the end), 012, 009, 008, nor 001 (collected on the start day, not
+    // parking).
     EXPECT_EQ(codes(read(ParkingChargeItemQuery(SqlDialect::sqlite(), dept, start, end))),
-              (QStringList{QStringLiteral("002"), QStringLiteral("005")}));
-    // Issued the day after the end: nothing, whenever collected.
-    EXPECT_TRUE(read(ParkingChargeItemQuery(SqlDialect::sqlite(), dept, QDate(2024, 3, 21), QDate(2024, 3, 31))).isEmpty());
+              (QStringList{QStringLiteral("002"), QStringLiteral("011")}));
+    // B5 counts in the month it was collected in, and B4 (issued on 03-10) in a period from
+    // 03-21 that holds its collection day.
+    EXPECT_EQ(codes(read(ParkingChargeItemQuery(SqlDialect::sqlite(), dept, QDate(2024, 4, 1), QDate(2024, 4, 30)))),
+              QStringList{QStringLiteral("005")});
+    EXPECT_EQ(codes(read(ParkingChargeItemQuery(SqlDialect::sqlite(), dept, QDate(2024, 3, 21), QDate(2024, 3, 31)))),
+              QStringList{QStringLiteral("002")});
 }
 
 TEST_F(ChargeItemFixture, ItemFieldsAreCleanedRoundedAndNullSafe)

@@ -109,8 +109,6 @@ std::vector<EdgeCase> edgeCases()
     const QStringList preIssued = bills({"I1", "I3", "O2"});
     // Collected in March.
     const QStringList parking = bills({"C1", "C3", "E1", "O1"});
-    // Issued in March (and not voided).
-    const QStringList issued = bills({"I1", "I3", "O1", "O2"});
     const VatDetailInput vatIn = VatInputFor(kDept, kFirst, kLast, {kType}, edgeItems());
     const PreIssuedInputs preIssuedIn = PreIssuedInputFor(kDept, kFirst, kLast, {kType}, edgeItems());
     const ParkingInputs parkingIn = ParkingInputFor(kDept, kFirst, kLast, edgeItems());
@@ -121,7 +119,7 @@ std::vector<EdgeCase> edgeCases()
         {"pre-issued items",
          [](SqlDialect d) { return PreIssuedChargeItemQuery(d, kDept, kFirst, kLast, {kType}); }, preIssued},
         {"parking detail", [=](SqlDialect d) { return ComposeParkingQuery(d, parkingIn); }, parking},
-        {"parking items", [](SqlDialect d) { return ParkingChargeItemQuery(d, kDept, kFirst, kLast); }, issued},
+        {"parking items", [](SqlDialect d) { return ParkingChargeItemQuery(d, kDept, kFirst, kLast); }, parking},
     };
 }
 

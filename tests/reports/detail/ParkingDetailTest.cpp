@@ -115,14 +115,6 @@ struct ExpectedRow {
     BillMedium medium = BillMedium::Paper;
 };
 
-QStringList L(std::initializer_list<const char*> list)
-{
-    QStringList out;
-    for (const char* s : list)
-        out << QString::fromUtf8(s);
-    return out;
-}
-
 void expectRows(const QList<ParkingRow>& rows, const QList<ExpectedRow>& expected)
 {
     ASSERT_EQ(rows.size(), expected.size());

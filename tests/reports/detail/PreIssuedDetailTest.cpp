@@ -149,12 +149,6 @@ TEST(PreIssuedDetail, MarchReportRowsAndTotals)
     const Result<QList<PreIssuedRow>> result = QueryPreIssuedRows(db.connection(), marchInputs());
     ASSERT_TRUE(result.ok()) << result.error().description.toStdString();
 
-    auto L = [](std::initializer_list<const char*> list) {
-        QStringList out;
-        for (const char* s : list)
-            out << QString::fromUtf8(s);
-        return out;
-    };
     constexpr BillStatus kPre = BillStatus::PreIssued;
     // 10.60 with 0.60 tax at 30 %: net 10.00, property 3.00, developer 7.00.
     // B08: 33.33 without tax: property 9.999 -> 10.00, developer 33.33 - 10.00 = 23.33.

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <initializer_list>
+
 namespace kestrune {
 
 // Small builders for the bills of the pre-issued and parking-fee fixtures. Dates are ISO
@@ -69,6 +71,15 @@ inline void insertType(SqliteFixture& db, const QString& code, const QString& na
 {
     db.insert(QStringLiteral("票据类型"), {QStringLiteral("票据类型代号"), QStringLiteral("票据类型"), QStringLiteral("定额")},
               {code, name, 0});
+}
+
+// UTF-8 texts as a list: the expected cells of a row, written short in tables of rows.
+inline QStringList L(std::initializer_list<const char*> list)
+{
+    QStringList out;
+    for (const char* s : list)
+        out << QString::fromUtf8(s);
+    return out;
 }
 
 inline QStringList texts(const QList<Money>& amounts)

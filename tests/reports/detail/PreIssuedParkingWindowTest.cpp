@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <memory>
 
 namespace kestrune {
@@ -342,6 +343,70 @@ TEST(ParkingWindow, RunsFromTheMenuWithTheRatiosAsSetAndPages)
     EXPECT_EQ(book.text(QStringLiteral("C69")), QStringLiteral("缴款人:"));
     EXPECT_EQ(book.text(QStringLiteral("E69")), QStringLiteral("总仓管理员:"));
     EXPECT_EQ(book.maxRow, 69);
+}
+
+TEST(ParkingWindow, ColumnsAreTheItemsOfTheFeesCollectedInThePeriod)
+{
+    SqliteFixture db;
+    fillCommon(db);
+    const QStringList itemColumns = {QStringLiteral("dh"), QStringLiteral("XM"), QStringLiteral("税率"), QStringLiteral("收费类别")};
+    db.insert(QStringLiteral("setupsfxm"), itemColumns, {QStringLiteral("202"), QStringLiteral("车位费(地下)"), 0.09, QStringLiteral("停车费")});
+    db.insert(QStringLiteral("setupsfxm"), itemColumns, {QStringLiteral("203"), QStringLiteral("月卡停车"), 0.09, QStringLiteral("停车费")});
+    const auto bill = [&db](const char* number, const char* issued, const char* collected, const char* item, double amount,
+                            double tax, const std::function<void(Bill&)>& adjust) {
+        Bill b{QString::fromLatin1(number), QStringLiteral("S1")};
+        b.dept = QStringLiteral("8");
+        b.issued = QString::fromLatin1(issued);
+        b.collected = QString::fromLatin1(collected);
+        b.payMethod = QStringLiteral("现金");
+        b.amount = amount;
+        adjust(b);
+        insertBill(db, b);
+        insertLine(db, {b.number, b.slip, QString::fromLatin1(item), amount, tax});
+    };
+    // Issued in February, collected in March; no bill issued in March carries 202.
+    bill("K1", "2024-02-20 10:00:00", "2024-03-05 10:00:00", "202", 109.0, 9.0, [](Bill&) {});
+    bill("K4", "2024-03-15 10:00:00", "2024-03-15 11:00:00", "201", 10.6, 0.6,
+         [](Bill& b) { b.payMethod = QStringLiteral("微信"); });
+    // Issued in March but collected in April, and a voided bill: 203 is in no row of March.
+    bill("K2", "2024-03-10 10:00:00", "2024-04-02 10:00:00", "203", 54.5, 4.5, [](Bill&) {});
+    bill("K3", "2024-03-12 10:00:00", "2024-03-12 10:00:00", "203", 54.5, 4.5,
+         [](Bill& b) { b.voided = QStringLiteral("2024-03-13 10:00:00"); });
+    db.openGlobal();
+    RecordingMessages messages;
+    MainWindow main;
+
+    auto* window = main.open<frm停车费明细表New>(QStringLiteral("停车费明细表"));
+    ASSERT_NE(window, nullptr);
+    auto* ratios = window->findChild<SplitRatioGrid*>(QStringLiteral("MSFlexGrid2"));
+    extractAndRun(*window, QDate(2024, 3, 1), QDate(2024, 3, 31));
+    EXPECT_TRUE(messages.boxes.isEmpty()) << messages.texts().join(u'\n').toStdString();
+    ASSERT_EQ(ratios->rowCount(), 3);
+    EXPECT_EQ(ratios->text(1, 1), QStringLiteral("停车费"));
+    EXPECT_EQ(ratios->text(2, 1), QStringLiteral("车位费地下"));
+
+    // 序, 纸质或全电票, 电子发票号, 停车费 (3), 车位费地下 (3), 合计. K1: net 100.00 split
+    // 70.00 / 30.00, tax 9.00; K4: net 10.00 split 7.00 / 3.00, tax 0.60.
+    auto* grid = window->findChild<ReportGrid*>(QStringLiteral("MSFlexGrid1"));
+    ASSERT_EQ(grid->columnCount(), 10);
+    EXPECT_EQ(grid->text(0, 3), QStringLiteral("停车费"));
+    EXPECT_EQ(grid->text(0, 6), QStringLiteral("车位费地下"));
+    const char* const expected[][10] = {
+        {"1", "K1", "", "0.00", "0.00", "0.00", "70.00", "30.00", "9.00", "109.00"},
+        {"2", "K4", "", "7.00", "3.00", "0.60", "0.00", "0.00", "0.00", "10.60"},
+        {"3", "合计", "", "", "", "", "", "", "", "119.60"},
+        {"4", "其中", "", "", "", "", "", "", "现金", "109.00"},
+        {"5", "", "", "", "", "", "", "", "微信支付", "10.60"},
+    };
+    ASSERT_EQ(window->Rows().size(), qsizetype(std::size(expected)));
+    for (int r = 0; r < int(std::size(expected)); ++r) {
+        for (int c = 0; c < 10; ++c)
+            EXPECT_EQ(grid->text(2 + r, c), QString::fromUtf8(expected[r][c])) << "row " << r << ", column " << c;
+    }
+
+    const XlsxReadBack book = exportWorkbook(*window, messages, QStringLiteral("停车费明细表导出成功！"));
+    ASSERT_TRUE(book.ok()) << book.error.toStdString();
+    expectNumbers(book, {{"G6", 70}, {"I6", 9}, {"D7", 7}, {"J6", 109}, {"J7", 10.6}, {"J8", 119.6}});
 }
 
 } // namespace
