@@ -4,13 +4,10 @@
 
 #include <QDate>
 #include <QString>
-#include <QVariant>
-
-#include <optional>
 
 namespace kestrune {
 
-// The period condition and the day reading the detail reports share.
+// The period condition the detail reports share.
 
 // Appends the date condition of the VAT invoicing detail: the bill was issued between the
 // two days, or collected between them after an earlier issue day (both ends inclusive, the
@@ -23,13 +20,5 @@ void DATECOND(QueryBuilder& query, const QDate& start, const QDate& end);
 // planner that serves each branch of an Or from its own index can then use partial
 // indexes whose condition is `eachBranch`.
 void DATECOND(QueryBuilder& query, const QDate& start, const QDate& end, const QString& eachBranch);
-
-// A date column as a day, whether the driver gives a date-time, a date or ISO text. A NULL
-// is an invalid date; a value that is not a date gives nothing.
-std::optional<QDate> ReadDay(const QVariant& value);
-
-// A date column as "yyyy-MM-dd"; "" for NULL; a text that is not a date as it stands
-// (trimmed).
-QString ReadDayText(const QVariant& value);
 
 } // namespace kestrune

@@ -1,5 +1,7 @@
 #include "reports/detail/DetailTables.h"
 
+#include "reports/common/Days.h"
+
 #include <algorithm>
 
 namespace kestrune {
@@ -205,9 +207,8 @@ ReportTable ParkingTable(const HeaderPlan& plan, std::shared_ptr<const QList<Par
 
 QStringList DetailInfoLines(const ReportRunInfo& run, const QString& dateName)
 {
-    const QString day = QStringLiteral("yyyy-MM-dd");
     return {QStringLiteral(" 统计部门 : ") + run.DepartmentLabel,
-            QLatin1Char(' ') + dateName + QStringLiteral(" : ") + run.StartDate.toString(day) + QStringLiteral(" 至 ") + run.EndDate.toString(day)};
+            QLatin1Char(' ') + dateName + QStringLiteral(" : ") + DayText(run.StartDate) + QStringLiteral(" 至 ") + DayText(run.EndDate)};
 }
 
 TableWorkbook VatDetailWorkbook(const ReportRunInfo& run)

@@ -2,7 +2,7 @@
 
 #include "db/RowReader.h"
 #include "db/Schema.h"
-#include "reports/detail/DetailDates.h"
+#include "reports/common/Days.h"
 #include "reports/detail/RowTotals.h"
 #include "reports/detail/VatDetail.h"
 

@@ -2,6 +2,7 @@
 
 #include "db/RowReader.h"
 #include "db/Schema.h"
+#include "reports/common/Days.h"
 #include "reports/detail/DetailDates.h"
 #include "reports/detail/RowTotals.h"
 #include "reports/detail/ItemColumns.h"
@@ -66,19 +67,6 @@ int monthNumber(const QDate& day)
 QString textOf(const QVariant& value)
 {
     return value.isNull() ? QString() : value.toString();
-}
-
-// "yyyy-MM-dd", written directly: QDate::toString formats through a printf of its own.
-QString dayText(const QDate& day)
-{
-    const int year = day.year();
-    if (year < 0 || year > 9999)
-        return day.toString(Qt::ISODate);
-    const auto digit = [](int value) { return char16_t(u'0' + value % 10); };
-    const char16_t text[] = {digit(year / 1000), digit(year / 100), digit(year / 10), digit(year),
-                             u'-', digit(day.month() / 10), digit(day.month()),
-                             u'-', digit(day.day() / 10), digit(day.day())};
-    return QString(reinterpret_cast<const QChar*>(text), 10);
 }
 
 struct RowContext {
@@ -170,7 +158,7 @@ Status readBill(const RowContext& ctx, const ResultSet& rs, OpenBill& bill)
     DetailRow& row = bill.row;
     row = DetailRow();
     bill.sums.clear();
-    row.DateText = dayText(*issued);
+    row.DateText = DayText(*issued);
     row.IsVoid = !rs.value(VatDetailColumn::VoidDate).isNull();
     row.BillNo = textOf(rs.value(VatDetailColumn::BillNo));
     bill.slip = textOf(rs.value(VatDetailColumn::SlipNo));

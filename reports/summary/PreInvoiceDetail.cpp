@@ -2,8 +2,7 @@
 
 #include "db/RowReader.h"
 #include "db/Schema.h"
-
-#include <QDateTime>
+#include "reports/common/Days.h"
 
 #include <cmath>
 
@@ -21,21 +20,6 @@ constexpr double kFitMargin = 95;
 QString textOf(const QVariant& value)
 {
     return value.isNull() ? QString() : value.toString();
-}
-
-// A date as "yyyy-MM-dd", whether the driver gives a date-time or ISO text; NULL: empty.
-QString dayText(const QVariant& value)
-{
-    if (value.isNull())
-        return {};
-    const auto type = value.typeId();
-    if (type == QMetaType::QDateTime)
-        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd"));
-    if (type == QMetaType::QDate)
-        return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-    const QString text = value.toString().trimmed();
-    const QDate date = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
-    return date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : text;
 }
 
 // A text that holds a number, as C's strtod reads it (blanks around it allowed).
@@ -127,10 +111,10 @@ Status FillPreInvoiceDetail(Connection& connection, const DetailInput& in, const
         totals[0] += Money::fromVariant(amount);
         totals[1] += tax;
         totals[2] += Money::fromVariant(income);
-        row.set(Collected, dayText(rows.value(7)));
+        row.set(Collected, ReadDayText(rows.value(7)));
         row.set(Collector, textOf(rows.value(8)));
         row.set(Issuer, textOf(rows.value(9)));
-        row.set(Issued, dayText(rows.value(10)));
+        row.set(Issued, ReadDayText(rows.value(10)));
         FitColumnsToRow(table, row, Slip, Issued, kFitMargin, measure);
         table.appendRow(std::move(row));
     };

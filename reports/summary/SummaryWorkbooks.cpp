@@ -1,16 +1,12 @@
 #include "reports/summary/SummaryWorkbooks.h"
 
+#include "reports/common/Days.h"
 #include "reports/common/ReportWindowLogic.h"
 #include "reports/summary/PreInvoiceSummary.h"
 
 namespace kestrune {
 
 namespace {
-
-QString dayText(const QDate& date)
-{
-    return date.toString(QStringLiteral("yyyy-MM-dd"));
-}
 
 QString daySuffix(const QDate& today)
 {
@@ -21,7 +17,7 @@ QString daySuffix(const QDate& today)
 
 QString InvoiceDateLine(const QDate& start, const QDate& end)
 {
-    return QStringLiteral(" 开票日期: ") + dayText(start) + QStringLiteral(" 至 ") + dayText(end);
+    return QStringLiteral(" 开票日期: ") + DayText(start) + QStringLiteral(" 至 ") + DayText(end);
 }
 
 TableWorkbook SummaryWorkbookParts(const QDate& start, const QDate& end)

@@ -1,16 +1,12 @@
 #include "reports/totals/TotalsWorkbook.h"
 
+#include "reports/common/Days.h"
+
 namespace kestrune {
-
-namespace {
-
-const QString kDay = QStringLiteral("yyyy-MM-dd");
-
-} // namespace
 
 QString TotalsDateLine(const QDate& start, const QDate& end)
 {
-    return QStringLiteral(" 开票日期：") + start.toString(kDay) + QStringLiteral(" 至 ") + end.toString(kDay);
+    return QStringLiteral(" 开票日期：") + DayText(start) + QStringLiteral(" 至 ") + DayText(end);
 }
 
 QString TotalsExportName(const QDate& start, const QDate& end)

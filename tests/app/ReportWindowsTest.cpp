@@ -291,6 +291,15 @@ TEST_F(ReportWindowsTest, EveryDatePickerTakesWhatIsTypedOnEveryPathOrSaysItIsNo
     }
 }
 
+// The window's first command that reads its dates: 统计 (`Command1_0`) of the pre-issued
+// summary; the run button, or 提取收费项目 of a detail report (`Command3`), of the others.
+QPushButton* RunButtonOf(const QWidget* window)
+{
+    if (auto* run = window->findChild<QPushButton*>(QStringLiteral("Command1_0")))
+        return run;
+    return window->findChild<QPushButton*>(QStringLiteral("Command3"));
+}
+
 // A text that names no day stops each window's run command before it reads the dates,
 // whether the command's button is clicked (the focus leaves the picker) or pressed
 // without the focus leaving it: the message names the text and nothing else runs. (The
@@ -301,9 +310,7 @@ TEST_F(ReportWindowsTest, NoRunReadsADateWhoseTextNamesNoDay)
     QStringList notRun;
     VisitEveryDatePicker([&](DatePicker* picker) {
         QWidget* window = picker->window();
-        auto* run = window->findChild<QPushButton*>(QStringLiteral("Command1_0"));
-        if (!run)
-            run = window->findChild<QPushButton*>(QStringLiteral("Command3"));
+        QPushButton* run = RunButtonOf(window);
         ASSERT_NE(run, nullptr);
         if (!run->isEnabled()) {
             notRun << window->objectName() + QLatin1Char('.') + picker->objectName();
@@ -637,6 +644,28 @@ TEST_F(ReportWindowsTest, NoTitleCoversAnotherControl)
     }
 }
 
+// The object names of the date pickers of an entry's window, made afresh.
+QStringList DatePickerNamesOf(const ReportWindowEntry& entry)
+{
+    std::unique_ptr<QWidget> window(entry.create());
+    QStringList names;
+    for (const DatePicker* picker : window->findChildren<DatePicker*>())
+        names << picker->objectName();
+    return names;
+}
+
+// Presses Tab from the control that has the focus until `picker` has it, as the user goes
+// to a picker that does not take the focus as its window opens. Call with
+// ASSERT_NO_FATAL_FAILURE.
+void TabTo(const DatePicker* picker)
+{
+    for (int presses = 0; !picker->hasFocus() && presses < 50; ++presses) {
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    ASSERT_TRUE(picker->hasFocus()) << "Tab never reaches " << picker->objectName().toStdString();
+}
+
 // The report windows as the user meets them: opened from the menu of the main window.
 class ReportWindowsInTheMainWindow : public ReportWindowsTest {
 protected:
@@ -644,6 +673,19 @@ protected:
     {
         ReportWindowsTest::SetUp();
         InsertAnOfficeWithATaxRate(db);
+        ASSERT_NO_FATAL_FAILURE(showTheMainWindow());
+    }
+    void TearDown() override
+    {
+        form.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // Shows a new main window, active (the one before, if any, is destroyed).
+    void showTheMainWindow()
+    {
+        form.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ended = 0;
         form = std::make_unique<MDIForm1>(dir.filePath(QStringLiteral("MDI.BMP")), nullptr);
         form->setEndProgram([this] { ++ended; });
         form->resize(1280, 800);
@@ -651,18 +693,14 @@ protected:
         QApplication::setActiveWindow(form.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     }
-    void TearDown() override
+    // Opens a report window from its menu entry; the focus is then on its first control.
+    ReportWindow* open(const QString& entry)
     {
-        form.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    // Opens a report window from its menu entry; the focus is then in its first picker.
-    ReportWindow* open(const char* entry)
-    {
-        form->menuEntry(QString::fromUtf8(entry))->trigger();
+        form->menuEntry(entry)->trigger();
         QCoreApplication::processEvents();
-        return qobject_cast<ReportWindow*>(form->windows().window(QString::fromUtf8(entry)));
+        return qobject_cast<ReportWindow*>(form->windows().window(entry));
     }
+    ReportWindow* open(const char* entry) { return open(QString::fromUtf8(entry)); }
     // Clicks the menu 统计报表 open, as the user does, and closes it with Esc.
     void clickTheMenuAndEscape()
     {
@@ -676,27 +714,55 @@ protected:
         ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
     }
     static QString message(const QString& text) { return QStringLiteral("输入的日期“%1”不存在，请重新输入!").arg(text); }
+    // For each date picker of each report window: opens the window from the menu, brings
+    // the focus to the picker and hands both to `visit`, which closes the window.
+    void visitEveryDatePickerFromTheMenu(const std::function<void(const ReportWindowEntry&, ReportWindow*, DatePicker*)>& visit)
+    {
+        for (const ReportWindowEntry& entry : reportWindows()) {
+            for (const QString& name : DatePickerNamesOf(entry)) {
+                SCOPED_TRACE(entry.permissionKey.toStdString() + " " + name.toStdString());
+                messages.boxes.clear();
+                [&] {
+                    ReportWindow* window = open(entry.permissionKey);
+                    ASSERT_NE(window, nullptr);
+                    auto* picker = window->findChild<DatePicker*>(name);
+                    ASSERT_NE(picker, nullptr);
+                    ASSERT_NO_FATAL_FAILURE(TabTo(picker));
+                    visit(entry, window, picker);
+                }();
+                // A window a failed visit left open is closed, for the next to open afresh.
+                if (QMdiSubWindow* left = form->windows().subWindow(entry.permissionKey)) {
+                    left->close();
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                }
+            }
+        }
+    }
 
     QTemporaryDir dir;
     std::unique_ptr<MDIForm1> form;
     int ended = 0;
 };
 
-// One window of each kind: a detail report, the pre-issued summary and the totals.
-const char* const kOneWindowOfEachKind[] = {"增值税开票明细表", "预开票汇总表", "增值税开票统计汇总表"};
+// The window's 退出: its one shown button of that caption, or nullptr.
+QPushButton* ExitButtonOf(const QWidget* window)
+{
+    QList<QPushButton*> exits;
+    for (QPushButton* button : window->findChildren<QPushButton*>()) {
+        if (button->isVisible() && button->text() == QStringLiteral("退出"))
+            exits << button;
+    }
+    return exits.size() == 1 ? exits.first() : nullptr;
+}
 
-// A text typed, then the menu clicked open and closed with Esc: the text is left as typed,
-// and read when the user leaves the picker: Tab, or a click on the run button.
+// In each date picker of each window a text typed, then the menu clicked open and closed
+// with Esc: the text is left as typed, and read when the user leaves the picker: Tab, or a
+// click on the window's first command that reads its dates.
 TEST_F(ReportWindowsInTheMainWindow, TheMenuLeavesTheTextAsTypedUntilThePickerIsLeft)
 {
     for (const bool run : {false, true}) {
-        for (const char* entry : kOneWindowOfEachKind) {
-            SCOPED_TRACE(std::string(entry) + (run ? " run" : " Tab"));
-            messages.boxes.clear();
-            ReportWindow* window = open(entry);
-            ASSERT_NE(window, nullptr);
-            auto* picker = qobject_cast<DatePicker*>(QApplication::focusWidget());
-            ASSERT_NE(picker, nullptr);
+        SCOPED_TRACE(run ? "run" : "Tab");
+        visitEveryDatePickerFromTheMenu([&](const ReportWindowEntry& entry, ReportWindow* window, DatePicker* picker) {
             const QDate before = picker->date();
             QTest::keyClicks(picker, QStringLiteral("2024-0"));
             const QString typed = QStringLiteral("2024-0-") + before.toString(QStringLiteral("dd"));
@@ -708,11 +774,9 @@ TEST_F(ReportWindowsInTheMainWindow, TheMenuLeavesTheTextAsTypedUntilThePickerIs
             EXPECT_TRUE(messages.boxes.isEmpty()) << messages.texts().join(u'|').toStdString();
 
             if (run) {
-                // 统计 of the summaries; 提取收费项目 of a detail report, the first command
-                // that reads its dates.
-                auto* button = window->findChild<QPushButton*>(
-                    QString::fromUtf8(entry) == QStringLiteral("预开票汇总表") ? QStringLiteral("Command1_0") : QStringLiteral("Command3"));
-                ASSERT_NE(button, nullptr);
+                QPushButton* button = RunButtonOf(window);
+                ASSERT_NE(button, nullptr) << "no run button named Command3 or Command1_0";
+                ASSERT_TRUE(button->isEnabled()) << "the run button is disabled on a database with an office and a tax rate";
                 QTest::mouseClick(button, Qt::LeftButton);
             } else {
                 // Esc left the menu bar holding the keyboard; Tab gives it back to the
@@ -725,9 +789,9 @@ TEST_F(ReportWindowsInTheMainWindow, TheMenuLeavesTheTextAsTypedUntilThePickerIs
             EXPECT_EQ(picker->date(), before);
             EXPECT_EQ(picker->text(), before.toString(QStringLiteral("yyyy-MM-dd")));
             EXPECT_TRUE(picker->hasFocus());
-            form->windows().subWindow(QString::fromUtf8(entry))->close();
+            form->windows().subWindow(entry.permissionKey)->close();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
+        });
     }
 }
 
@@ -759,32 +823,30 @@ TEST_F(ReportWindowsInTheMainWindow, AnotherReportWindowLeavesTheTextAsTyped)
     EXPECT_EQ(picker->date(), QDate(2024, 3, before.day()));
 }
 
-// Leaving the window reads no date: 退出 clicked, or the main window closed, with a text
-// that names no day in a picker.
+// Leaving the window reads no date: with a text that names no day in any date picker of
+// any window, 退出 clicked, or the main window closed.
 TEST_F(ReportWindowsInTheMainWindow, LeavingTheWindowReadsNoDate)
 {
-    for (const char* entry : kOneWindowOfEachKind) {
-        SCOPED_TRACE(entry);
-        messages.boxes.clear();
-        ReportWindow* window = open(entry);
-        ASSERT_NE(window, nullptr);
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2025-0"));
-        auto* exit = window->findChild<QPushButton*>(
-            QString::fromUtf8(entry) == QStringLiteral("预开票汇总表") ? QStringLiteral("Command1_2") : QStringLiteral("Command1"));
-        ASSERT_NE(exit, nullptr);
-        ASSERT_EQ(exit->text(), QStringLiteral("退出"));
-        QTest::mouseClick(exit, Qt::LeftButton);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(form->windows().window(QString::fromUtf8(entry)), nullptr);
-        EXPECT_TRUE(messages.boxes.isEmpty()) << messages.texts().join(u'|').toStdString();
+    for (const bool exitClicked : {true, false}) {
+        SCOPED_TRACE(exitClicked ? "退出" : "main window closed");
+        visitEveryDatePickerFromTheMenu([&](const ReportWindowEntry& entry, ReportWindow* window, DatePicker* picker) {
+            QTest::keyClicks(picker, QStringLiteral("2025-0"));
+            if (exitClicked) {
+                QPushButton* exit = ExitButtonOf(window);
+                ASSERT_NE(exit, nullptr) << "not one shown button 退出";
+                QTest::mouseClick(exit, Qt::LeftButton);
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                EXPECT_EQ(form->windows().window(entry.permissionKey), nullptr);
+                EXPECT_TRUE(messages.boxes.isEmpty()) << messages.texts().join(u'|').toStdString();
+            } else {
+                messages.answers = {true};
+                form->close();
+                EXPECT_EQ(ended, 1);
+                EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("确认要退出系统吗？")});
+                ASSERT_NO_FATAL_FAILURE(showTheMainWindow());
+            }
+        });
     }
-
-    ASSERT_NE(open("增值税开票明细表"), nullptr);
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2025-0"));
-    messages.answers = {true};
-    form->close();
-    EXPECT_EQ(ended, 1);
-    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("确认要退出系统吗？")});
 }
 
 } // namespace

@@ -47,7 +47,8 @@ struct ReportWindowParams {
     QString mainPanelCaption;      // not empty: the main panel is a frame with this caption
     unsigned int waitPanelColour = 0xFFC0C0; // &HBBGGRR
     bool titleInMainPanel = false; // the report title heads the main panel, over the grid
-    QString runCaption;            // when set: a run button `Command3` at the left of the button bar
+    QString runCaption;            // when set: a run button `Command3` at the left of the button bar,
+                                   // which the window connects to its run
 };
 
 // The department and office of a department-list item, kept with the item when the list

@@ -86,21 +86,6 @@ TEST(DATECOND, BindsTheStartsOfTheFirstDayAndOfTheDayAfterTheLast)
     EXPECT_EQ(tsqlParseError(q.text()), QString());
 }
 
-TEST(ReadDay, DateTimesDatesAndIsoTextAsTheirDay)
-{
-    EXPECT_EQ(ReadDay(QVariant(QDateTime(QDate(2024, 2, 29), QTime(23, 59)))), QDate(2024, 2, 29));
-    EXPECT_EQ(ReadDay(QVariant(QDate(2024, 3, 1))), QDate(2024, 3, 1));
-    EXPECT_EQ(ReadDay(QVariant(QStringLiteral(" 2024-03-01 08:00:00.000"))), QDate(2024, 3, 1));
-    EXPECT_EQ(ReadDay(QVariant()), QDate()); // NULL: a day that is not there
-    EXPECT_EQ(ReadDay(QVariant(QStringLiteral("2024-02-30"))), std::nullopt);
-    EXPECT_EQ(ReadDay(QVariant(QStringLiteral("预开"))), std::nullopt);
-
-    EXPECT_EQ(ReadDayText(QVariant(QDateTime(QDate(2024, 2, 29), QTime(23, 59)))), QStringLiteral("2024-02-29"));
-    EXPECT_EQ(ReadDayText(QVariant(QStringLiteral("2024-03-01 08:00:00"))), QStringLiteral("2024-03-01"));
-    EXPECT_EQ(ReadDayText(QVariant()), QString());
-    EXPECT_EQ(ReadDayText(QVariant(QStringLiteral(" 待定 "))), QStringLiteral("待定"));
-}
-
 } // namespace
 
 } // namespace kestrune
