@@ -4,16 +4,15 @@
 
 namespace kestrune {
 
-// What sets a bill of a report apart from a normal bill. A bill with a status shows the
-// status's word in the payment-method column in place of its method; in the VAT invoicing
-// detail it also shows no amounts. Every bill of the pre-issued detail is PreIssued.
+// What sets a bill apart from a normal bill, and the word a report shows for it. Each report
+// decides which of its bills have which status and where the word stands.
 enum class BillStatus {
     None,              // a normal bill
     Void,              // "作废": voided, its amount not negative
     VoidNegative,      // "负票": voided, its amount negative or unknown
     Exchanged,         // "换票": a replacement bill or one exchanged internally, its amount not negative
     ExchangedNegative, // "换负": the same, its amount negative or unknown
-    PreIssued,         // "预开": issued in the period and not collected by its end
+    PreIssued,         // "预开": invoiced before its charge was collected
 };
 
 // The word a status shows; empty for None.

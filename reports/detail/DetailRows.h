@@ -29,6 +29,8 @@ struct DetailRow {
     QString ElectronicNo;
     QList<Money> Amounts; // empty on payment-method rows
     QString PayMethod;    // the bill's 收款方式 (empty on a bill with a status), or the method row's name
+    // A bill with a status shows its word in place of the method, and no amounts; PreIssued
+    // is a bill issued in the period and not collected by its end.
     BillStatus Status = BillStatus::None;
     QString Payer;
     bool IsVoid = false;
