@@ -12,6 +12,7 @@
 //
 // Usage: bench_export [rows]   (default 1000000)
 
+#include "bench/support/BenchArguments.h"
 #include "bench/support/Interleaved.h"
 #include "ports/XlsxWriter.h"
 #include "reports/detail/DetailTables.h"
@@ -289,7 +290,8 @@ int main(int argc, char** argv)
     if (args.size() >= 4 && args[1] == QStringLiteral("--child"))
         return runChild(args[2], args[3].toInt());
 
-    const int n = args.size() >= 2 ? args[1].toInt() : 1000000;
+    const QStringList rows = BenchArguments(argc, argv, "[rows]");
+    const int n = rows.isEmpty() ? 1000000 : rows.first().toInt();
     std::printf("VAT detail export: %d bill rows + 3 summary rows, %d item columns, %d sheet columns\n", n,
                 kItemColumns, kCols);
     // Three rounds, the sides in turn; the median of each side's figures and of the

@@ -18,6 +18,7 @@
 // first time and reused afterwards; they are written again when the generator or the
 // schema is newer than they are. The copy without statistics is made from the one with.
 
+#include "bench/support/BenchArguments.h"
 #include "bench/support/BenchDatabase.h"
 #include "bench/support/Interleaved.h"
 #include "bench/support/ReportBench.h"
@@ -196,7 +197,8 @@ bool measureSideBySide(const std::vector<std::unique_ptr<SizedDatabase>>& sizes,
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(KESTRUNE_BENCH_DATA_DIR);
+    const QStringList arguments = BenchArguments(argc, argv, "[folder]");
+    const QString folder = arguments.isEmpty() ? QStringLiteral(KESTRUNE_BENCH_DATA_DIR) : arguments.first();
     if (!QDir().mkpath(folder)) {
         std::fprintf(stderr, "cannot make the folder %s\n", qPrintable(folder));
         return 1;

@@ -14,6 +14,7 @@
 // Usage: bench_page_display [pages|scroll]  (both by default; runs offscreen unless
 // QT_QPA_PLATFORM says otherwise)
 
+#include "bench/support/BenchArguments.h"
 #include "bench/support/Interleaved.h"
 #include "reports/detail/GridHeaders.h"
 #include "reports/common/windows/ReportGrid.h"
@@ -113,6 +114,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const QStringList arguments = BenchArguments(argc, argv, "[pages|scroll]");
+    const QString part = arguments.isEmpty() ? QString() : arguments.first();
 
     const HeaderPlan plan = BuildGridHeaderPlan(DetailWindowKind::Vat, Items(), {});
     const int itemColumns = plan.ItemColumnCount;
@@ -120,7 +123,6 @@ int main(int argc, char** argv)
     const auto rows = std::make_shared<const QList<DetailRow>>(Rows(kReportRows, itemColumns));
     ReportTable table = VatDetailTable(plan, rows);
 
-    const QString part = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     std::printf("page of %d rows, %d grid columns, report of %d rows; %d repetitions\n", kPageSize, columns, kReportRows,
         kRepetitions);
     if (part != QStringLiteral("scroll")) {

@@ -1,4 +1,5 @@
 #include "bench/support/BenchDatabase.h"
+#include "bench/support/BenchArguments.h"
 
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -86,7 +87,8 @@ bool OpenBenchDatabase(Connection& connection, const BenchDatabase& database)
 
 QString BenchDatabasePath(int argc, char* argv[], const QString& fallback)
 {
-    return argc > 1 ? QString::fromLocal8Bit(argv[1]) : fallback;
+    const QStringList arguments = BenchArguments(argc, argv, "[database path]");
+    return arguments.isEmpty() ? fallback : arguments.first();
 }
 
 } // namespace kestrune

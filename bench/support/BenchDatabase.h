@@ -38,6 +38,8 @@ bool WriteBenchDatabaseIfStale(const BenchDatabase& database);
 bool OnSqliteFile(const QString& path, const std::function<bool(QSqlQuery& query)>& work);
 
 // The database path of a benchmark: the first argument when one is given, else `fallback`.
+// An option (an argument that starts with '-') ends the program with its usage line, as
+// BenchArguments does.
 QString BenchDatabasePath(int argc, char* argv[], const QString& fallback);
 
 } // namespace kestrune

@@ -530,31 +530,14 @@ TEST_F(ReportWindowKeyboardTest, EnterOnAFocusedButtonPressesIt)
     }
 }
 
-// Counts the presses and double-clicks that reach a window or any control of it.
-class PressesReaching : public QObject {
-public:
-    explicit PressesReaching(QWidget* window) : mWindow(window) { QCoreApplication::instance()->installEventFilter(this); }
-    int presses = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (press && widget && (widget == mWindow || mWindow->isAncestorOf(widget)))
-            ++presses;
-        return false;
-    }
-
-private:
-    QWidget* mWindow;
-};
-
 // Every picker of every window: a double-click on a day of its calendar picks the day, and
-// its second click reaches no control under the calendar (a list of offices, a tree, a
-// grid); the focus is back in the picker.
+// when Qt makes its second click a double-click (on the spot or a few pixels away, in time),
+// nothing of that click reaches a control under the calendar (a list of offices, a tree, a
+// grid) and the focus is back in the picker; a second click that is not part of a
+// double-click reaches the window.
 TEST_F(ReportWindowsTest, EveryDatePickerTakesADoubleClickedDayAndNothingElse)
 {
+    ASSERT_NO_FATAL_FAILURE(ExpectDefaultDoubleClickHints());
     InsertAnOfficeWithATaxRate(db);
     int pickers = 0;
     for (const ReportWindowEntry& entry : reportWindows()) {
@@ -563,20 +546,27 @@ TEST_F(ReportWindowsTest, EveryDatePickerTakesADoubleClickedDayAndNothingElse)
         window->setGeometry(window->screen()->availableGeometry());
         window->show();
         for (DatePicker* picker : window->findChildren<DatePicker*>()) {
-            SCOPED_TRACE(entry.permissionKey.toStdString() + " " + picker->objectName().toStdString());
             ++pickers;
-            // The offscreen platform leaves a calendar's window active once it is gone.
-            QApplication::setActiveWindow(window.get());
-            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window.get(); }));
-            picker->setDate(kShown);
-            ASSERT_NO_FATAL_FAILURE(ClickBeforeCharacter(picker, 9));
-            QTest::keyClick(picker, Qt::Key_F4);
-            PressesReaching reached(window.get());
-            ASSERT_NO_FATAL_FAILURE(DoubleClickADayOfTheCalendar(picker, 20));
-            EXPECT_EQ(picker->date(), QDate(2025, 6, 20));
-            EXPECT_EQ(reached.presses, 0);
-            EXPECT_EQ(QApplication::focusWidget(), picker);
-            EXPECT_TRUE(messages.boxes.isEmpty());
+            for (const SecondClick& second : SecondClicks()) {
+                SCOPED_TRACE(entry.permissionKey.toStdString() + " " + picker->objectName().toStdString() + " "
+                             + second.name);
+                // The offscreen platform leaves a calendar's window active once it is gone.
+                QApplication::setActiveWindow(window.get());
+                ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window.get(); }));
+                picker->setDate(kShown);
+                ASSERT_NO_FATAL_FAILURE(ClickBeforeCharacter(picker, 9));
+                QTest::keyClick(picker, Qt::Key_F4);
+                ClicksReaching reached(window.get());
+                ASSERT_NO_FATAL_FAILURE(DoubleClickADayOfTheCalendar(picker, 20, second));
+                EXPECT_EQ(picker->date(), QDate(2025, 6, 20));
+                EXPECT_TRUE(messages.boxes.isEmpty());
+                if (second.doubleClick) {
+                    EXPECT_EQ(reached.events, 0);
+                    EXPECT_EQ(QApplication::focusWidget(), picker);
+                } else {
+                    EXPECT_GT(reached.events, 0);
+                }
+            }
         }
     }
     EXPECT_EQ(pickers, DatePickersOfEveryWindow());

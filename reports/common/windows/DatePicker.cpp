@@ -4,21 +4,17 @@
 #include "reports/common/ReportWindowLogic.h"
 #include "reports/common/windows/DropClickThatLeft.h"
 
-#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QScreen>
-#include <QStyleHints>
 #include <QStyleOption>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -43,21 +39,22 @@ QIcon dropDownArrow(const QWidget* picker)
     return QIcon(pixmap);
 }
 
+// A pause in the wheel's turning longer than this (in milliseconds, by the clock the wheel
+// events carry) ends the turning: what was not yet a whole step is dropped.
+constexpr quint64 kWheelPause = 500;
+
 // Drops the rest of a double-click whose first click picked a day in the calendar: the
-// calendar is gone by then, and the second press would land on the control that lay under
-// it. A press near the same place within the double-click time is dropped, with the
-// double-click and the release that follow it; then, or once that time is over, it is gone.
-// It deletes itself: create it with new and keep no pointer.
+// calendar is gone by then, and the second click would land on the control that lay under
+// it. Qt decides which press makes a double-click (by its distance from the first press and
+// the time between them, as the window system stamps them) and marks it: that press is
+// dropped, with the double-click and the release that follow it. The next press that Qt
+// does not mark is no part of the double-click and goes where it goes; the dropper is gone
+// then, or with `picker`. It deletes itself: create it with new and keep no pointer.
 class DropRestOfDoubleClick final : public QObject {
 public:
-    explicit DropRestOfDoubleClick(QPointF at) : mAt(at)
+    explicit DropRestOfDoubleClick(QObject* picker) : QObject(picker)
     {
-        mSince.start();
         QCoreApplication::instance()->installEventFilter(this);
-        QTimer::singleShot(QGuiApplication::styleHints()->mouseDoubleClickInterval(), this, [this] {
-            if (!mDropping)
-                finish();
-        });
     }
 
 protected:
@@ -65,19 +62,14 @@ protected:
     {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick: {
-            if (mDropping)
+            if (mDropping || static_cast<QMouseEvent*>(event)->flags().testFlag(Qt::MouseEventCreatedDoubleClick)) {
+                mDropping = true;
                 return true;
-            const QPointF moved = static_cast<QMouseEvent*>(event)->globalPosition() - mAt;
-            const QStyleHints* hints = QGuiApplication::styleHints();
-            if (mSince.elapsed() > hints->mouseDoubleClickInterval()
-                || moved.manhattanLength() > hints->mouseDoubleClickDistance()) {
-                finish();
-                return false;
             }
-            mDropping = true;
-            return true;
-        }
+            finish();
+            return false;
+        case QEvent::MouseButtonDblClick:
+            return mDropping;
         case QEvent::MouseButtonRelease:
             if (!mDropping)
                 return false;
@@ -95,8 +87,6 @@ private:
         deleteLater();
     }
 
-    QPointF mAt;
-    QElapsedTimer mSince;
     bool mDropping = false;
 };
 
@@ -191,8 +181,10 @@ void DatePicker::RefuseText(const QString& text)
 void DatePicker::ShowTyping()
 {
     const QString shown = mTyping.text();
-    if (QLineEdit::text() != shown)
+    if (QLineEdit::text() != shown) {
         QLineEdit::setText(shown);
+        mWheelRest = {};
+    }
     const DateTyping::Cursor cursor = mTyping.cursor();
     if (!hasFocus()) {
         deselect();
@@ -211,11 +203,11 @@ void DatePicker::TypeText(const QString& text)
         mTyping.type(character);
 }
 
-void DatePicker::Step(DateTyping::Section section, int steps)
+bool DatePicker::Step(DateTyping::Section section, int steps)
 {
     const std::optional<QDate> day = ShownDay();
     if (!day)
-        return;
+        return false;
     switch (section) {
     case DateTyping::Year:
         setDate(day->addYears(steps));
@@ -230,6 +222,7 @@ void DatePicker::Step(DateTyping::Section section, int steps)
     // Stepping again steps the same section; digits typed now replace it.
     mTyping.select(section);
     ShowTyping();
+    return true;
 }
 
 QCalendarWidget* DatePicker::calendarWidget()
@@ -248,16 +241,14 @@ QCalendarWidget* DatePicker::calendarWidget()
             const DateTyping::Section section = mTyping.current();
             setDate(date);
             mTyping.select(section);
+            mWheelRest = {};
             ShowTyping();
         };
         connect(mCalendar, &QCalendarWidget::activated, this, pick);
         connect(mCalendar, &QCalendarWidget::clicked, this, [this, pick](QDate date) {
             pick(date);
-            new DropRestOfDoubleClick(mDayClickedAt);
+            new DropRestOfDoubleClick(this);
         });
-        // Where a click on a day is let go: the second click of a double-click comes there.
-        if (auto* days = mCalendar->findChild<QAbstractItemView*>())
-            days->viewport()->installEventFilter(this);
     }
     mCalendar->setSelectedDate(mDate);
     return mCalendar;
@@ -299,13 +290,6 @@ bool DatePicker::LeftForAControlOfItsWindow(const QWidget* next) const
     while (form->parentWidget() && !form->isWindow() && !qobject_cast<const QMdiSubWindow*>(form->parentWidget()))
         form = form->parentWidget();
     return form->isAncestorOf(next);
-}
-
-bool DatePicker::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::MouseButtonRelease)
-        mDayClickedAt = static_cast<QMouseEvent*>(event)->globalPosition();
-    return QLineEdit::eventFilter(watched, event);
 }
 
 bool DatePicker::event(QEvent* event)
@@ -358,6 +342,8 @@ void DatePicker::keyPressEvent(QKeyEvent* event)
         event->ignore();
         return;
     }
+    // A key the picker takes ends the wheel's turning.
+    mWheelRest = {};
     ShowTyping();
 }
 
@@ -366,6 +352,8 @@ void DatePicker::inputMethodEvent(QInputMethodEvent* event)
     // What an input method commits is typed; what it is composing is not the picker's.
     TypeText(event->commitString());
     event->accept();
+    if (!event->commitString().isEmpty())
+        mWheelRest = {};
     ShowTyping();
 }
 
@@ -399,16 +387,22 @@ void DatePicker::wheelEvent(QWheelEvent* event)
 {
     event->accept();
     const int delta = event->angleDelta().y();
+    if (delta == 0)
+        return;
+    const DateTyping::Section section = mTyping.sectionAt(cursorPositionAt(event->position().toPoint()));
     // A notch of a wheel is one step. A touchpad or a fine wheel sends a notch as several
-    // smaller turns: they add up, the rest carried to the next turn; a turn the other way,
-    // or a new gesture, starts afresh.
-    if ((delta < 0) != (mWheelRest < 0) || event->phase() == Qt::ScrollBegin)
-        mWheelRest = 0;
-    mWheelRest += delta;
-    const int steps = mWheelRest / QWheelEvent::DefaultDeltasPerStep;
-    mWheelRest -= steps * QWheelEvent::DefaultDeltasPerStep;
-    if (steps != 0)
-        Step(mTyping.sectionAt(cursorPositionAt(event->position().toPoint())), steps);
+    // smaller turns: they add up, the rest carried to the next turn while the turning goes
+    // on. A turn the other way, a new gesture, a turn over another section or one after a
+    // pause starts afresh.
+    const bool goesOn = (delta < 0) == (mWheelRest.delta < 0) && event->phase() != Qt::ScrollBegin
+        && section == mWheelRest.section && event->timestamp() - mWheelRest.at <= kWheelPause;
+    int turned = (goesOn ? mWheelRest.delta : 0) + delta;
+    const int steps = turned / QWheelEvent::DefaultDeltasPerStep;
+    turned -= steps * QWheelEvent::DefaultDeltasPerStep;
+    // The step's own change of the date does not end the turning; a refused text does.
+    if (steps != 0 && !Step(section, steps))
+        turned = 0;
+    mWheelRest = {turned, section, event->timestamp()};
 }
 
 void DatePicker::focusInEvent(QFocusEvent* event)
@@ -435,7 +429,7 @@ void DatePicker::focusOutEvent(QFocusEvent* event)
         || reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason;
     const bool left = byTheUser && LeftForAControlOfItsWindow(QApplication::focusWidget());
     mAwayForAMoment = !left;
-    mWheelRest = 0;
+    mWheelRest = {};
     if (left && !TakeShownDate() && reason == Qt::MouseFocusReason)
         new DropClickThatLeft;
     ShowTyping();

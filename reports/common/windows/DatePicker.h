@@ -28,7 +28,9 @@ namespace kestrune {
 // back), and when it goes to a control that leaves the window (MarkAsLeavingTheWindow),
 // the text, the section chosen and the typing stay as they were, and the text is read
 // later. A paste that names a day replaces the whole text; the wheel's small turns add up
-// to whole steps; a double-click on a day of the calendar picks the day and nothing else.
+// to whole steps while the turning goes on over one section (a key, a day picked, a change
+// of the text, leaving the picker or a pause drops what is not yet a step); a double-click
+// on a day of the calendar picks the day and nothing else.
 class DatePicker : public QLineEdit {
     Q_OBJECT
     Q_PROPERTY(QDate date READ date WRITE setDate NOTIFY dateChanged USER true)
@@ -64,7 +66,6 @@ signals:
 
 protected:
     bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -84,8 +85,9 @@ private:
     void ShowTyping();
     // Each character as a typed key.
     void TypeText(const QString& text);
-    // Takes the text, then moves the date by `steps` in `section`.
-    void Step(DateTyping::Section section, int steps);
+    // Takes the text, then moves the date by `steps` in `section`; false when the text was
+    // refused.
+    bool Step(DateTyping::Section section, int steps);
     // Takes the text, then drops the calendar down on the date.
     void OpenCalendar();
     // Shows the date before the typing again, names `text` in a message and keeps the focus.
@@ -104,10 +106,15 @@ private:
     // The focus went away for a moment (a menu, a message, another window), or the program
     // moved it: the typing goes on where it was when the focus comes back.
     bool mAwayForAMoment = false;
-    // The part of a wheel turn not yet a whole step.
-    int mWheelRest = 0;
-    // Where the last click on a day of the calendar was let go.
-    QPointF mDayClickedAt;
+    // The part of the wheel's turning not yet a whole step, left by the last turn: carried to
+    // the next turn over the same section while the turning goes on and nothing else
+    // changes the picker.
+    struct WheelRest {
+        int delta = 0;
+        DateTyping::Section section = DateTyping::Year;
+        quint64 at = 0; // when the turn came, by the wheel events' clock
+    };
+    WheelRest mWheelRest;
     QFrame* mPopup = nullptr;
     QCalendarWidget* mCalendar = nullptr;
 };

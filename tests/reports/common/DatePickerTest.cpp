@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -105,6 +106,9 @@ struct PickerWindow {
         QApplication::setActiveWindow(&window);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     }
+    // Shown, with a click into the day: the picker has the focus and the day is selected.
+    // Call with ASSERT_NO_FATAL_FAILURE.
+    void showWithTheDayClicked();
     // Tab from the button before: the year is selected.
     void tabIn()
     {
@@ -131,29 +135,43 @@ int insideSection(const QLineEdit* edit, int section)
     return at + 1;
 }
 
+void PickerWindow::showWithTheDayClicked()
+{
+    ASSERT_NO_FATAL_FAILURE(show());
+    ASSERT_NO_FATAL_FAILURE(ClickBeforeCharacter(picker, insideSection(picker, 2)));
+}
+
 constexpr int kNotch = QWheelEvent::DefaultDeltasPerStep;
+
+// When a wheel turn comes, by the clock the window system stamps its events with (all at
+// the same moment unless told), and the phase of the gesture it belongs to (a touchpad's).
+struct TurnedAt {
+    quint64 at = 0;
+    Qt::ScrollPhase phase = Qt::NoScrollPhase;
+};
 
 // A wheel turn of `delta` (a notch is kNotch) over `widget` at `point`, delivered as the
 // application delivers one from the window system: the widget takes the focus first if its
 // policy says so.
-void turnWheel(QWidget* widget, QPoint point, int delta)
+void turnWheel(QWidget* widget, QPoint point, int delta, TurnedAt when = {})
 {
     if ((widget->focusPolicy() & Qt::WheelFocus) == Qt::WheelFocus && !widget->hasFocus())
         widget->setFocus(Qt::MouseFocusReason);
     QWheelEvent wheel(point, widget->mapToGlobal(point), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
+                      when.phase, false);
+    wheel.setTimestamp(when.at);
     QApplication::sendEvent(widget, &wheel);
 }
 
 // A wheel turn (one notch up unless told) over the middle of a section of the picker's text
 // (0 year, 1 month, 2 day).
-void turnWheelOverSection(DatePicker* picker, int section, int delta = kNotch)
+void turnWheelOverSection(DatePicker* picker, int section, int delta = kNotch, TurnedAt when = {})
 {
     const int at = insideSection(picker, section);
     for (int x = 0; x < picker->width(); ++x) {
         const QPoint point(x, picker->height() / 2);
         if (picker->cursorPositionAt(point) == at) {
-            turnWheel(picker, point, delta);
+            turnWheel(picker, point, delta, when);
             return;
         }
     }
@@ -702,13 +720,15 @@ TEST(DatePickerPaste, TakesADayWholeDigitsAsTypedAndNothingElse)
 }
 
 // A touchpad or a fine wheel: small turns add up, a step for each notch's worth, the rest
-// carried on; a turn the other way starts afresh. Over the day of 2026-06-15.
+// carried on; a turn the other way, or a touchpad's new gesture, starts afresh. Over the day
+// of 2026-06-15, the turns 15 ms apart.
 TEST(DatePickerWheel, SmallTurnsAddUpToAStep)
 {
     struct Case {
         const char* name;
         std::vector<int> deltas;
         QDate to;
+        int gesture = 0; // a touchpad's: a gesture begins with every so many turns
     };
     const std::vector<int> eightOf15(8, 15);
     const Case cases[] = {
@@ -720,15 +740,24 @@ TEST(DatePickerWheel, SmallTurnsAddUpToAStep)
         {"ANotchAndAHalfTwice", {180, 180}, QDate(2026, 6, 18)},
         {"TurnedBackStartsAfresh", {90, -30, -90}, QDate(2026, 6, 14)},
         {"TurnedBackAndForth", {90, -30, 30, 90}, QDate(2026, 6, 16)},
+        {"TouchpadTwelveTens", std::vector<int>(12, 10), QDate(2026, 6, 16), 12},
+        {"TouchpadElevenTens", std::vector<int>(11, 10), kBefore, 11},
+        {"TouchpadFortyEightFives", std::vector<int>(48, 5), QDate(2026, 6, 17), 48},
+        {"TouchpadFortyEightFivesDown", std::vector<int>(48, -5), QDate(2026, 6, 13), 48},
+        {"TouchpadTwoGesturesOfEightyAndForty", std::vector<int>(12, 10), kBefore, 8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RecordingMessages messages;
         PickerWindow shown;
-        ASSERT_NO_FATAL_FAILURE(shown.show());
-        ASSERT_NO_FATAL_FAILURE(ClickBeforeCharacter(shown.picker, insideSection(shown.picker, 2)));
-        for (const int delta : c.deltas)
-            turnWheelOverSection(shown.picker, 2, delta);
+        ASSERT_NO_FATAL_FAILURE(shown.showWithTheDayClicked());
+        quint64 at = 100000;
+        for (std::size_t turn = 0; turn < c.deltas.size(); ++turn) {
+            const Qt::ScrollPhase phase = c.gesture == 0 ? Qt::NoScrollPhase
+                : turn % std::size_t(c.gesture) == 0 ? Qt::ScrollBegin
+                                                     : Qt::ScrollUpdate;
+            turnWheelOverSection(shown.picker, 2, c.deltas[turn], {at += 15, phase});
+        }
         EXPECT_EQ(shown.picker->date(), c.to) << shown.picker->date().toString(Qt::ISODate).toStdString();
         EXPECT_TRUE(messages.boxes.isEmpty());
     }
@@ -749,6 +778,94 @@ TEST(DatePickerWheel, ReadsTheTextOnlyAtAWholeStep)
     turnWheelOverSection(shown.picker, 2, 15);
     EXPECT_EQ(messages.texts(), QStringList{messageFor(QStringLiteral("2025-02-30"))});
     EXPECT_EQ(shown.picker->date(), kBefore);
+}
+
+// What the user does between a small turn over the day that makes no step and the next one.
+enum class Between {
+    Nothing,
+    Typing,          // a digit typed over the day
+    TypingAndEnter,  // the whole text typed over, then Enter
+    Enter,           // Enter on the text as it stands
+    Calendar,        // the calendar opened with its arrow, the day shown picked in it
+    Paste,           // Ctrl+V of the date the picker shows
+    Refusal,         // a day that does not exist typed, and Enter
+};
+
+// The rest of a turn over the day (100 of a notch's 120, 2026-06-15 shown) is carried to the
+// next turn of 20 while the turning goes on; it is gone when anything else changed the date
+// or the text, when the next turn is over another section, and after a pause by the clock
+// the wheel events carry.
+TEST(DatePickerWheel, TheRestEndsWithTheTurning)
+{
+    struct Case {
+        const char* name;
+        Between between;
+        int section;      // of the next turn
+        quint64 pause;    // from the first turn to the next, in milliseconds
+        QDate to;
+        const char* text; // shown at the end
+    };
+    const Case cases[] = {
+        {"GoesOn", Between::Nothing, 2, 40, QDate(2026, 6, 16), "2026-06-16"},
+        {"GoesOnAfterAShortPause", Between::Nothing, 2, 400, QDate(2026, 6, 16), "2026-06-16"},
+        {"Pause", Between::Nothing, 2, 600, kBefore, "2026-06-15"},
+        {"ClockWentBack", Between::Nothing, 2, quint64(-40), kBefore, "2026-06-15"},
+        {"AnotherSection", Between::Nothing, 1, 40, kBefore, "2026-06-15"},
+        {"Typing", Between::Typing, 2, 40, kBefore, "2026-06-1"},
+        {"TypingAndEnterThenTheYear", Between::TypingAndEnter, 0, 40, QDate(2026, 7, 1), "2026-07-01"},
+        {"Enter", Between::Enter, 2, 40, kBefore, "2026-06-15"},
+        {"Calendar", Between::Calendar, 2, 40, kBefore, "2026-06-15"},
+        {"Paste", Between::Paste, 2, 40, kBefore, "2026-06-15"},
+        {"Refusal", Between::Refusal, 2, 40, kBefore, "2026-06-15"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingMessages messages;
+        PickerWindow shown;
+        ASSERT_NO_FATAL_FAILURE(shown.showWithTheDayClicked());
+        const quint64 first = 100000;
+        turnWheelOverSection(shown.picker, 2, 100, {first});
+        ASSERT_EQ(shown.picker->date(), kBefore);
+        switch (c.between) {
+        case Between::Nothing:
+            break;
+        case Between::Typing:
+            typeKeys(QStringLiteral("1"));
+            break;
+        case Between::TypingAndEnter:
+            QTest::keyClick(shown.picker, Qt::Key_A, Qt::ControlModifier);
+            typeKeys(QStringLiteral("2026-07-01"));
+            QTest::keyClick(shown.picker, Qt::Key_Return);
+            break;
+        case Between::Enter:
+            QTest::keyClick(shown.picker, Qt::Key_Return);
+            break;
+        case Between::Calendar: {
+            auto* arrow = shown.picker->findChild<QToolButton*>();
+            ASSERT_NE(arrow, nullptr);
+            QTest::mouseClick(arrow, Qt::LeftButton);
+            ASSERT_TRUE(calendarOpen(shown.picker));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            ASSERT_FALSE(calendarOpen(shown.picker));
+            break;
+        }
+        case Between::Paste:
+            QGuiApplication::clipboard()->setText(QStringLiteral("2026-06-15"));
+            QTest::keyClick(shown.picker, Qt::Key_V, Qt::ControlModifier);
+            break;
+        case Between::Refusal:
+            QTest::keyClick(shown.picker, Qt::Key_A, Qt::ControlModifier);
+            typeKeys(QStringLiteral("2026-02-30"));
+            QTest::keyClick(shown.picker, Qt::Key_Return);
+            ASSERT_EQ(messages.texts(), QStringList{messageFor(QStringLiteral("2026-02-30"))});
+            break;
+        }
+        ASSERT_TRUE(shown.picker->hasFocus());
+        turnWheelOverSection(shown.picker, c.section, 20, {first + c.pause});
+        EXPECT_EQ(shown.picker->date(), c.to) << shown.picker->date().toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(shown.picker->text(), QString::fromLatin1(c.text));
+        EXPECT_EQ(messages.texts().size(), c.between == Between::Refusal ? 1 : 0);
+    }
 }
 
 // How the user leaves the second picker for the first.
@@ -802,66 +919,74 @@ INSTANTIATE_TEST_SUITE_P(Ways, DatePickerTwoTyped,
                                  + (std::get<1>(info.param) ? "WithTheRealBox" : "");
                          });
 
-// Counts the presses and double-clicks that reach a widget.
-class PressCounter : public QObject {
-public:
-    int presses = 0;
-
-protected:
-    bool eventFilter(QObject* /*watched*/, QEvent* event) override
-    {
-        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
-            ++presses;
-        return false;
-    }
-};
-
-// A double-click on a day of the open calendar, which lies over a list: the window system
-// sends the first press and release to the calendar, and the second press (a double-click)
-// and its release to the window under the pointer once the calendar is gone. The day is
-// taken, and nothing reaches the list.
+// A double-click on a day of the open calendar, which lies over a list or a tree: the window
+// system sends the first press and release to the calendar, and the second press and its
+// release to the window under the pointer once the calendar is gone. The day is taken. When
+// Qt makes the second click a double-click (by its distance from the first press and the
+// events' timestamps), nothing of it reaches the control beneath and the focus stays in the
+// picker; a second click that Qt does not count as one acts on the control as any click.
 TEST(DatePickerCalendar, ADoubleClickOnADayPicksItAndNothingElse)
 {
-    for (const bool sameDay : {false, true}) {
-        SCOPED_TRACE(sameDay ? "the day shown" : "another day");
-        RecordingMessages messages;
-        QWidget window;
-        window.resize(400, 320);
-        auto* picker = new DatePicker(&window);
-        picker->setGeometry(10, 10, 200, 30);
-        auto* list = new QListWidget(&window);
-        list->setGeometry(10, 45, 380, 270);
-        for (int row = 0; row < 20; ++row)
-            list->addItem(QStringLiteral("营业处 %1").arg(row));
-        PressCounter reached;
-        list->viewport()->installEventFilter(&reached);
-        picker->setDate(kBefore);
-        window.show();
-        QApplication::setActiveWindow(&window);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-        QSignalSpy changes(picker, &DatePicker::dateChanged);
-        picker->setFocus(Qt::OtherFocusReason);
-        QTest::keyClick(picker, Qt::Key_F4);
-        ASSERT_TRUE(calendarOpen(picker));
+    ASSERT_NO_FATAL_FAILURE(ExpectDefaultDoubleClickHints());
+    for (const bool overATree : {false, true})
+        for (const SecondClick& second : SecondClicks())
+            for (const bool sameDay : {false, true}) {
+                SCOPED_TRACE(std::string(overATree ? "tree " : "list ") + second.name
+                             + (sameDay ? " the day shown" : " another day"));
+                RecordingMessages messages;
+                QWidget window;
+                window.resize(400, 320);
+                auto* picker = new DatePicker(&window);
+                picker->setGeometry(10, 10, 200, 30);
+                QAbstractItemView* beneath = nullptr;
+                if (overATree) {
+                    auto* tree = new QTreeWidget(&window);
+                    tree->setHeaderHidden(true);
+                    for (int row = 0; row < 20; ++row)
+                        new QTreeWidgetItem(tree, {QStringLiteral("部门 %1").arg(row)});
+                    beneath = tree;
+                } else {
+                    auto* list = new QListWidget(&window);
+                    for (int row = 0; row < 20; ++row)
+                        list->addItem(QStringLiteral("营业处 %1").arg(row));
+                    beneath = list;
+                }
+                beneath->setGeometry(10, 45, 380, 270);
+                picker->setDate(kBefore);
+                window.show();
+                QApplication::setActiveWindow(&window);
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+                QSignalSpy changes(picker, &DatePicker::dateChanged);
+                picker->setFocus(Qt::OtherFocusReason);
+                QTest::keyClick(picker, Qt::Key_F4);
+                ASSERT_TRUE(calendarOpen(picker));
 
-        const QPoint below = picker->calendarWidget()->mapToGlobal(picker->calendarWidget()->rect().center());
-        ASSERT_TRUE(list->geometry().contains(window.mapFromGlobal(below))) << "the calendar lies over the list";
-        ASSERT_NO_FATAL_FAILURE(DoubleClickADayOfTheCalendar(picker, sameDay ? 15 : 20));
+                const QPoint below = picker->calendarWidget()->mapToGlobal(picker->calendarWidget()->rect().center());
+                ASSERT_TRUE(beneath->geometry().contains(window.mapFromGlobal(below))) << "the calendar lies over it";
+                ClicksReaching reached(beneath);
+                ASSERT_NO_FATAL_FAILURE(DoubleClickADayOfTheCalendar(picker, sameDay ? 15 : 20, second));
 
-        const QDate picked = sameDay ? kBefore : QDate(2026, 6, 20);
-        EXPECT_EQ(picker->date(), picked);
-        EXPECT_EQ(picker->text(), picked.toString(QStringLiteral("yyyy-MM-dd")));
-        EXPECT_EQ(changes.size(), sameDay ? 0 : 1);
-        EXPECT_EQ(reached.presses, 0);
-        EXPECT_EQ(list->currentRow(), -1);
-        EXPECT_TRUE(list->selectedItems().isEmpty());
-        EXPECT_EQ(QApplication::focusWidget(), picker);
-        EXPECT_TRUE(messages.boxes.isEmpty());
+                const QDate picked = sameDay ? kBefore : QDate(2026, 6, 20);
+                EXPECT_EQ(picker->date(), picked);
+                EXPECT_EQ(picker->text(), picked.toString(QStringLiteral("yyyy-MM-dd")));
+                EXPECT_EQ(changes.size(), sameDay ? 0 : 1);
+                EXPECT_TRUE(messages.boxes.isEmpty());
+                if (!second.doubleClick) {
+                    EXPECT_EQ(reached.events, 2) << "its press and its release";
+                    EXPECT_TRUE(beneath->currentIndex().isValid());
+                    EXPECT_EQ(QApplication::focusWidget(), beneath);
+                    continue;
+                }
+                EXPECT_EQ(reached.events, 0);
+                EXPECT_FALSE(beneath->currentIndex().isValid());
+                EXPECT_TRUE(beneath->selectionModel()->selectedIndexes().isEmpty());
+                EXPECT_EQ(QApplication::focusWidget(), picker);
 
-        // A click on the list after the double-click reaches it.
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
-        EXPECT_EQ(list->currentRow(), 0);
-    }
+                // A click on the control after the double-click reaches it.
+                QTest::mouseClick(beneath->viewport(), Qt::LeftButton, {}, QPoint(100, 10));
+                EXPECT_EQ(beneath->currentIndex().row(), 0);
+                EXPECT_EQ(QApplication::focusWidget(), beneath);
+            }
 }
 
 } // namespace
