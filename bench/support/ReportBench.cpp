@@ -130,8 +130,8 @@ Query PreIssuedPlainScan(SqlDialect dialect, const PreIssuedInputs& in)
     QueryBuilder q(dialect);
     appendLineSum(q);
     q << QStringLiteral(" Inner Join ") << 类型::表 << QStringLiteral(" On ") << 单::票据类型编号 << QStringLiteral("=")
-      << 类型::票据类型代号 << QStringLiteral(" Where ") << 票::作废日期 << QStringLiteral(" Is Null And ") << 票::内换日期
-      << QStringLiteral(" Is Null And ");
+      << 类型::票据类型代号 << QStringLiteral(" Where ") << 票::作废日期 << QStringLiteral(" Is Null And ") << 票::退票日期
+      << QStringLiteral(" Is Null And ") << 票::内换日期 << QStringLiteral(" Is Null And ");
     AppendDayRange(q, 票::开票日期, in.Start, in.End);
     q << QStringLiteral(" And (") << 票::收款日期 << QStringLiteral(">=");
     q.dayStart(in.End.addDays(1));

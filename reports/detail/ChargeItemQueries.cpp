@@ -87,7 +87,7 @@ Query PreIssuedChargeItemQuery(SqlDialect dialect, const QString& deptCode, cons
     q << 票据::收款日期 << QStringLiteral(" >= ");
     q.dayStart(end.addDays(1)) << QStringLiteral(" Or ") << 票据::收款日期 << QStringLiteral(" Is Null)") << kAnd;
     NotVoided(q);
-    q << kAnd;
+    q << kAnd << 票据::退票日期 << QStringLiteral(" Is Null") << kAnd;
     OfDepartment(q, deptCode);
     q << kAnd;
     q.inList(类型::票据类型代号, invoiceTypes);

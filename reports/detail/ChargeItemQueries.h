@@ -15,8 +15,8 @@ namespace kestrune {
 // VAT invoicing detail: bills that meet DATECOND, voided bills included.
 Query VatChargeItemQuery(SqlDialect dialect, const QString& deptCode, const QDate& start, const QDate& end);
 
-// Pre-issued detail: bills issued in the period, not collected by its end day, not voided,
-// of an accepted bill type (an empty list matches nothing).
+// Pre-issued detail: bills issued in the period, not collected by its end day, neither
+// voided nor refunded, of an accepted bill type (an empty list matches nothing).
 Query PreIssuedChargeItemQuery(SqlDialect dialect, const QString& deptCode, const QDate& start, const QDate& end,
                                const QStringList& invoiceTypes);
 

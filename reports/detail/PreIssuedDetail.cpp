@@ -154,8 +154,8 @@ Query ComposePreIssuedQuery(SqlDialect dialect, const PreIssuedInputs& inputs)
     q.value(inputs.DeptCode);
     q << QStringLiteral(" And ");
     appendIssuedAndOpen(q, inputs);
-    q << QStringLiteral(" And ") << 票::作废日期 << QStringLiteral(" Is Null And ") << 票::内换日期
-      << QStringLiteral(" Is Null And ");
+    q << QStringLiteral(" And ") << 票::作废日期 << QStringLiteral(" Is Null And ") << 票::退票日期
+      << QStringLiteral(" Is Null And ") << 票::内换日期 << QStringLiteral(" Is Null And ");
     q.inList(类型::票据类型代号, inputs.InvoiceTypes);
     q << QStringLiteral(" And ");
     q.inList(行::收费项目代号, ItemCodes(inputs.Items));

@@ -16,8 +16,8 @@
 namespace kestrune {
 
 // The pre-issued VAT invoice detail: the bills of one department issued in a date range and
-// not collected by its end day (collected after it, or not at all), one row per bill, then
-// the "合  计" row.
+// not collected by its end day (collected after it, or not at all), neither voided, refunded
+// nor internally exchanged, one row per bill, then the "合  计" row.
 
 struct PreIssuedInputs {
     QString DeptCode;
@@ -47,8 +47,9 @@ enum : int {
 }
 
 // The query in the given dialect: every line of the report's items on a valid bill of the
-// department issued in the range and open at its end, of an accepted type and not
-// internally exchanged, with its bill's columns; every value is bound. Ordered by issue
+// department issued in the range and open at its end, of an accepted type, neither refunded
+// (a refunded bill is open no more: its replacement stands for it) nor internally
+// exchanged, with its bill's columns; every value is bound. Ordered by issue
 // date, then bill number, slip and identity, so that a bill's lines come together; the run
 // sums them per bill and item (ItemLineSums). A bill (票据编号, 入库单编号) shows when one of
 // its lines has an amount.

@@ -9,6 +9,7 @@
 #include "reports/common/windows/DatePicker.h"
 #include "reports/common/windows/ReportWindow.h"
 #include "support/CalendarClicks.h"
+#include "support/MenuClicks.h"
 #include "support/RecordingMessages.h"
 #include "support/SqliteFixture.h"
 #include "support/TabTraversal.h"
@@ -692,17 +693,7 @@ protected:
     }
     ReportWindow* open(const char* entry) { return open(QString::fromUtf8(entry)); }
     // Clicks the menu 统计报表 open, as the user does, and closes it with Esc.
-    void clickTheMenuAndEscape()
-    {
-        QMenuBar* bar = form->menuBar();
-        QAction* menu = form->menuEntry(QStringLiteral("统计报表"));
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu).center());
-        QCoreApplication::processEvents();
-        ASSERT_NE(QApplication::activePopupWidget(), nullptr);
-        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
-        QCoreApplication::processEvents();
-        ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
-    }
+    void clickTheMenuAndEscape() { ClickMenuOpenAndEscape(form->menuBar(), form->menuEntry(QStringLiteral("统计报表"))); }
     static QString message(const QString& text) { return QStringLiteral("输入的日期“%1”不存在，请重新输入!").arg(text); }
     // For each date picker of each report window: opens the window from the menu, brings
     // the focus to the picker and hands both to `visit`, which closes the window.

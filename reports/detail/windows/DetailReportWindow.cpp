@@ -48,7 +48,6 @@ void DetailReportWindow::BuildFilterPanel()
         auto* picker = new DatePicker(Picture6);
         picker->setObjectName(QStringLiteral("DTPicker1_%1").arg(i));
         Place(picker, i == 0 ? 285 : 2265, 360, 1605, 375);
-        connect(picker, &DatePicker::dateChanged, this, &DetailReportWindow::FiltersChanged);
         DTPicker1[i] = picker;
     }
     Label1_13 = AddLabel(Picture6, QStringLiteral("Label1_13"), QStringLiteral("至"), 9, false, 0);
@@ -122,7 +121,6 @@ void DetailReportWindow::Form_Load()
     InitGridHeader();
     FillDepartmentList(List1);
     LoadInvoiceTypeCodes();
-    mExtractionCurrent = false;
     // The page size needs the header drawn above.
     LayoutReportWindow();
 }
@@ -147,15 +145,16 @@ void DetailReportWindow::List1_Click()
     const QList<QListWidgetItem*> selected = List1->selectedItems();
     if (!selected.isEmpty())
         SetReportTitle(selected.first());
-    FiltersChanged();
 }
 
-void DetailReportWindow::FiltersChanged()
+bool DetailReportWindow::ItemsFitTheFilters() const
 {
-    if (!mExtractionCurrent)
-        return;
-    mExtractionCurrent = false;
-    Command6->setEnabled(false);
+    const QList<QListWidgetItem*> selected = List1->selectedItems();
+    if (selected.isEmpty())
+        return false;
+    const DepartmentCodes codes = ParseDepartmentItem(selected.first());
+    return codes.deptCode == mDeptCode && codes.officeCode == mOfficeCode && StartDate() == mItemsStart
+        && EndDate() == mItemsEnd;
 }
 
 void DetailReportWindow::ShowHeader(const HeaderPlan& plan)
@@ -206,6 +205,8 @@ bool DetailReportWindow::ExtractChargeItems(const DepartmentCodes& codes)
     }
     mDeptCode = codes.deptCode;
     mOfficeCode = codes.officeCode;
+    mItemsStart = StartDate();
+    mItemsEnd = EndDate();
     mItems = std::move(*items);
     ItemsExtracted();
     MSFlexGrid2->setParkingItems(mItems);
@@ -225,8 +226,6 @@ void DetailReportWindow::Command3_Click()
         WaitPanel wait(*this, mDetail.extractionWaitText);
         succeeded = ExtractChargeItems(codes);
     }
-    if (succeeded)
-        mExtractionCurrent = true;
     if (mItems.isEmpty()) {
         // A failed query shows its error only: the no-data message would tell the user
         // there is no data when the query did not run.
@@ -234,16 +233,22 @@ void DetailReportWindow::Command3_Click()
             ShowInfoBox(mDetail.noItemMessage);
         return;
     }
-    // After a failure the items of the last good extraction stay; they may be run only
-    // while the filters still are those they were extracted for.
-    if (mExtractionCurrent)
-        Command6->setEnabled(true);
+    // After a failure the items of the last good extraction stay, with the filters they
+    // were extracted for: 开始统计 runs them only while those filters stand.
+    Command6->setEnabled(true);
 }
 
 void DetailReportWindow::Command6_Click()
 {
     if (mItems.isEmpty() || !TakeTypedDates())
         return;
+    // The items are the columns of the department and period they were extracted for. The
+    // dates just read, or a department chosen since, may differ from those, however the
+    // focus came here (a date typed and not left is read only now): nothing runs then.
+    if (!ItemsFitTheFilters()) {
+        ShowInfoBox(QStringLiteral("统计条件已改变,请重新提取收费项目!"));
+        return;
+    }
     // The run takes the ratios the grid shows: an editor still open is committed first, as
     // when the user leaves it; then every pair must be numbers from 0 to 100 summing to 100.
     // The grid reports what fails and opens it for editing; nothing runs then.

@@ -40,8 +40,9 @@ struct DetailWindowParams {
 // workbook parts.
 //
 // A report run always covers the department and the period whose charge items form its
-// columns: after an extraction, changing the department selection or either date disables
-// 开始统计 until the next extraction.
+// columns: the window keeps the department and the dates of the last extraction, and
+// 开始统计, once it has read the dates typed, runs nothing while the department selected or
+// either date differs from them; it asks for 提取收费项目 again.
 class DetailReportWindow : public ReportWindow {
     Q_OBJECT
 
@@ -128,8 +129,9 @@ private:
     void InitDateRange();
     // The filter checks of 提取收费项目, in order; false after the first failure's message.
     bool ValidateFilters();
-    // A change of the department selection or of a date after an extraction.
-    void FiltersChanged();
+    // The department selected and the dates of the pickers are those the items were
+    // extracted for.
+    bool ItemsFitTheFilters() const;
     // Cuts the grid back to its two header rows.
     void ClearGridBody();
     // No report on view: no rows, the grid at its header rows, the empty page label.
@@ -153,8 +155,10 @@ private:
 
     ChargeItemList mItems;        // charge items of the last successful extraction
     int mItemColumnCount = 0;     // charge-item columns of the grid header
-    QString mDeptCode;            // department and office of the last successful extraction
+    QString mDeptCode;            // department, office and period of the last successful extraction
     QString mOfficeCode;
+    QDate mItemsStart;
+    QDate mItemsEnd;
     QStringList mInvoiceTypeList; // accepted bill-type codes, loaded once
     // Rows per page (from the layout), the page shown and the rows of the last run; the page
     // count follows from them (mPaging.pageCount()).
@@ -169,8 +173,6 @@ private:
 
     DetailWindowParams mDetail;
     HeaderPlan mHeaderPlan; // the header on view
-    // The department and period of the window's items still stand as extracted.
-    bool mExtractionCurrent = false;
 };
 
 // A detail window with its report's row records: mRows holds the rows of the last run

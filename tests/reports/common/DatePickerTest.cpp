@@ -5,6 +5,7 @@
 #include "reports/common/windows/DatePicker.h"
 #include "support/CalendarClicks.h"
 #include "support/RecordingMessages.h"
+#include "support/ShownMessages.h"
 #include "support/TextClicks.h"
 
 #include <QApplication>
@@ -42,38 +43,7 @@ QString messageFor(const QString& text)
     return QStringLiteral("输入的日期“%1”不存在，请重新输入!").arg(text);
 }
 
-// The messages shown while it lives, as the user meets them: through the real modal box,
-// closed by a timer once it is open, or recorded by the test's message port. As a window
-// manager does, the window behind a real box is made active again once the box is gone
-// (the offscreen platform leaves no window active).
-class Messages {
-public:
-    explicit Messages(bool real)
-    {
-        if (!real) {
-            mRecording = std::make_unique<RecordingMessages>();
-            return;
-        }
-        QObject::connect(&mCloser, &QTimer::timeout, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            // The user answers a box that is open and active.
-            if (box && QApplication::activeWindow() == box) {
-                mShown << box->text();
-                QWidget* behind = box->parentWidget() ? box->parentWidget()->window() : nullptr;
-                box->done(QMessageBox::Ok);
-                if (behind)
-                    QApplication::setActiveWindow(behind);
-            }
-        });
-        mCloser.start(5);
-    }
-    QStringList texts() const { return mRecording ? mRecording->texts() : mShown; }
-
-private:
-    std::unique_ptr<RecordingMessages> mRecording;
-    QStringList mShown;
-    QTimer mCloser;
-};
+using Messages = ShownMessages;
 
 // A window of a button, the picker, a button after it, 退出 (which leaves the window) and a
 // second picker, in that order of Tab; shown and active, the picker showing 2026-06-15.

@@ -1,11 +1,15 @@
 #include "reports/detail/PreIssuedDetail.h"
 
+#include "reports/detail/ChargeItemQueries.h"
 #include "reports/detail/PreIssuedParkingData.h"
 #include "support/SqliteFixture.h"
 #include "support/TsqlCheck.h"
 #include "support/ChargeItems.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <initializer_list>
 
 namespace kestrune {
 
@@ -142,6 +146,25 @@ struct ExpectedRow {
     const char* payer;
 };
 
+// The rows as expected, the last one the totals row. Call with ASSERT_NO_FATAL_FAILURE.
+void expectRows(const QList<PreIssuedRow>& rows, const QList<ExpectedRow>& expected)
+{
+    ASSERT_EQ(rows.size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        const PreIssuedRow& row = rows[i];
+        const ExpectedRow& e = expected[i];
+        EXPECT_EQ(row.DateText, QString::fromUtf8(e.date));
+        EXPECT_EQ(row.SpecialNo, QString::fromUtf8(e.special));
+        EXPECT_EQ(row.OrdinaryNo, QString::fromUtf8(e.ordinary));
+        EXPECT_EQ(texts(row.Amounts), e.amounts);
+        EXPECT_EQ(row.Total.toString(), QString::fromUtf8(e.total));
+        EXPECT_EQ(row.Status, e.status);
+        EXPECT_EQ(row.Payer, QString::fromUtf8(e.payer));
+        EXPECT_EQ(row.Kind, i + 1 == expected.size() ? RowKind::Total : RowKind::Data);
+    }
+}
+
 TEST(PreIssuedDetail, MarchReportRowsAndTotals)
 {
     SqliteFixture db;
@@ -164,19 +187,104 @@ TEST(PreIssuedDetail, MarchReportRowsAndTotals)
         // 21.20+100+20+9+5+1+50 = 206.20; 6+1+3 = 10.00; 7+23.33; 3+10; 0.60
         {"合  计", "", "", L({"206.20", "10.00", "30.33", "13.00", "0.60"}), "260.13", BillStatus::None, ""},
     };
-    ASSERT_EQ((*result).size(), expected.size());
-    for (qsizetype i = 0; i < expected.size(); ++i) {
-        SCOPED_TRACE(i);
-        const PreIssuedRow& row = (*result)[i];
-        const ExpectedRow& e = expected[i];
-        EXPECT_EQ(row.DateText, QString::fromUtf8(e.date));
-        EXPECT_EQ(row.SpecialNo, QString::fromUtf8(e.special));
-        EXPECT_EQ(row.OrdinaryNo, QString::fromUtf8(e.ordinary));
-        EXPECT_EQ(texts(row.Amounts), e.amounts);
-        EXPECT_EQ(row.Total.toString(), QString::fromUtf8(e.total));
-        EXPECT_EQ(row.Status, e.status);
-        EXPECT_EQ(row.Payer, QString::fromUtf8(e.payer));
-        EXPECT_EQ(row.Kind, i + 1 == expected.size() ? RowKind::Total : RowKind::Data);
+    ASSERT_NO_FATAL_FAILURE(expectRows(*result, expected));
+}
+
+// A pre-issued bill refunded and replaced by a new one for the same amount: the refunded
+// bill is open no more, and only its replacement stands in the report and its items.
+// January 2025, department D1:
+// - B1, ordinary (S2), issued 01-10, collected 02-03: 101 1,000.00 (tax 56.60), parking 201
+//   218.00 (tax 18.00) at 30 %: net 200.00, property 60.00, developer 140.00; 1,218.00.
+// - P1, special (S1, invoice code 01), issued 01-05, never collected, refunded 01-20:
+//   101 3,289.66 (tax 186.21).
+// - P2, fully digital (S3), issued 01-20, never collected, replaces P1 (code 01: under
+//   专用发票): 101 3,289.66 (tax 186.21), net 3,103.45.
+// - P3, special (S1), issued 01-08, never collected, refunded 01-09, never replaced: the
+//   only bill carrying 301.
+void fillRefundAndReplacement(SqliteFixture& db)
+{
+    addTypesAndSlips(db);
+    const QStringList itemColumns{QStringLiteral("dh"), QStringLiteral("XM"), QStringLiteral("税率"), QStringLiteral("收费类别")};
+    db.insert(QStringLiteral("setupsfxm"), itemColumns, {QStringLiteral("101"), QStringLiteral("物业费"), 0.06, QStringLiteral("物业")});
+    db.insert(QStringLiteral("setupsfxm"), itemColumns, {QStringLiteral("201"), QStringLiteral("停车费"), 0.09, QStringLiteral("停车收费")});
+    db.insert(QStringLiteral("setupsfxm"), itemColumns, {QStringLiteral("301"), QStringLiteral("水费"), 0.03, QStringLiteral("水费")});
+
+    // A bill of D1 issued on `issued` with one line per (item, amount, tax); `change`
+    // adjusts it.
+    struct LineOf {
+        const char* item;
+        double amount;
+        double tax;
+    };
+    const auto add = [&db](const char* number, const char* slip, const char* issued, std::initializer_list<LineOf> lines,
+                           const std::function<void(Bill&)>& change) {
+        Bill b{QString::fromUtf8(number), QString::fromUtf8(slip)};
+        b.issued = QString::fromUtf8(issued);
+        change(b);
+        insertBill(db, b);
+        for (const LineOf& l : lines)
+            insertLine(db, {b.number, b.slip, QString::fromUtf8(l.item), l.amount, l.tax});
+    };
+    add("B1", "S2", "2025-01-10 09:00:00", {{"101", 1000.0, 56.6}, {"201", 218.0, 18.0}},
+        [](Bill& b) { b.collected = QStringLiteral("2025-02-03 10:00:00"); });
+    add("P1", "S1", "2025-01-05 09:00:00", {{"101", 3289.66, 186.21}}, [](Bill& b) {
+        b.refunded = QStringLiteral("2025-01-20 09:00:00");
+        b.invoiceCode = QStringLiteral("01");
+    });
+    add("P2", "S3", "2025-01-20 09:30:00", {{"101", 3289.66, 186.21}}, [](Bill& b) {
+        b.replacedNo = QStringLiteral("P1");
+        b.replacedSlip = QStringLiteral("S1");
+    });
+    add("P3", "S1", "2025-01-08 09:00:00", {{"301", 40.0, 1.17}},
+        [](Bill& b) { b.refunded = QStringLiteral("2025-01-09 09:00:00"); });
+}
+
+TEST(PreIssuedDetail, ARefundedBillIsLeftOutAndItsReplacementStands)
+{
+    SqliteFixture db;
+    fillRefundAndReplacement(db);
+    const QStringList types = marchInputs().InvoiceTypes;
+    struct Case {
+        const char* name;
+        QDate start;
+        QDate end;
+        QList<ExpectedRow> rows; // amounts: 物业费 net, tax; 停车费 developer, property, tax
+    };
+    constexpr BillStatus kPre = BillStatus::PreIssued;
+    const Case cases[] = {
+        // P1 (refunded on 01-20) and P3 stay out: 943.40 + 3,103.45 = 4,046.85;
+        // 56.60 + 186.21 = 242.81; 1,218.00 + 3,289.66 = 4,507.66.
+        {"January",
+         QDate(2025, 1, 1),
+         QDate(2025, 1, 31),
+         {{"2025-01-10", "", "B1", L({"943.40", "56.60", "140.00", "60.00", "18.00"}), "1218.00", kPre, ""},
+          {"2025-01-20", "P2", "", L({"3103.45", "186.21", "0.00", "0.00", "0.00"}), "3289.66", kPre, ""},
+          {"合  计", "", "", L({"4046.85", "242.81", "140.00", "60.00", "18.00"}), "4507.66", BillStatus::None, ""}}},
+        // Ending before P1's refund and P2's issue: P1 is refunded all the same, as in the
+        // pre-issued summary; B1 alone.
+        {"January 1 to 15",
+         QDate(2025, 1, 1),
+         QDate(2025, 1, 15),
+         {{"2025-01-10", "", "B1", L({"943.40", "56.60", "140.00", "60.00", "18.00"}), "1218.00", kPre, ""},
+          {"合  计", "", "", L({"943.40", "56.60", "140.00", "60.00", "18.00"}), "1218.00", BillStatus::None, ""}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The extraction reads the same bills: 301, on the refunded P3 alone, is no column.
+        const Result<ChargeItemList> items =
+            ReadChargeItems(db.connection(), PreIssuedChargeItemQuery(SqlDialect::sqlite(), QStringLiteral("D1"), c.start, c.end, types));
+        ASSERT_TRUE(items.ok()) << items.error().description.toStdString();
+        QStringList codes;
+        for (const ChargeItem& item : *items)
+            codes << item.Code;
+        EXPECT_EQ(codes, (QStringList{QStringLiteral("101"), QStringLiteral("201")}));
+
+        PreIssuedInputs in = marchInputs();
+        in.Start = c.start;
+        in.End = c.end;
+        const Result<QList<PreIssuedRow>> result = QueryPreIssuedRows(db.connection(), in);
+        ASSERT_TRUE(result.ok()) << result.error().description.toStdString();
+        ASSERT_NO_FATAL_FAILURE(expectRows(*result, c.rows));
     }
 }
 

@@ -24,6 +24,7 @@ struct Bill {
     QVariant collected{};
     QVariant voided{};
     QVariant exchanged{}; // 内换日期
+    QVariant refunded{};  // 退票日期
     QVariant replacedNo{};
     QVariant replacedSlip{};
     QVariant payMethod{};
@@ -47,10 +48,10 @@ inline void insertBill(SqliteFixture& db, const Bill& b)
     db.insert(QStringLiteral("票据"),
               {QStringLiteral("票据编号"), QStringLiteral("入库单编号"), QStringLiteral("开票部门编号"),
                QStringLiteral("开票日期"), QStringLiteral("收款日期"), QStringLiteral("作废日期"), QStringLiteral("内换日期"),
-               QStringLiteral("被换票票据编号"), QStringLiteral("被换票入库单编号"), QStringLiteral("收款方式"),
+               QStringLiteral("退票日期"), QStringLiteral("被换票票据编号"), QStringLiteral("被换票入库单编号"), QStringLiteral("收款方式"),
                QStringLiteral("付款人"), QStringLiteral("地址"), QStringLiteral("交易订单号"), QStringLiteral("发票代码"),
                QStringLiteral("金额")},
-              {b.number, b.slip, b.dept, b.issued, b.collected, b.voided, b.exchanged, b.replacedNo, b.replacedSlip,
+              {b.number, b.slip, b.dept, b.issued, b.collected, b.voided, b.exchanged, b.refunded, b.replacedNo, b.replacedSlip,
                b.payMethod, b.payer, b.address, b.orderNo, b.invoiceCode, b.amount});
 }
 

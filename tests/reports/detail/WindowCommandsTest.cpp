@@ -259,55 +259,81 @@ TEST_F(WindowCommandsTest, AnExtractionWithoutItemsShowsItsMessageAndLeavesTheRu
     EXPECT_EQ(grid()->columnCount(), 9);
 }
 
-// Typing into a date picker leaves the run as it is until the text is taken: a text that
-// names no day, or the same day again, leaves it enabled; another day disables it.
-TEST_F(WindowCommandsTest, ATypedDateDisablesTheRunOnlyWhenItTakesAnotherDay)
+// Typing into a date picker changes nothing until the text is taken: a text that names no
+// day, or the same day again, leaves the items fit to run; another day stops the run, which
+// says so, until the next extraction.
+TEST_F(WindowCommandsTest, ATypedDateStopsTheRunOnlyWhenItTakesAnotherDay)
 {
+    window->script = [](ScriptedVatWindow& w) { return FillRows(w, 1); };
     extractMarch();
-    ASSERT_TRUE(runButton()->isEnabled());
     DatePicker* end = child<DatePicker>(u"DTPicker1_1");
     end->setFocus(Qt::TabFocusReason);
     QTest::keyClicks(end, QStringLiteral("2024-02-30"));
-    EXPECT_TRUE(runButton()->isEnabled());
     QTest::keyClick(end, Qt::Key_Tab);
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("输入的日期“2024-02-30”不存在，请重新输入!")});
     EXPECT_EQ(end->date(), QDate(2024, 3, 31));
-    EXPECT_TRUE(runButton()->isEnabled());
 
     ASSERT_TRUE(end->hasFocus());
     QTest::keyClicks(end, QStringLiteral("2024/3/31"));
     QTest::keyClick(end, Qt::Key_Tab);
     EXPECT_FALSE(end->hasFocus());
-    EXPECT_TRUE(runButton()->isEnabled());
+    runButton()->click();
+    EXPECT_EQ(window->runs, 1);
+    EXPECT_EQ(messages.boxes.size(), 1);
 
+    window->Command3_Click();
     end->setFocus(Qt::TabFocusReason);
     QTest::keyClicks(end, QStringLiteral("2024/4/3"));
-    EXPECT_TRUE(runButton()->isEnabled());
     QTest::keyClick(end, Qt::Key_Tab);
     EXPECT_EQ(end->date(), QDate(2024, 4, 3));
-    EXPECT_FALSE(runButton()->isEnabled());
-    EXPECT_EQ(messages.boxes.size(), 1);
+    EXPECT_TRUE(runButton()->isEnabled());
+    runButton()->click();
+    EXPECT_EQ(window->runs, 1);
+    EXPECT_EQ(messages.texts().mid(1), QStringList{QStringLiteral("统计条件已改变,请重新提取收费项目!")});
 }
 
-TEST_F(WindowCommandsTest, ChangingTheDepartmentOrADateDisablesTheRunUntilTheNextExtraction)
+// After an extraction, another department or another date stops 开始统计 with its message
+// until the next extraction; the filters set back as they were extracted run again.
+TEST_F(WindowCommandsTest, ChangingTheDepartmentOrADateStopsTheRunUntilTheNextExtraction)
 {
+    window->script = [](ScriptedVatWindow& w) { return FillRows(w, 1); };
+    const QString stale = QStringLiteral("统计条件已改变,请重新提取收费项目!");
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"end date", [this] { child<DatePicker>(u"DTPicker1_1")->setDate(QDate(2024, 4, 30)); }},
+        {"start date", [this] { child<DatePicker>(u"DTPicker1_0")->setDate(QDate(2024, 2, 1)); }},
+        {"department", [this] { list()->setCurrentRow(1); }},
+        {"no department", [this] { list()->clearSelection(); }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        extractMarch();
+        messages.boxes.clear();
+        change();
+        ASSERT_TRUE(runButton()->isEnabled());
+        runButton()->click();
+        EXPECT_EQ(window->runs, 0);
+        EXPECT_EQ(messages.texts(), QStringList{stale});
+        EXPECT_TRUE(runButton()->isEnabled());
+    }
+
+    // The next extraction takes the filters as they now stand, and runs.
     extractMarch();
-    ASSERT_TRUE(runButton()->isEnabled());
     child<DatePicker>(u"DTPicker1_1")->setDate(QDate(2024, 4, 30));
-    EXPECT_FALSE(runButton()->isEnabled());
-
     window->Command3_Click();
-    ASSERT_TRUE(runButton()->isEnabled());
-    child<DatePicker>(u"DTPicker1_0")->setDate(QDate(2024, 2, 1));
-    EXPECT_FALSE(runButton()->isEnabled());
-
-    window->Command3_Click();
-    ASSERT_TRUE(runButton()->isEnabled());
-    list()->setCurrentRow(1);
-    EXPECT_FALSE(runButton()->isEnabled());
-    // Pressing it anyway runs nothing.
+    messages.boxes.clear();
     runButton()->click();
-    EXPECT_EQ(window->runs, 0);
+    EXPECT_EQ(window->runs, 1);
+    EXPECT_TRUE(messages.boxes.isEmpty()) << messages.texts().join(u'|').toStdString();
+
+    // Changed and set back: the filters are those of the items again.
+    extractMarch();
+    list()->setCurrentRow(1);
+    child<DatePicker>(u"DTPicker1_0")->setDate(QDate(2024, 2, 1));
+    list()->setCurrentRow(0);
+    child<DatePicker>(u"DTPicker1_0")->setDate(QDate(2024, 3, 1));
+    runButton()->click();
+    EXPECT_EQ(window->runs, 2);
+    EXPECT_TRUE(messages.boxes.isEmpty()) << messages.texts().join(u'|').toStdString();
 }
 
 TEST_F(WindowCommandsTest, AFailedExtractionKeepsTheStateOfTheLastGoodOne)
@@ -329,7 +355,10 @@ TEST_F(WindowCommandsTest, AFailedExtractionKeepsTheStateOfTheLastGoodOne)
     EXPECT_EQ(window->ratioGrid()->text(1, 2), QStringLiteral("60"));
     EXPECT_EQ(grid()->columnCount(), 14);
     // The items belong to department 10, the list now shows 20: no run on them.
-    EXPECT_FALSE(runButton()->isEnabled());
+    messages.boxes.clear();
+    runButton()->click();
+    EXPECT_EQ(window->runs, 0);
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("统计条件已改变,请重新提取收费项目!")});
     EXPECT_FALSE(window->IsWaitPanelShown());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
