@@ -197,7 +197,7 @@ int main(int argc, char* argv[])
     PrintSpeedUp("check table, 12 months", "first layout", c, ">= 10");
     failed = failed || c.failed;
     std::printf("growth: the run reads each month's issued lines once and the lines collected from earlier months\n"
-                "once more (linear in the period's lines), grouping each month by item alone; the first layout\n"
+                "once more (linear in the period's lines), grouping each month by item and line rate; the first layout\n"
                 "reads the department's lines once per month and per item (months x (5 + items) reads).\n");
     return failed ? 1 : 0;
 }

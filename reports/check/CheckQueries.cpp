@@ -116,14 +116,12 @@ Result<CheckInvoiceTypes> ReadCheckInvoiceTypes(Connection& connection)
 Query OfficeItemsQuery(SqlDialect dialect, const QString& officeCode)
 {
     QueryBuilder q(dialect);
-    q << QStringLiteral("Select ") << 设置::DH << QStringLiteral(", ") << 设置::税率 << QStringLiteral(", ") << 项目::XM
-      << QStringLiteral(", ") << 项目::收费类别 << QStringLiteral(", ") << 项目::显示名称 << QStringLiteral(" From ") << 设置::表
-      << QStringLiteral(" Inner Join ") << 项目::表 << QStringLiteral(" On ") << 设置::DH << QStringLiteral(" = ") << 项目::dh
-      << QStringLiteral(" Where ") << 设置::管理处 << QStringLiteral(" = ");
+    q << QStringLiteral("Select ") << 设置::DH << QStringLiteral(", Min(Case When ") << 设置::税率
+      << QStringLiteral(" Is Null Then 0 Else ") << 设置::税率 << QStringLiteral(" End), Min(") << 项目::XM
+      << QStringLiteral(") From ") << 设置::表 << QStringLiteral(" Inner Join ") << 项目::表 << QStringLiteral(" On ")
+      << 设置::DH << QStringLiteral(" = ") << 项目::dh << QStringLiteral(" Where ") << 设置::管理处 << QStringLiteral(" = ");
     q.value(officeCode);
-    q << QStringLiteral(" Group By ") << 设置::DH << QStringLiteral(", ") << 设置::税率 << QStringLiteral(", ") << 项目::XM
-      << QStringLiteral(", ") << 项目::收费类别 << QStringLiteral(", ") << 项目::显示名称 << QStringLiteral(" Order By ")
-      << 设置::DH << QStringLiteral(", ") << 设置::税率;
+    q << QStringLiteral(" Group By ") << 设置::DH << QStringLiteral(" Order By ") << 设置::DH;
     return q.build();
 }
 
@@ -184,35 +182,34 @@ Query MonthLinesQuery(SqlDialect dialect, const MonthLinesInput& in)
     // Bills issued in the month: the invoices, the handover of the same month (a line
     // amount of NULL counts 0, so the sum is NULL only without such a line) and the
     // amount still open at the month's end.
-    q << QStringLiteral("Select 1, ") << 行::收费项目代号;
+    q << QStringLiteral("Select 1, ") << 行::收费项目代号 << QStringLiteral(", ") << 行::税率;
     for (const QStringList* kind : {&in.Types.Special, &in.Types.Ordinary, &in.Types.Digital}) {
         kindSum(q, *kind, 行::金额);
         kindSum(q, *kind, tax);
     }
     q << QStringLiteral(", Sum(Case When ");
     q.dayRange(票::收款日期, first, last);
-    q << QStringLiteral(" Then ") << amount << QStringLiteral(" End), Sum(Case When ") << 票::内换日期
-      << QStringLiteral(" Is Null And (") << 票::收款日期 << QStringLiteral(" Is Null Or ") << 票::收款日期 << QStringLiteral(" >= ");
+    q << QStringLiteral(" Then ") << amount << QStringLiteral(" End), Sum(Case When ") << 票::收款日期
+      << QStringLiteral(" Is Null Or ") << 票::收款日期 << QStringLiteral(" >= ");
     q.dayStart(next);
-    q << QStringLiteral(") Then ") << 行::金额 << QStringLiteral(" End), Null");
+    q << QStringLiteral(" Then ") << 行::金额 << QStringLiteral(" End), Null");
     validLines();
     q << kAnd;
     q.dayRange(票::开票日期, first, last);
-    q << QStringLiteral(" Group By ") << 行::收费项目代号;
+    q << QStringLiteral(" Group By ") << 行::收费项目代号 << QStringLiteral(", ") << 行::税率;
 
     // Lines collected in the month of bills issued before it: handover, and pre-issued
     // money collected.
-    q << QStringLiteral(" Union All Select 2, ") << 行::收费项目代号;
+    q << QStringLiteral(" Union All Select 2, ") << 行::收费项目代号 << QStringLiteral(", ") << 行::税率;
     for (int k = 0; k < 6; ++k)
         q << QStringLiteral(", Null");
-    q << QStringLiteral(", Sum(") << amount << QStringLiteral("), Null, Sum(Case When ") << 票::内换日期
-      << QStringLiteral(" Is Null Then ") << 行::金额 << QStringLiteral(" End)");
+    q << QStringLiteral(", Sum(") << amount << QStringLiteral("), Null, Sum(") << 行::金额 << QStringLiteral(")");
     validLines();
     q << kAnd;
     q.dayRange(票::收款日期, first, last);
     q << kAnd << 票::开票日期 << QStringLiteral(" < ");
     q.dayStart(first);
-    q << QStringLiteral(" Group By ") << 行::收费项目代号;
+    q << QStringLiteral(" Group By ") << 行::收费项目代号 << QStringLiteral(", ") << 行::税率;
     return q.build();
 }
 
@@ -224,7 +221,11 @@ Result<QList<MonthLineSums>> ReadMonthLines(ResultSet& rows, const QString& mont
         s.Month = month;
         s.IssuedInMonth = row.value(0).toInt() == 1;
         s.Code = row.value(1).toString();
-        int column = 2;
+        if (const QVariant rate = row.value(2); !rate.isNull()) {
+            // A fraction (0.13) read to six places, as a percent (13) to the same places.
+            s.LinePercent = SetupRate::fromUnits(Rate::fromVariant(rate).units() * 100);
+        }
+        int column = 3;
         for (KindSums* kind : {&s.Special, &s.Ordinary, &s.Digital}) {
             kind->Amount = optionalAmount(row.value(column++));
             kind->Tax = optionalAmount(row.value(column++));

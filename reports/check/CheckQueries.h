@@ -54,16 +54,17 @@ Query CheckInvoiceTypesQuery(SqlDialect dialect);
 // Reads the type lists; a failure leaves nothing half-read behind.
 Result<CheckInvoiceTypes> ReadCheckInvoiceTypes(Connection& connection);
 
-// The charge items set up for an office: one per distinct code, set-up rate, name,
-// category and display name of its set-up rows (税控盘收费项目设置 with setupsfxm), ordered
-// by code, then by rate. The items of a period are those of them invoiced in it.
+// The charge items set up for an office (税控盘收费项目设置 with setupsfxm), one per code
+// however often the set-up names it, ordered by code: its name (the least of them, should
+// setupsfxm name the code twice) and its lowest set-up rate (NULL counted 0). The items of
+// a period are those of them whose lines the period's reads hold.
 Query OfficeItemsQuery(SqlDialect dialect, const QString& officeCode);
-// Each row becomes a ChargeItem: the code, the cleaned name ("" for NULL) and the set-up
-// rate rounded to two decimals of a percent, kept as a fraction (13 -> 0.13; NULL -> 0).
+// Each row becomes a ChargeItem: the code, the cleaned name ("" for NULL) and the lowest
+// set-up rate rounded to two decimals of a percent, kept as a fraction (13 -> 0.13).
 Result<ChargeItemList> ReadOfficeItems(Connection& connection, const Query& query);
 
-// One set-up row of an item for the office: a line of the item counts once at this row's
-// rate for every such row (nullopt: the row has no rate).
+// One set-up row of an item for the office (nullopt: the row has no rate). Which of an
+// item's rows a line stands on is decided by CheckRateRows.
 struct SetupRow {
     QString Code;
     std::optional<SetupRate> Rate;
@@ -89,10 +90,12 @@ struct KindSums {
 //   not collected by the month's end);
 // - lines collected in the month of bills issued in an earlier month: their handover and
 //   the pre-issued amount collected.
-// Bills exchanged internally never count in the pre-issued amounts.
+// Bills exchanged internally count as any other bill, on both sides of the check. Each row
+// holds the lines of one item code at one line rate (票据开票数据.税率).
 struct MonthLineSums {
     QString Month; // yyyymm
     QString Code;
+    std::optional<SetupRate> LinePercent; // the lines' own rate as a percent; nothing for NULL
     bool IssuedInMonth = false;
     KindSums Special;
     KindSums Ordinary;
@@ -109,7 +112,8 @@ struct MonthLinesInput {
     CheckInvoiceTypes Types;
 };
 
-// The read of one month of the check: the two kinds of rows above, grouped by item code.
+// The read of one month of the check: the two kinds of rows above, grouped by item code
+// and line rate.
 // Each part is a range on the stored issue or collection date, so an index of the
 // department with that date serves it, and no month is computed from a date. A month per
 // query keeps the bound values of the bill-type lists well under a server's limit.

@@ -16,8 +16,9 @@ Result<CheckData> ReadCheckData(Connection& connection, const QString& deptCode,
     Result<QList<SetupRow>> setup = ReadOfficeSetup(connection, OfficeSetupQuery(dialect, officeCode));
     if (!setup)
         return setup.error();
+    const CheckRateRows rateRows(*setup);
     QList<MonthLineSums> lines;
-    QSet<QString> invoiced;
+    QSet<QString> counted; // the codes of the lines that count in some column
     // The months' reads differ only in their bound days: one statement, run for each month.
     std::optional<ResultSet> monthRows;
     for (int month = period.FirstMonth; month <= period.LastMonth; ++month) {
@@ -30,15 +31,15 @@ Result<CheckData> ReadCheckData(Connection& connection, const QString& deptCode,
         if (!read)
             return read.error();
         for (const MonthLineSums& sums : *read) {
-            if (sums.IssuedInMonth)
-                invoiced.insert(sums.Code);
+            if (rateRows.rowOf(sums.Code, sums.LinePercent))
+                counted.insert(sums.Code);
         }
         lines += std::move(*read);
     }
 
     CheckData data;
     for (const ChargeItem& item : *officeItems) {
-        if (invoiced.contains(item.Code))
+        if (counted.contains(item.Code))
             data.Items << item;
     }
     data.Setup = std::move(*setup);

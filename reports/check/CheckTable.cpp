@@ -39,15 +39,12 @@ Money toMoney(FineAmount amount)
     return Money::fromUnits(FineAmount::roundedDivision(amount.units(), perCent));
 }
 
-// What one month gathers from the lines, by set-up rate (its units; rates without a value
-// apart).
+// What one month gathers from the lines, by rate row (its units).
 using AmountsByCode = std::unordered_map<QString, FineAmount, ItemCodeHash>;
 
 struct MonthSums {
     QMap<std::int64_t, std::array<KindSums, 3>> Invoices;
     QMap<std::int64_t, AmountsByCode> Handover;
-    AmountsByCode HandoverWithoutRate;
-    bool AnyHandoverWithoutRate = false;
     FineAmount Collected;
     FineAmount Uncollected;
 };
@@ -70,20 +67,13 @@ RateFigures rateFigures(const ChargeItemList& items, const MonthSums& sums, std:
         figures.Invoices[2 * k] = kind.Amount ? toMoney(*kind.Amount - tax) : Money();
         figures.Invoices[2 * k + 1] = toMoney(tax);
     }
-    const auto amountOf = [](const AmountsByCode& amounts, const QString& code) {
-        const auto found = amounts.find(code);
-        return found == amounts.end() ? FineAmount() : found->second;
-    };
     const auto atRate = sums.Handover.constFind(rate);
     for (const ChargeItem& item : items) {
-        FineAmount handover = atRate == sums.Handover.cend() ? FineAmount() : amountOf(*atRate, item.Code);
-        // An item of rate 0 (or none) hands over on the rate-0 row only, also the money of
-        // its set-up rows without a rate.
-        if (item.TaxRate.isZero()) {
-            if (rate > 0)
-                handover = FineAmount();
-            else if (rate == 0)
-                handover += amountOf(sums.HandoverWithoutRate, item.Code);
+        FineAmount handover;
+        if (atRate != sums.Handover.cend()) {
+            const auto found = atRate->find(item.Code);
+            if (found != atRate->end())
+                handover = found->second;
         }
         figures.Handover << toMoney(handover);
     }
@@ -146,15 +136,38 @@ ReportTable CheckTableHeader(const ChargeItemList& items)
     return table;
 }
 
+CheckRateRows::CheckRateRows(const QList<SetupRow>& setup)
+{
+    for (const SetupRow& row : setup) {
+        QList<SetupRate>& rates = mRates[row.Code];
+        const SetupRate rate = row.Rate.value_or(SetupRate());
+        const auto at = std::lower_bound(rates.begin(), rates.end(), rate);
+        if (at == rates.end() || *at != rate)
+            rates.insert(at, rate);
+    }
+}
+
+std::optional<SetupRate> CheckRateRows::rowOf(const QString& code, const std::optional<SetupRate>& linePercent) const
+{
+    const auto found = mRates.find(code);
+    if (found == mRates.end())
+        return std::nullopt;
+    const QList<SetupRate>& rates = found->second;
+    SetupRate row = rates.first();
+    if (linePercent && rates.contains(*linePercent))
+        row = *linePercent;
+    if (row == SetupRate::fromWhole(100))
+        return std::nullopt;
+    return row;
+}
+
 QList<MonthFigures> ComputeMonthFigures(const ChargeItemList& items, const CheckPeriod& period,
                                         const QList<SetupRow>& setup, const QList<MonthLineSums>& lines)
 {
     std::unordered_set<QString, ItemCodeHash> itemCodes;
     for (const ChargeItem& item : items)
         itemCodes.insert(item.Code);
-    std::unordered_map<QString, QList<std::optional<SetupRate>>, ItemCodeHash> ratesOf;
-    for (const SetupRow& row : setup)
-        ratesOf[row.Code] << row.Rate;
+    const CheckRateRows rateRows(setup);
 
     QHash<QString, MonthSums> months;
     for (int m = period.FirstMonth; m <= period.LastMonth; ++m)
@@ -166,35 +179,22 @@ QList<MonthFigures> ComputeMonthFigures(const ChargeItemList& items, const Check
         const auto month = months.find(line.Month);
         if (month == months.end())
             continue;
+        const std::optional<SetupRate> row = rateRows.rowOf(line.Code, line.LinePercent);
+        if (!row)
+            continue;
         MonthSums& sums = *month;
-        const auto ratesFound = ratesOf.find(line.Code);
-        const QList<std::optional<SetupRate>> rates =
-            ratesFound == ratesOf.end() ? QList<std::optional<SetupRate>>() : ratesFound->second;
         if (line.IssuedInMonth) {
-            for (const std::optional<SetupRate>& rate : rates) {
-                if (!rate)
-                    continue; // no rate row takes the invoices of an item without a rate
-                auto& kinds = sums.Invoices[rate->units()];
-                kinds[0] += line.Special;
-                kinds[1] += line.Ordinary;
-                kinds[2] += line.Digital;
-            }
+            auto& kinds = sums.Invoices[row->units()];
+            kinds[0] += line.Special;
+            kinds[1] += line.Ordinary;
+            kinds[2] += line.Digital;
         }
-        if (line.Handover) {
-            for (const std::optional<SetupRate>& rate : rates) {
-                if (rate) {
-                    sums.Handover[rate->units()][line.Code] += *line.Handover;
-                } else {
-                    sums.HandoverWithoutRate[line.Code] += *line.Handover;
-                    sums.AnyHandoverWithoutRate = true;
-                }
-            }
-        }
+        if (line.Handover)
+            sums.Handover[row->units()][line.Code] += *line.Handover;
         sums.Uncollected += line.Uncollected;
         sums.Collected += line.Collected;
     }
 
-    const std::int64_t skippedRate = SetupRate::fromWhole(100).units();
     QList<MonthFigures> figures;
     for (int m = period.FirstMonth; m <= period.LastMonth; ++m) {
         const QString key = period.monthKey(m);
@@ -206,9 +206,6 @@ QList<MonthFigures> ComputeMonthFigures(const ChargeItemList& items, const Check
         }
         for (auto it = sums.Handover.begin(); it != sums.Handover.end(); ++it)
             rates.insert(it.key());
-        if (sums.AnyHandoverWithoutRate)
-            rates.insert(0);
-        rates.remove(skippedRate);
         QList<std::int64_t> ordered(rates.begin(), rates.end());
         std::sort(ordered.begin(), ordered.end());
 

@@ -11,6 +11,8 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <unordered_map>
 
 namespace kestrune {
 
@@ -66,16 +68,29 @@ struct MonthFigures {
     Money Uncollected;        // 当月未收预开
 };
 
-// The months of the period from the office's set-up rows and each month's lines by item:
-// - a month shows a row for every rate (but 100) at which it has an invoice line of the
-//   three kinds or a handover line; handover of an item set up without a rate stands on
-//   the rate-0 row, which then exists;
-// - an invoice line counts at the rate of every set-up row of its item (once per row);
+// The rate row each line of an item stands on, from the office's set-up rows. An item
+// stands on the rates it is set up at, a row without a rate counting as rate 0; a line
+// stands on the one of them equal to its own rate, else on the lowest. A line standing on
+// rate 100, or of an item not set up for the office, counts in no column of the check.
+class CheckRateRows {
+public:
+    explicit CheckRateRows(const QList<SetupRow>& setup);
+
+    // The rate row of lines of `code` at `linePercent`; nothing when they count nowhere.
+    std::optional<SetupRate> rowOf(const QString& code, const std::optional<SetupRate>& linePercent) const;
+
+private:
+    std::unordered_map<QString, QList<SetupRate>, ItemCodeHash> mRates; // ascending, distinct
+};
+
+// The months of the period from the office's set-up rows and each month's lines:
+// - only lines of the items count, each on its rate row (CheckRateRows), once, on both
+//   sides of the check: its invoice, its handover and its pre-issued amount;
+// - a month shows a row for every rate at which it has an invoice line of the three kinds
+//   or a handover line;
 // - an item's handover on a row is its money collected in the month from bills issued in
-//   that month or earlier, at the row's rate; an item of rate 0 shows its handover at
-//   rate 0 and at no set-up rate (0.00 on rows of positive rates);
-// - the pre-issued amounts ignore rates and bills exchanged internally;
-// - only lines of the items count.
+//   that month or earlier, of its lines standing on that row;
+// - the pre-issued amounts ignore rates.
 QList<MonthFigures> ComputeMonthFigures(const ChargeItemList& items, const CheckPeriod& period,
                                         const QList<SetupRow>& setup, const QList<MonthLineSums>& lines);
 

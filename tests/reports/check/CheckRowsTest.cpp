@@ -57,31 +57,32 @@ TEST(CheckRows, ThreeMonthsOfTheFixtureAsWorkedOutByHand)
     ASSERT_TRUE(run.table.ok()) << run.table.error().description.toStdString();
     const ReportTable& table = *run.table;
 
-    // Items 001 物业费, 002 停车费月租, 003 水费, 004 代收款, 006 特殊100: columns 9 to 13,
-    // 小计 14, 当月收预开票 15, 当月未收预开 16, 差额 17, 备注 18.
-    ASSERT_EQ(table.columnCount(), 19);
+    // Items 001 物业费, 002 停车费月租, 003 水费, 004 代收款 (006 is set up at 100 and counts
+    // nowhere): columns 9 to 12, 小计 13, 当月收预开票 14, 当月未收预开 15, 差额 16, 备注 17.
+    ASSERT_EQ(table.columnCount(), 18);
     EXPECT_EQ(table.caption(1, 10), QStringLiteral("停车费月租"));
-    EXPECT_EQ(table.caption(1, 13), QStringLiteral("特殊100"));
+    EXPECT_EQ(table.caption(1, 12), QStringLiteral("代收款"));
 
     const QList<QStringList> expected = {
-        // March: 003 has no rate, so its handover (B4, issued in February) makes the rate-0
-        // row; its digital invoice B3 counts in no invoice column.
-        split("1|202403|0|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|30.00|0.00|0.00|30.00||||"),
-        split("2|202403|6|100.00|6.00|50.00|3.00|0.00|0.00|106.00|0.00|0.00|0.00|0.00|106.00||||"),
-        split("3|202403|9|100.00|9.00|0.00|0.00|0.00|0.00|0.00|109.00|0.00|0.00|0.00|109.00||||"),
-        // (200 + 15 + 50 + 3) - 245 + 30 (B4) - 73 (B2, B3) = -20.
-        split("4|202403|小计|200.00|15.00|50.00|3.00|0.00|0.00|106.00|109.00|30.00|0.00|0.00|245.00|30.00|73.00|-20.00|"),
+        // March: 003 has no rate, so its lines stand on the rate-0 row: its digital invoice
+        // B3 and its handover B4 (issued in February).
+        split("1|202403|0|0.00|0.00|0.00|0.00|20.00|0.00|0.00|0.00|30.00|0.00|30.00||||"),
+        split("2|202403|6|100.00|6.00|50.00|3.00|0.00|0.00|106.00|0.00|0.00|0.00|106.00||||"),
+        split("3|202403|9|100.00|9.00|0.00|0.00|0.00|0.00|0.00|109.00|0.00|0.00|109.00||||"),
+        // (200 + 15 + 50 + 3 + 20) - 245 + 30 (B4) - 73 (B2, B3) = 0.
+        split("4|202403|小计|200.00|15.00|50.00|3.00|20.00|0.00|106.00|109.00|30.00|0.00|245.00|30.00|73.00|0.00|"),
         // April: B6 was collected before it was issued, B7 (增值税电子普通发票) is a digital
-        // invoice and hands over, B10's open amount is exchanged internally, B8 is a receipt.
-        // (220.00 + 13.80 + 9.40 + 0.60) - 10.00 = 233.80.
-        split("5|202404|6|200.00|12.00|0.00|0.00|9.40|0.60|10.00|0.00|0.00|0.00|0.00|10.00||||"),
-        split("6|202404|9|20.00|1.80|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00||||"),
-        split("7|202404|小计|220.00|13.80|0.00|0.00|9.40|0.60|10.00|0.00|0.00|0.00|0.00|10.00|0.00|0.00|233.80|"),
-        // May: the rate-100 line of B11 makes no row; B2 is collected.
-        split("8|202405|0|0.00|0.00|40.00|0.00|0.00|0.00|0.00|0.00|0.00|40.00|0.00|40.00||||"),
-        split("9|202405|6|-10.00|-0.60|0.00|0.00|0.00|0.00|42.40|0.00|0.00|0.00|0.00|42.40||||"),
-        split("10|202405|小计|-10.00|-0.60|40.00|0.00|0.00|0.00|42.40|0.00|0.00|40.00|0.00|82.40|53.00|0.00|0.00|"),
-        split("11|合计||410.00|28.20|90.00|3.00|9.40|0.60|158.40|109.00|30.00|40.00|0.00|337.40|83.00|73.00||"),
+        // invoice and hands over, B10 is open at the month's end (exchanged internally, it
+        // counts as any bill), B8 is a receipt.
+        // (220.00 + 13.80 + 9.40 + 0.60) - 10.00 + 0 - 21.80 = 212.00: B6 alone.
+        split("5|202404|6|200.00|12.00|0.00|0.00|9.40|0.60|10.00|0.00|0.00|0.00|10.00||||"),
+        split("6|202404|9|20.00|1.80|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00||||"),
+        split("7|202404|小计|220.00|13.80|0.00|0.00|9.40|0.60|10.00|0.00|0.00|0.00|10.00|0.00|21.80|212.00|"),
+        // May: the line of B11 set up at 100 counts nowhere; B2 is collected.
+        split("8|202405|0|0.00|0.00|40.00|0.00|0.00|0.00|0.00|0.00|0.00|40.00|40.00||||"),
+        split("9|202405|6|-10.00|-0.60|0.00|0.00|0.00|0.00|42.40|0.00|0.00|0.00|42.40||||"),
+        split("10|202405|小计|-10.00|-0.60|40.00|0.00|0.00|0.00|42.40|0.00|0.00|40.00|82.40|53.00|0.00|0.00|"),
+        split("11|合计||410.00|28.20|90.00|3.00|29.40|0.60|158.40|109.00|30.00|40.00|337.40|83.00|94.80||"),
     };
     ASSERT_EQ(table.rowCount(), expected.size());
     for (int r = 0; r < table.rowCount(); ++r)
@@ -90,12 +91,12 @@ TEST(CheckRows, ThreeMonthsOfTheFixtureAsWorkedOutByHand)
     // Kinds, exact amounts and colours: the 小计 rows from column 3, the 合计 row but its 差额.
     EXPECT_EQ(table.row(3).Kind, RowKind::Subtotal);
     EXPECT_EQ(table.row(10).Kind, RowKind::Total);
-    EXPECT_EQ(table.row(3).cell(17)->Amount, Money::fromUnits(-2000));
-    EXPECT_EQ(table.row(3).cell(17)->Back, kSubtotalBgr);
-    EXPECT_EQ(table.row(3).cell(15)->Back, kSubtotalBgr);
+    EXPECT_EQ(table.row(6).cell(16)->Amount, Money::fromUnits(21200));
+    EXPECT_EQ(table.row(3).cell(16)->Back, kSubtotalBgr);
+    EXPECT_EQ(table.row(3).cell(14)->Back, kSubtotalBgr);
     EXPECT_FALSE(table.row(3).cell(2)->Back.has_value());
-    EXPECT_EQ(table.row(10).cell(16)->Back, kTotalBgr);
-    EXPECT_EQ(table.row(10).cell(17), nullptr);
+    EXPECT_EQ(table.row(10).cell(15)->Back, kTotalBgr);
+    EXPECT_EQ(table.row(10).cell(16), nullptr);
     EXPECT_FALSE(table.row(0).cell(3)->Back.has_value());
 }
 
@@ -110,10 +111,10 @@ TEST(CheckRows, ChargeItemsOfThePeriodForTheOffice)
         names << item.Name;
         rates << item.TaxRate.toPlainString();
     }
-    // 004 is invoiced in May only; 005 is not set up for G1; B5 is void.
-    EXPECT_EQ(codes, split("001|002|003|004|006"));
-    EXPECT_EQ(names, split("物业费|停车费月租|水费|代收款|特殊100"));
-    EXPECT_EQ(rates, split("0.06|0.09|0|0|1"));
+    // 004 is invoiced in May only; 005 is not set up for G1; 006 is set up at 100; B5 is void.
+    EXPECT_EQ(codes, split("001|002|003|004"));
+    EXPECT_EQ(names, split("物业费|停车费月租|水费|代收款"));
+    EXPECT_EQ(rates, split("0.06|0.09|0|0"));
 
     const CheckRun march = runCheck(db, QStringLiteral("10"), QStringLiteral("G1"), 3, 3);
     EXPECT_EQ(march.items.size(), 3); // 001, 002 and 003 (B3)
@@ -178,18 +179,132 @@ TEST_F(CheckCases, HandoverOfBillsIssuedEarlierAndTheirPreIssuedAmounts)
 
 }
 
-TEST_F(CheckCases, AMonthWithOnlyAnOpenAmountGetsASubtotalWithoutRateRows)
+TEST_F(CheckCases, AnOpenInvoiceOfAnItemWithoutARateStandsOnTheRateZeroRow)
 {
     // 03 is set up for the office without a rate: its invoice, issued in March and open,
-    // stands on no rate row and is no handover, but it is open pre-issued money.
+    // stands on the rate-0 row and is open pre-issued money.
     db.exec(QStringLiteral("INSERT INTO setupsfxm (dh,XM) VALUES ('03','水费');"
                            "INSERT INTO 税控盘收费项目设置 (DH,管理处,税率) VALUES ('03','G1',NULL)"));
     bill(QStringLiteral("E"), QStringLiteral("2024-03-05 08:00:00"), QVariant(), QStringLiteral("03"), 53, 3);
     const ReportTable table = run(3, 3);
-    ASSERT_EQ(table.rowCount(), 2);
-    // 0 - 0 + 0 - 53.00.
-    EXPECT_EQ(rowTexts(table, 0), split("1|202403|小计|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|53.00|-53.00|"));
-    EXPECT_EQ(rowTexts(table, 1), split("2|合计||0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|53.00||"));
+    ASSERT_EQ(table.rowCount(), 3);
+    EXPECT_EQ(rowTexts(table, 0), split("1|202403|0|50.00|3.00|0.00|0.00|0.00|0.00|0.00|0.00||||"));
+    // 53.00 - 0 + 0 - 53.00.
+    EXPECT_EQ(rowTexts(table, 1), split("2|202403|小计|50.00|3.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|53.00|0.00|"));
+    EXPECT_EQ(rowTexts(table, 2), split("3|合计||50.00|3.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|53.00||"));
+}
+
+// 01 (set up at 6 %) collected in April from a bill issued in February; 02 invoiced in
+// April. A run of April alone has both items, as the year's run does, and April's rows are
+// the same in both: 02's handover and the pre-issued money collected are all there.
+TEST_F(CheckCases, AMonthAloneHandsOverWhatItHandsOverWithinTheYear)
+{
+    bill(QStringLiteral("A"), QStringLiteral("2024-02-10 08:00:00"), QStringLiteral("2024-04-10 08:00:00"),
+         QStringLiteral("01"), 106, 6);
+    bill(QStringLiteral("B"), QStringLiteral("2024-04-11 08:00:00"), QStringLiteral("2024-04-11 08:00:00"),
+         QStringLiteral("02"), 113, 13);
+    // Items 01 and 02: 16 columns. 6 %: A's handover; 13 %: B invoiced and handed over.
+    // 113.00 - 219.00 + 106.00 - 0 = 0.
+    const QList<QStringList> april = {
+        split("202404|6|0.00|0.00|0.00|0.00|0.00|0.00|106.00|0.00|106.00||||"),
+        split("202404|13|100.00|13.00|0.00|0.00|0.00|0.00|0.00|113.00|113.00||||"),
+        split("202404|小计|100.00|13.00|0.00|0.00|0.00|0.00|106.00|113.00|219.00|106.00|0.00|0.00|"),
+    };
+    const auto monthRows = [](const ReportTable& table, const QString& month) {
+        QList<QStringList> rows;
+        for (int r = 0; r < table.rowCount(); ++r) {
+            if (table.row(r).text(1) == month)
+                rows << rowTexts(table, r).mid(1);
+        }
+        return rows;
+    };
+    const ReportTable alone = run(4, 4);
+    const ReportTable year = run(1, 12);
+    ASSERT_EQ(alone.columnCount(), 16);
+    ASSERT_EQ(year.columnCount(), 16);
+    EXPECT_EQ(monthRows(alone, QStringLiteral("202404")), april);
+    EXPECT_EQ(monthRows(year, QStringLiteral("202404")), april);
+    // February in the year: A invoiced and open at the month's end.
+    EXPECT_EQ(monthRows(year, QStringLiteral("202402")).value(1),
+              split("202402|小计|100.00|6.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|106.00|0.00|"));
+    EXPECT_TRUE(CheckMatches(alone));
+    EXPECT_TRUE(CheckMatches(year));
+}
+
+// The office's set-up of 01 edited the ways a real set-up table may hold it. March: P, Q and
+// U of 01 (P and U handed over, Q open), R of 01 issued in February and collected in March,
+// T of 02. Each line's own rate is 6 %, but U's, which is 9 %.
+TEST_F(CheckCases, EachLineStandsOnOneRateRowOfItsItemsSetUp)
+{
+    const struct {
+        const char* number;
+        const char* issued;
+        const char* collected;
+        const char* code;
+        double amount;
+        double tax;
+        double rate;
+    } lines[] = {
+        {"P", "2024-03-01", "2024-03-01", "01", 106.00, 6.00, 0.06},
+        {"Q", "2024-03-02", nullptr, "01", 53.00, 3.00, 0.06},
+        {"U", "2024-03-04", "2024-03-04", "01", 109.00, 9.00, 0.09},
+        {"R", "2024-02-10", "2024-03-05", "01", 21.20, 1.20, 0.06},
+        {"T", "2024-03-03", "2024-03-03", "02", 113.00, 13.00, 0.13},
+    };
+    for (const auto& l : lines) {
+        const QString number = QString::fromLatin1(l.number);
+        bill(number, QString::fromLatin1(l.issued) + QStringLiteral(" 08:00:00"),
+             l.collected ? QVariant(QString::fromLatin1(l.collected) + QStringLiteral(" 08:00:00")) : QVariant(),
+             QString::fromLatin1(l.code), l.amount, l.tax);
+        db.exec(QStringLiteral("UPDATE 票据开票数据 SET 税率 = ? WHERE 票据编号 = ?"), {l.rate, number});
+    }
+    // 13 %: T; the 小计 of every set-up that keeps 01: invoices 381.00 (350.00 + 31.00),
+    // handover 349.20, collected R 21.20, open Q 53.00: 381.00 - 349.20 + 21.20 - 53.00 = 0.
+    const QStringList thirteen = split("202403|13|100.00|13.00|0.00|0.00|0.00|0.00|0.00|113.00|113.00||||");
+    const QStringList subtotal =
+        split("202403|小计|350.00|31.00|0.00|0.00|0.00|0.00|236.20|113.00|349.20|21.20|53.00|0.00|");
+    // 01 at 6 % alone: every line of 01 on the 6 % row, U's too (no set-up rate of 9 %).
+    const QStringList allAtSix = split("202403|6|250.00|18.00|0.00|0.00|0.00|0.00|236.20|0.00|236.20||||");
+    const auto uAtItsRow = [](int rate) {
+        return split("202403|%1|100.00|9.00|0.00|0.00|0.00|0.00|109.00|0.00|109.00||||").replaceInStrings(u"%1", QString::number(rate));
+    };
+    const struct {
+        const char* name;
+        const char* edit;
+        QList<QStringList> rows; // March's rows without their serial numbers
+    } cases[] = {
+        {"as set up", "", {allAtSix, thirteen, subtotal}},
+        {"twice at 6", "INSERT INTO 税控盘收费项目设置 (DH,管理处,税率) VALUES ('01','G1',6)", {allAtSix, thirteen, subtotal}},
+        // U at its own 9 %, the others at 6 %.
+        {"at 6 and at 9",
+         "INSERT INTO 税控盘收费项目设置 (DH,管理处,税率) VALUES ('01','G1',9)",
+         {split("202403|6|150.00|9.00|0.00|0.00|0.00|0.00|127.20|0.00|127.20||||"), uAtItsRow(9), thirteen, subtotal}},
+        // A row without a rate is rate 0, the lowest: U, whose 9 % is not set up, stands on it.
+        {"once more without a rate",
+         "INSERT INTO 税控盘收费项目设置 (DH,管理处,税率) VALUES ('01','G1',NULL)",
+         {uAtItsRow(0), split("202403|6|150.00|9.00|0.00|0.00|0.00|0.00|127.20|0.00|127.20||||"), thirteen, subtotal}},
+        {"without a rate",
+         "UPDATE 税控盘收费项目设置 SET 税率 = NULL WHERE DH = '01'",
+         {split("202403|0|250.00|18.00|0.00|0.00|0.00|0.00|236.20|0.00|236.20||||"), thirteen, subtotal}},
+        // 01 counts nowhere: no column, nothing collected or open; 02 alone, 15 columns.
+        {"at 100",
+         "UPDATE 税控盘收费项目设置 SET 税率 = 100 WHERE DH = '01'",
+         {split("202403|13|100.00|13.00|0.00|0.00|0.00|0.00|113.00|113.00||||"),
+          split("202403|小计|100.00|13.00|0.00|0.00|0.00|0.00|113.00|113.00|0.00|0.00|0.00|")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.exec(QStringLiteral("DELETE FROM 税控盘收费项目设置 WHERE DH = '01';"
+                               "INSERT INTO 税控盘收费项目设置 (DH,管理处,税率) VALUES ('01','G1',6)"));
+        if (*c.edit)
+            db.exec(QString::fromUtf8(c.edit));
+        const ReportTable table = run(3, 3);
+        ASSERT_EQ(table.rowCount(), c.rows.size() + 1);
+        for (int r = 0; r < c.rows.size(); ++r)
+            EXPECT_EQ(rowTexts(table, r).mid(1), c.rows[r]) << "row " << r + 1;
+        EXPECT_EQ(table.row(c.rows.size()).Kind, RowKind::Total);
+        EXPECT_TRUE(CheckMatches(table));
+    }
 }
 
 TEST_F(CheckCases, AHandoverLineWithoutAnAmountStillGivesItsRateRow)

@@ -167,22 +167,22 @@ TEST_F(CheckWindowTest, RunsThreeMonthsAndExportsTheWorkbookOfThatRun)
     EXPECT_EQ(window->ReportTitle(), QStringLiteral("2024年度【东区管理处】票据核对表"));
 
     auto* grid = child<ReportGrid>(window, "MSFlexGrid1");
-    ASSERT_EQ(grid->columnCount(), 19);
+    ASSERT_EQ(grid->columnCount(), 18);
     ASSERT_EQ(grid->rowCount(), 2 + 11);
     EXPECT_EQ(grid->text(1, 10), QStringLiteral("停车费月租"));
-    // March's rate-0 row, its 小计 with the difference -20.00, April's 233.80, May's 0.00.
+    // March's rate-0 row, its 小计 with the difference 0.00, April's 212.00, May's 0.00.
     EXPECT_EQ(grid->text(2, 2), QStringLiteral("0"));
     EXPECT_EQ(grid->text(2, 11), QStringLiteral("30.00"));
     EXPECT_EQ(grid->text(5, 2), QStringLiteral("小计"));
-    EXPECT_EQ(grid->text(5, 17), QStringLiteral("-20.00"));
-    EXPECT_EQ(grid->text(8, 17), QStringLiteral("233.80"));
-    EXPECT_EQ(grid->text(11, 17), QStringLiteral("0.00"));
+    EXPECT_EQ(grid->text(5, 16), QStringLiteral("0.00"));
+    EXPECT_EQ(grid->text(8, 16), QStringLiteral("212.00"));
+    EXPECT_EQ(grid->text(11, 16), QStringLiteral("0.00"));
     EXPECT_EQ(grid->text(12, 0), QStringLiteral("11"));
     EXPECT_EQ(grid->text(12, 1), QStringLiteral("合计"));
-    EXPECT_EQ(grid->text(12, 14), QStringLiteral("337.40"));
-    EXPECT_EQ(grid->text(12, 17), QString());
-    EXPECT_EQ(grid->cellBackColor(5, 17), fromBgr(kSubtotalBgr));
-    EXPECT_EQ(grid->cellBackColor(12, 16), fromBgr(kTotalBgr));
+    EXPECT_EQ(grid->text(12, 13), QStringLiteral("337.40"));
+    EXPECT_EQ(grid->text(12, 16), QString());
+    EXPECT_EQ(grid->cellBackColor(5, 16), fromBgr(kSubtotalBgr));
+    EXPECT_EQ(grid->cellBackColor(12, 15), fromBgr(kTotalBgr));
 
     // The filters change after the run: the workbook still describes the run.
     child<QComboBox>(window, "Combo1")->setCurrentText(QStringLiteral("2023"));
@@ -224,46 +224,48 @@ TEST_F(CheckWindowTest, RunsThreeMonthsAndExportsTheWorkbookOfThatRun)
     EXPECT_EQ(book.text(QStringLiteral("A2")), QStringLiteral(" 统计部门 : 10 东区管理处"));
     EXPECT_EQ(book.text(QStringLiteral("A3")), QStringLiteral(" 核对年月 : 2024 年 03 月 至 05 月"));
     EXPECT_EQ(book.align(QStringLiteral("A2")), QStringLiteral("left"));
-    for (const char* merge : {"A1:S1", "A2:D2", "A3:D3", "A4:A5", "B4:B5", "C4:C5", "D4:E4", "F4:G4", "H4:I4", "J4:O4", "S4:S5"})
+    for (const char* merge : {"A1:R1", "A2:D2", "A3:D3", "A4:A5", "B4:B5", "C4:C5", "D4:E4", "F4:G4", "H4:I4", "J4:N4", "R4:R5"})
         EXPECT_TRUE(book.merges.contains(QString::fromLatin1(merge))) << merge;
     // 当月收预开票, 当月未收预开 and 核对结果 each stand over their own lower caption.
     EXPECT_EQ(book.merges.size(), 11) << book.merges.join(u' ').toStdString();
-    EXPECT_EQ(book.text(QStringLiteral("P4")), QStringLiteral("当月收预开票"));
-    EXPECT_EQ(book.text(QStringLiteral("P5")), QStringLiteral("金额"));
-    EXPECT_EQ(book.text(QStringLiteral("R5")), QStringLiteral("差额"));
-    EXPECT_EQ(book.fill(QStringLiteral("S4")), QStringLiteral("FFC0C0FF"));
+    EXPECT_EQ(book.text(QStringLiteral("O4")), QStringLiteral("当月收预开票"));
+    EXPECT_EQ(book.text(QStringLiteral("O5")), QStringLiteral("金额"));
+    EXPECT_EQ(book.text(QStringLiteral("Q5")), QStringLiteral("差额"));
+    EXPECT_EQ(book.fill(QStringLiteral("R4")), QStringLiteral("FFC0C0FF"));
     EXPECT_NEAR(book.width(QStringLiteral("A")), StoredWidthOf(500 / 110.0), kOnePixelWidth);
     EXPECT_NEAR(book.width(QStringLiteral("J")), StoredWidthOf(1200 / 110.0), kOnePixelWidth);
-    EXPECT_NEAR(book.width(QStringLiteral("S")), StoredWidthOf(1600 / 110.0), kOnePixelWidth);
+    EXPECT_NEAR(book.width(QStringLiteral("R")), StoredWidthOf(1600 / 110.0), kOnePixelWidth);
 
     // Body: grid row g on sheet row g + 4; March's 小计 on row 9, 合计 on row 16.
     EXPECT_EQ(book.number(QStringLiteral("B6")), 202403);
     EXPECT_EQ(book.align(QStringLiteral("B6")), QStringLiteral("center"));
     EXPECT_EQ(book.text(QStringLiteral("C9")), QStringLiteral("小计"));
-    EXPECT_EQ(book.number(QStringLiteral("R9")), -20.0);
-    EXPECT_EQ(book.format(QStringLiteral("R9")), QStringLiteral("#0.00"));
-    EXPECT_EQ(book.align(QStringLiteral("R9")), QStringLiteral("right"));
-    EXPECT_EQ(book.number(QStringLiteral("O16")), 337.4);
-    for (int column = 1; column <= 19; ++column) {
+    EXPECT_EQ(book.number(QStringLiteral("Q12")), 212.0);
+    EXPECT_EQ(book.format(QStringLiteral("Q12")), QStringLiteral("#0.00"));
+    EXPECT_EQ(book.align(QStringLiteral("Q12")), QStringLiteral("right"));
+    EXPECT_TRUE(book.has(QStringLiteral("Q9")));
+    EXPECT_EQ(book.number(QStringLiteral("Q9")), 0.0);
+    EXPECT_EQ(book.number(QStringLiteral("N16")), 337.4);
+    for (int column = 1; column <= 18; ++column) {
         const QString subtotal = cellName(9, column);
         const QString total = cellName(16, column);
-        const bool amounts = column >= 4 && column <= 18;
+        const bool amounts = column >= 4 && column <= 17;
         EXPECT_EQ(book.fill(subtotal), amounts ? QStringLiteral("FFFFE0C0") : QString()) << subtotal.toStdString();
         // The 合计 row's empty 差额 cell stays unfilled.
-        EXPECT_EQ(book.fill(total), amounts && column != 18 ? QStringLiteral("FFC0C0FF") : QString()) << total.toStdString();
+        EXPECT_EQ(book.fill(total), amounts && column != 17 ? QStringLiteral("FFC0C0FF") : QString()) << total.toStdString();
         EXPECT_EQ(book.fill(cellName(6, column)), QString());
         EXPECT_EQ(book.border(cellName(16, column)), QStringLiteral("thin"));
     }
-    EXPECT_TRUE(book.isEmpty(QStringLiteral("R16")));
-    EXPECT_TRUE(book.isEmpty(QStringLiteral("S9")));
+    EXPECT_TRUE(book.isEmpty(QStringLiteral("Q16")));
+    EXPECT_TRUE(book.isEmpty(QStringLiteral("R9")));
     EXPECT_EQ(book.size(QStringLiteral("D6")), 9);
-    // March's and April's differences are not zero: the note says the check failed.
+    // April's difference is not zero: the note says the check failed.
     EXPECT_EQ(book.text(QStringLiteral("B17")), kCheckNoteMismatched);
     // Rows 2 to R + 4 = 17 carry the body font in every column; the amount block's format
     // runs down to the note's row, its empty cells included. (openpyxl reads the look of a
     // merged block from its first cell only: B to D of rows 2 and 3 are left out.)
     for (int row : {2, 3, 17}) {
-        for (int column = 1; column <= 19; ++column) {
+        for (int column = 1; column <= 18; ++column) {
             if (row < 4 && column >= 2 && column <= 4)
                 continue;
             const QString cell = cellName(row, column);
@@ -271,19 +273,17 @@ TEST_F(CheckWindowTest, RunsThreeMonthsAndExportsTheWorkbookOfThatRun)
             EXPECT_EQ(book.size(cell), 9) << cell.toStdString();
         }
     }
-    for (int column = 4; column <= 18; ++column) {
+    for (int column = 4; column <= 17; ++column) {
         const QString cell = cellName(17, column);
         EXPECT_TRUE(book.isEmpty(cell)) << cell.toStdString();
         EXPECT_EQ(book.format(cell), QStringLiteral("#0.00")) << cell.toStdString();
         EXPECT_EQ(book.align(cell), QStringLiteral("right")) << cell.toStdString();
         EXPECT_EQ(book.border(cell), QString()) << cell.toStdString();
     }
-    EXPECT_EQ(book.format(QStringLiteral("S17")), QStringLiteral("General"));
+    EXPECT_EQ(book.format(QStringLiteral("R17")), QStringLiteral("General"));
     EXPECT_EQ(book.maxRow, 17);
 }
 
-// The note under the table says 相符 only when every month's 差额 is exactly 0.00: May alone
-// checks out (0.00); March (-20.00) alone, or with May, does not.
 // 开始统计 pressed with Enter runs the report; the controls the run disabled come back and
 // the button has the focus again, so the keyboard goes on from where it was.
 TEST_F(CheckWindowTest, EnterRunsTheReportAndTheFocusStaysOnTheButton)
@@ -303,6 +303,8 @@ TEST_F(CheckWindowTest, EnterRunsTheReportAndTheFocusStaysOnTheButton)
     EXPECT_EQ(QApplication::focusWidget(), command3);
 }
 
+// The note under the table says 相符 only when every month's 差额 is exactly 0.00: March
+// alone checks out (0.00); April (212.00, B6 collected before it was issued) does not.
 TEST_F(CheckWindowTest, TheNoteSaysMatchedOnlyWhenEveryDifferenceIsZero)
 {
     frm票据核对表* window = open();
@@ -313,8 +315,8 @@ TEST_F(CheckWindowTest, TheNoteSaysMatchedOnlyWhenEveryDifferenceIsZero)
         int lastRow; // R + 4: the note's row
         const QString& note;
     } cases[] = {
-        {"05", "05", 10, kCheckNoteMatched},
-        {"03", "03", 11, kCheckNoteMismatched},
+        {"03", "03", 11, kCheckNoteMatched},
+        {"04", "04", 10, kCheckNoteMismatched},
     };
     int exported = 0;
     for (const auto& c : cases) {
@@ -367,6 +369,57 @@ TEST_F(CheckWindowTest, ADigitalInvoiceOfAnyNameIsCheckedAgainstItsHandover)
     EXPECT_TRUE(book.has(QStringLiteral("N7")));
     EXPECT_EQ(book.number(QStringLiteral("N7")), 0.0);
     EXPECT_EQ(book.text(QStringLiteral("B9")), kCheckNoteMatched);
+}
+
+// Department 20, March and April: B9 (001, 6 %) issued and collected in March; X (005, 13 %),
+// a special invoice issued in March, exchanged internally on 03-20 and collected in April.
+// X is open at March's end and collected in April from an earlier month, as any bill is: both
+// months check out, in the grid and in the workbook.
+TEST_F(CheckWindowTest, AnExchangedPreIssuedBillStandsOnBothSidesOfTheCheck)
+{
+    db.exec(QStringLiteral("INSERT INTO 票据 (票据编号,入库单编号,开票部门编号,开票日期,收款日期,内换日期) VALUES "
+                           " ('X','S1','20','2024-03-12 09:00:00','2024-04-15 09:00:00','2024-03-20 09:00:00');"
+                           "INSERT INTO 票据开票数据 (票据编号,入库单编号,收费项目代号,金额,税额) VALUES ('X','S1','005',113,13)"));
+    frm票据核对表* window = open();
+    ASSERT_NE(window, nullptr);
+    run(window, QStringLiteral("2024"), QStringLiteral("03"), QStringLiteral("04"), 1);
+    ASSERT_TRUE(messages.boxes.isEmpty()) << messages.texts().join(u'\n').toStdString();
+    auto* grid = child<ReportGrid>(window, "MSFlexGrid1");
+    // Items 001 and 005: 16 columns; 差额 in column 14.
+    ASSERT_EQ(grid->columnCount(), 16);
+    const QList<QStringList> expected = {
+        QString::fromUtf8("1|202403|6|990.00|9.00|0.00|0.00|0.00|0.00|999.00|0.00|999.00||||").split(u'|'),
+        QString::fromUtf8("2|202403|13|100.00|13.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00||||").split(u'|'),
+        // 1090.00 + 22.00 - 999.00 + 0 - 113.00 (X open) = 0.
+        QString::fromUtf8("3|202403|小计|1090.00|22.00|0.00|0.00|0.00|0.00|999.00|0.00|999.00|0.00|113.00|0.00|").split(u'|'),
+        QString::fromUtf8("4|202404|13|0.00|0.00|0.00|0.00|0.00|0.00|0.00|113.00|113.00||||").split(u'|'),
+        // 0 - 113.00 + 113.00 (X collected from March) - 0 = 0.
+        QString::fromUtf8("5|202404|小计|0.00|0.00|0.00|0.00|0.00|0.00|0.00|113.00|113.00|113.00|0.00|0.00|").split(u'|'),
+        QString::fromUtf8("6|合计||1090.00|22.00|0.00|0.00|0.00|0.00|999.00|113.00|1112.00|113.00|113.00||").split(u'|'),
+    };
+    ASSERT_EQ(grid->rowCount(), 2 + expected.size());
+    for (int r = 0; r < expected.size(); ++r) {
+        QStringList shown;
+        for (int c = 0; c < 16; ++c)
+            shown << grid->text(2 + r, c);
+        EXPECT_EQ(shown, expected[r]) << "row " << r + 1;
+    }
+
+    const QString path = dir.filePath(QStringLiteral("内换.xlsx"));
+    saveDialog.answers << path;
+    child<QPushButton>(window, "Command2")->click();
+    ASSERT_EQ(messages.texts(), QStringList{QStringLiteral("票据核对表导出成功！")});
+    const XlsxReadBack book = ReadBackXlsx(path);
+    ASSERT_TRUE(book.ok()) << book.error.toStdString();
+    // Grid row g on sheet row g + 4, column c in sheet column c + 1: the 小计 rows' 差额 in O8
+    // and O10, the note under the 合计 row on row 12.
+    for (const char* cell : {"O8", "O10"}) {
+        EXPECT_TRUE(book.has(QString::fromLatin1(cell))) << cell;
+        EXPECT_EQ(book.number(QString::fromLatin1(cell)), 0.0) << cell;
+    }
+    EXPECT_EQ(book.number(QStringLiteral("N8")), 113.0);
+    EXPECT_EQ(book.number(QStringLiteral("M10")), 113.0);
+    EXPECT_EQ(book.text(QStringLiteral("B12")), kCheckNoteMatched);
 }
 
 TEST_F(CheckWindowTest, ACancelledOrFailedExportSaysSoAndWritesNothing)
@@ -425,9 +478,9 @@ TEST_F(CheckWindowTest, ARunThatFailsPartWayLeavesNothingToShowOrExport)
         db.exec(QString::fromUtf8(c.mendIt));
         ASSERT_EQ(messages.boxes.size(), 1) << c.named;
         EXPECT_TRUE(messages.texts()[0].contains(QString::fromUtf8(c.named))) << messages.texts()[0].toStdString();
-        EXPECT_EQ(window->Items().size(), 5) << c.named;
-        EXPECT_EQ(grid->columnCount(), 19) << c.named;
-        EXPECT_EQ(grid->text(1, 13), QStringLiteral("特殊100"));
+        EXPECT_EQ(window->Items().size(), 4) << c.named;
+        EXPECT_EQ(grid->columnCount(), 18) << c.named;
+        EXPECT_EQ(grid->text(1, 12), QStringLiteral("代收款"));
         EXPECT_EQ(grid->rowCount(), 2);
         EXPECT_EQ(window->Table().rowCount(), 0);
         EXPECT_FALSE(window->IsWaitPanelShown());

@@ -17,7 +17,9 @@ namespace kestrune {
 // each grouped by the set-up rate and left-joined to the list of set-up rates. On the
 // fixture (void bills, rate 100, an item without a rate, an item of rate 0, internal
 // exchange, bills collected before they were issued, other departments and offices) every
-// rate row that shape returns must show the same figures.
+// rate row that shape returns must show the same figures. (Where an item is set up more
+// than once for the office that shape counts its lines at every set-up rate; the check
+// counts each line once: CheckRowsTest works those cases out by hand.)
 
 namespace {
 
@@ -86,24 +88,17 @@ QString net(const QVariant& amount, const QVariant& tax)
     return Money::fromUnits(FineAmount::roundedDivision(n.units(), 10000)).toString();
 }
 
-// The fixture as it is, and with 停车费 set up a second time for G1 at 6 %, 代收款 (rate 0)
-// also at 13 %, plus a digital invoice at 6 % in April.
-class SubQueryShape : public ::testing::TestWithParam<const char*> {};
-
-TEST_P(SubQueryShape, EveryRateRowItReturnsShowsTheSameFigures)
+TEST(SubQueryShape, EveryRateRowItReturnsShowsTheSameFigures)
 {
     SqliteFixture db;
     FillCheckDatabase(db);
-    const QString extra = QString::fromUtf8(GetParam());
-    if (!extra.isEmpty())
-        db.exec(extra);
     Connection& connection = db.connection();
     const CheckInvoiceTypes types = *ReadCheckInvoiceTypes(connection);
     const CheckPeriod period{2024, 3, 5};
     const Result<CheckData> data = ReadCheckData(connection, QStringLiteral("10"), QStringLiteral("G1"), period, types);
     ASSERT_TRUE(data.ok());
     const ChargeItemList& items = data->Items;
-    ASSERT_EQ(items.size(), extra.isEmpty() ? 5 : 7);
+    ASSERT_EQ(items.size(), 4); // 006, set up at 100, counts nowhere
     const ReportTable table = BuildCheckTable(*data, period);
 
     QStringList shapeRows;
@@ -138,10 +133,8 @@ TEST_P(SubQueryShape, EveryRateRowItReturnsShowsTheSameFigures)
             EXPECT_TRUE(found) << month.toStdString() << " rate " << rate.toStdString();
         }
     }
-    if (!extra.isEmpty())
-        return;
-    // That shape drops March's rate-0 row: the handover of 水费 (no rate) with no invoice at
-    // rate 0 that month. The table keeps it (checked by hand in CheckRowsTest).
+    // That shape drops March's rate-0 row: the lines of 水费 (set up without a rate), whose
+    // invoice it counts nowhere. The table keeps it (checked by hand in CheckRowsTest).
     EXPECT_EQ(shapeRows, QString::fromUtf8("202403/6|202403/9|202404/6|202404/9|202405/0|202405/6").split(u'|'));
     QStringList tableRows;
     for (int r = 0; r < table.rowCount(); ++r) {
@@ -150,17 +143,6 @@ TEST_P(SubQueryShape, EveryRateRowItReturnsShowsTheSameFigures)
     }
     EXPECT_EQ(tableRows, QString::fromUtf8("202403/0|202403/6|202403/9|202404/6|202404/9|202405/0|202405/6").split(u'|'));
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Fixture, SubQueryShape,
-    ::testing::Values("",
-                      "INSERT INTO 税控盘收费项目设置 (DH,管理处,税率) VALUES ('002','G1',6),('004','G1',13);"
-                      "INSERT INTO 票据 (票据编号,入库单编号,开票部门编号,开票日期,收款日期) VALUES "
-                      " ('B13','S3','10','2024-04-20 09:00:00','2024-04-25 09:00:00');"
-                      "INSERT INTO 票据开票数据 (票据编号,入库单编号,收费项目代号,金额,税额) VALUES ('B13','S3','001',31.8,1.8)"),
-    [](const ::testing::TestParamInfo<const char*>& info) {
-        return std::string(info.index == 0 ? "AsItIs" : "ItemsSetUpTwice");
-    });
 
 } // namespace
 
