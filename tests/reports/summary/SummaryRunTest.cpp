@@ -132,6 +132,25 @@ TEST_F(SummaryRun, EveryRowEqualsItsDrillDown)
     EXPECT_EQ(drilledTotals[1], Money::fromUnits(4357));
 }
 
+// An item without a set-up row stands among the others by its code: 0015 between 001 and 002.
+TEST_F(SummaryRun, AnItemWithoutASetUpRowStandsInCodeOrder)
+{
+    const summary_data::Bill bill = summary_data::makeBill(14, QStringLiteral("S1"), QStringLiteral("0014"), QStringLiteral("10"),
+                                                           QStringLiteral("2024-03-12 09:00:00"), QVariant(), 1);
+    summary_data::insertBill(db, bill);
+    summary_data::insertLine(db, bill, QStringLiteral("0015"), 5.0, QVariant());
+    const ReportTable table = run({kG1});
+    QStringList codes;
+    for (int i = 0; i < table.rowCount(); ++i)
+        codes << table.row(i).text(ItemCode);
+    EXPECT_EQ(codes, (QStringList{QStringLiteral("001"), QStringLiteral("0015"), QStringLiteral("002"), QStringLiteral("009"),
+                                  QString(), QString()}));
+    EXPECT_EQ(shown(table).mid(1, 1), QStringList{QStringLiteral("0|2|第一 管理处||5.00|0.00|5.00|明细")});
+    // 243.01 + 5.00, 13.57 + 0.00, 229.44 + 5.00.
+    EXPECT_EQ(shown(table).mid(4), (QStringList{QStringLiteral("1|4|小计||248.01|13.57|234.44|明细"),
+                                                QStringLiteral("2|5|合计||248.01|13.57|234.44|")}));
+}
+
 TEST_F(SummaryRun, TheTotalCountsEachDepartmentsBillsOnce)
 {
     db.insert(QStringLiteral("设置管理处"), {QStringLiteral("GYD_DH"), QStringLiteral("GYD_Name"), QStringLiteral("对应部门代号")},
