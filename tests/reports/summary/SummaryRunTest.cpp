@@ -201,11 +201,14 @@ TEST_F(SummaryRun, AnOfficeWithAnEndedRowUnderAnotherDepartment)
 {
     summary_data::dropOfficeKey(db);
     // G1 belonged to department 30 (G3's) until the end of 2023; G10, a second office of
-    // department 10, belonged to department 20 (G2's, whose lines cancel out) and to 30.
+    // department 10, belonged to department 40, which no office belongs to now.
     summary_data::insertOfficeRow(db, kG1.code, kG1.name, QStringLiteral("30"), QStringLiteral("2023-12-31 00:00:00"));
     summary_data::insertOfficeRow(db, kG10.code, kG10.name, kG10.deptCode);
-    summary_data::insertOfficeRow(db, kG10.code, kG10.name, QStringLiteral("20"), QStringLiteral("2022-06-30 00:00:00"));
-    summary_data::insertOfficeRow(db, kG10.code, kG10.name, QStringLiteral("30"), QStringLiteral("2023-06-30 00:00:00"));
+    summary_data::insertOfficeRow(db, kG10.code, kG10.name, QStringLiteral("40"), QStringLiteral("2023-06-30 00:00:00"));
+    const summary_data::Bill bill = summary_data::makeBill(15, QStringLiteral("S4"), QStringLiteral("0015"), QStringLiteral("40"),
+                                                           QStringLiteral("2024-03-08 09:00:00"), QVariant(), 1);
+    summary_data::insertBill(db, bill);
+    summary_data::insertLine(db, bill, QStringLiteral("001"), 25.0, 1.0);
 
     // G1 alone: department 10's lines and G3's bill 12 (002, 30.00 with tax 30.00) in the
     // row of item 002: 50.00 + 30.00, tax 0.00 + 30.00, income 50.00 + 0.00.
@@ -218,7 +221,8 @@ TEST_F(SummaryRun, AnOfficeWithAnEndedRowUnderAnotherDepartment)
                                      QStringLiteral("2|4|合计||273.01|43.57|229.44|"),
                                  }));
 
-    // Department 10: 243.01 / 13.57 / 229.44; 20: 0.00 / 0.00 / 0.00; 30: 30.00 / 30.00 / 0.00.
+    // Department 10: 243.01 / 13.57 / 229.44; 20: 0.00; 30: 30.00 / 30.00 / 0.00; 40: 25.00 /
+    // 1.00 / 24.00. G1 shows 10 and 30, G10 10 and 40.
     const struct {
         QList<SummaryOffice> offices;
         QStringList subtotals;      // the amount of each 小计
@@ -229,13 +233,11 @@ TEST_F(SummaryRun, AnOfficeWithAnEndedRowUnderAnotherDepartment)
         {{kG3, kG1}, {QStringLiteral("30.00"), QStringLiteral("273.01")}, 27301, 4357, 22944},
         // 全选: every office of the list (G10 is not in it here).
         {{kG1, kG2, kG3}, {QStringLiteral("273.01"), QStringLiteral("0.00"), QStringLiteral("30.00")}, 27301, 4357, 22944},
-        // Department 10 by G1, then department 30 by G10, whose active row is 10 too.
-        {{kG1, kG10}, {QStringLiteral("273.01"), QStringLiteral("273.01")}, 27301, 4357, 22944},
-        {{kG10, kG2}, {QStringLiteral("273.01"), QStringLiteral("0.00")}, 27301, 4357, 22944},
-        {{kG2, kG10, kG1, kG3},
-         {QStringLiteral("0.00"), QStringLiteral("273.01"), QStringLiteral("273.01"), QStringLiteral("30.00")},
-         27301, 4357, 22944},
-        // Department 30 alone.
+        // Department 40 counts though G1 has counted G10's own department, 10; and 30 though
+        // G10 has.
+        {{kG1, kG10}, {QStringLiteral("273.01"), QStringLiteral("268.01")}, 29801, 4457, 25344},
+        {{kG10, kG1}, {QStringLiteral("268.01"), QStringLiteral("273.01")}, 29801, 4457, 25344},
+        {{kG10}, {QStringLiteral("268.01")}, 26801, 1457, 25344},
         {{kG3}, {QStringLiteral("30.00")}, 3000, 3000, 0},
     };
     for (const auto& c : cases) {
