@@ -5,10 +5,10 @@
 //    lines (one Sum over the same joins and filters for all offices);
 //  - the drill-down of the largest office 小计 row (every line of that office, with its
 //    periods condensed), against a plain read of the same lines (its query, every value).
-// Both grow linearly with the open lines of the period: the summary costs one grouped query
-// per office over the bills of the office's department in the period (the index on issuing
-// department and issue day) plus one row per office and item; the detail one query and one
-// row per line.
+// Both grow linearly with the open lines of the period: the summary costs one read of the
+// ticked offices' rows, then one grouped query per office over the bills of the departments
+// its rows name in the period (the index on issuing department and issue day) plus one row
+// per office and item; the detail one query and one row per line.
 // Against the summary as first laid out (the same query per office, the days compared as
 // yyyymmdd text, so that every bill of the office's department is read whatever the
 // period) the goal is a speed-up of 10; a one-month summary against a one-quarter one

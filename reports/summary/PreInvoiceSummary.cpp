@@ -3,9 +3,12 @@
 #include "db/RowReader.h"
 #include "db/Schema.h"
 
+#include <QHash>
 #include <QSet>
+#include <QStringList>
 
 #include <cmath>
+#include <optional>
 
 namespace kestrune {
 
@@ -34,22 +37,71 @@ QString incomeExpression()
         + 行::金额 + QStringLiteral("-") + 行::税额 + QStringLiteral(" End");
 }
 
-// Cells 3 to 5 of an item row: the amount and the income, empty when NULL or zero; the
-// tax as their difference, empty when the amount is.
-void setItemAmounts(TableRow& row, const QVariant& je, const QVariant& sr, Money sums[3])
+// The columns of the summary query.
+namespace query_column {
+constexpr int Department = 0, ItemCode = 1, ItemName = 2, Amount = 3, Income = 4;
+} // namespace query_column
+
+// How many rows of each ticked office in 设置管理处 name each department, by office code,
+// then by department code.
+using OfficeDepartments = QHash<QString, QHash<QString, int>>;
+
+Result<OfficeDepartments> ReadOfficeDepartments(Connection& connection, const QList<SummaryOffice>& offices)
+{
+    QStringList codes;
+    for (const SummaryOffice& office : offices)
+        codes << office.code;
+    OfficeDepartments departments;
+    const Status read = ReadEachRow(connection, OfficeDepartmentsQuery(connection.dialect(), codes), kReportQueryTimeout,
+                                    [&](const ResultSet& rows) {
+                                        ++departments[textOf(rows.value(0))][textOf(rows.value(1))];
+                                    });
+    if (!read)
+        return read.error();
+    return departments;
+}
+
+// Amount, tax and income added up over items. An item's tax is its amount less its income,
+// and none while its amount is zero: its row then shows no tax.
+struct Sums {
+    Money amount;
+    Money tax;
+    Money income;
+
+    void addItem(Money itemAmount, Money itemIncome)
+    {
+        amount += itemAmount;
+        if (!itemAmount.isZero())
+            tax += itemAmount - itemIncome;
+        income += itemIncome;
+    }
+};
+
+Money times(Money money, qint64 count)
+{
+    return Money::fromUnits(money.units() * count);
+}
+
+// The row of one charge item of an office, without its serial number. The amount and the
+// income show empty when zero, the tax (their difference) with the amount.
+TableRow itemRow(const SummaryOffice& office, const QString& itemCode, const QString& itemName, Money amount, Money income)
 {
     using namespace summary_column;
-    const Money amount = Money::fromVariant(je);
-    const Money income = Money::fromVariant(sr);
+    TableRow row;
+    row.Kind = RowKind::Data;
+    row.set(Office, office.name);
+    row.set(Item, itemName);
     if (!amount.isZero()) {
         row.setAmount(Amount, amount);
         row.setAmount(Tax, amount - income);
     }
     if (!income.isZero())
         row.setAmount(Income, income);
-    sums[0] += amount;
-    sums[1] += amount.isZero() ? Money() : amount - income;
-    sums[2] += income;
+    row.set(Link, kDetailMark).Fore = kLinkColour;
+    row.set(ItemCode, itemCode);
+    row.set(OfficeCode, office.code);
+    row.Keys = {itemCode, office.code, office.name};
+    return row;
 }
 
 void setBack(TableRow& row, int first, int last, std::uint32_t bgr)
@@ -153,20 +205,31 @@ void AppendOpenAtEnd(QueryBuilder& q, const QDate& start, const QDate& end)
       << QStringLiteral(" Is Null");
 }
 
+Query OfficeDepartmentsQuery(SqlDialect dialect, const QStringList& officeCodes)
+{
+    QueryBuilder q(dialect);
+    q << QStringLiteral("Select ") << 处::GYD_DH << QStringLiteral(",") << 处::对应部门代号 << QStringLiteral(" From ")
+      << 处::表 << QStringLiteral(" Where ");
+    q.inList(处::GYD_DH, officeCodes);
+    return q.build();
+}
+
 Query SummaryQuery(SqlDialect dialect, const QString& officeCode, const QDate& start, const QDate& end)
 {
     QueryBuilder q(dialect);
-    q << QStringLiteral("Select ") << 处::GYD_DH << QStringLiteral(",") << 处::GYD_Name << QStringLiteral(",") << 项目::dh
-      << QStringLiteral(",") << 项目::XM << QStringLiteral(",Sum(") << 行::金额 << QStringLiteral(") As JE,Sum(")
-      << incomeExpression() << QStringLiteral(") As SR");
-    AppendOfficeLines(q);
-    q << QStringLiteral(" Inner Join ") << 项目::表 << QStringLiteral(" On ") << 行::收费项目代号 << QStringLiteral("=")
-      << 项目::dh << QStringLiteral(" Where ") << 处::GYD_DH << QStringLiteral("=");
+    q << QStringLiteral("Select ") << 票::开票部门编号 << QStringLiteral(",") << 行::收费项目代号 << QStringLiteral(",")
+      << 项目::XM << QStringLiteral(",Sum(") << 行::金额 << QStringLiteral(") As JE,Sum(") << incomeExpression()
+      << QStringLiteral(") As SR From ") << 票::表 << QStringLiteral(" Inner Join ") << 行::表 << QStringLiteral(" On ")
+      << 票::ID << QStringLiteral("=") << 行::票据id << QStringLiteral(" Left Join ") << 项目::表 << QStringLiteral(" On ")
+      << 行::收费项目代号 << QStringLiteral("=") << 项目::dh << QStringLiteral(" Where ") << 票::开票部门编号
+      << QStringLiteral(" In (Select ") << 处::对应部门代号 << QStringLiteral(" From ") << 处::表 << QStringLiteral(" Where ")
+      << 处::GYD_DH << QStringLiteral("=");
     q.value(officeCode);
-    q << QStringLiteral(" And ");
+    q << QStringLiteral(") And ");
     AppendOpenAtEnd(q, start, end);
-    q << QStringLiteral(" Group By ") << 处::GYD_DH << QStringLiteral(",") << 处::GYD_Name << QStringLiteral(",") << 项目::dh
-      << QStringLiteral(",") << 项目::XM << QStringLiteral(" Order By ") << 项目::dh;
+    q << QStringLiteral(" Group By ") << 票::开票部门编号 << QStringLiteral(",") << 行::收费项目代号 << QStringLiteral(",")
+      << 项目::XM << QStringLiteral(" Order By ") << 行::收费项目代号 << QStringLiteral(",") << 项目::XM << QStringLiteral(",")
+      << 票::开票部门编号;
     return q.build();
 }
 
@@ -189,31 +252,67 @@ Status FillPreInvoiceSummary(Connection& connection, const SummaryInput& in, con
     const auto fit = [&](const TableRow& row) { FitColumnsToRow(table, row, Serial, Link, kFitMargin, measure); };
     // A data row shows its grid row number (the header is row 0), every other row one less.
     const auto serialOf = [&](RowKind kind) { return table.rowCount() + (kind == RowKind::Data ? 1 : 0); };
+    const auto setSums = [](TableRow& row, const Sums& sums) {
+        row.setAmount(Amount, sums.amount);
+        row.setAmount(Tax, sums.tax);
+        row.setAmount(Income, sums.income);
+    };
 
-    Money totals[3];
+    const Result<OfficeDepartments> officeDepartments = ReadOfficeDepartments(connection, in.offices);
+    if (!officeDepartments)
+        return officeDepartments.error();
+    // The 合计 counts the lines of each department once, whichever offices name it.
+    Sums totals;
     QSet<QString> totalledDepartments;
     for (const SummaryOffice& office : in.offices) {
-        Money sums[3];
-        const auto readRow = [&](const ResultSet& rows) {
-            TableRow row;
-            row.Kind = RowKind::Data;
+        Sums sums;
+        const QHash<QString, int> rowsNaming = officeDepartments->value(office.code);
+        QSet<QString> departments;
+        // The charge item being read: its lines in every department the office's rows name,
+        // as often as the rows name it.
+        struct PendingItem {
+            QString code;
+            QString name;
+            Money amount;
+            Money income;
+        };
+        std::optional<PendingItem> item;
+        const auto appendItem = [&] {
+            TableRow row = itemRow(office, item->code, item->name, item->amount, item->income);
             row.set(Serial, QString::number(serialOf(RowKind::Data)));
-            row.set(Office, office.name);
-            row.set(Item, textOf(rows.value(3)));
-            setItemAmounts(row, rows.value(4), rows.value(5), sums);
-            row.set(Link, kDetailMark).Fore = kLinkColour;
-            const QString itemCode = textOf(rows.value(2));
-            row.set(ItemCode, itemCode);
-            row.set(OfficeCode, office.code);
-            row.Keys = {itemCode, office.code, office.name};
+            sums.addItem(item->amount, item->income);
             fit(row);
             table.appendRow(std::move(row));
+        };
+        const auto readRow = [&](const ResultSet& rows) {
+            namespace col = query_column;
+            const QString code = textOf(rows.value(col::ItemCode));
+            const QString name = textOf(rows.value(col::ItemName));
+            if (item && (item->code != code || item->name != name)) {
+                appendItem();
+                item.reset();
+            }
+            if (!item)
+                item = PendingItem{code, name, {}, {}};
+            const Money amount = Money::fromVariant(rows.value(col::Amount));
+            const Money income = Money::fromVariant(rows.value(col::Income));
+            const QString department = textOf(rows.value(col::Department));
+            item->amount += times(amount, rowsNaming.value(department));
+            item->income += times(income, rowsNaming.value(department));
+            if (!totalledDepartments.contains(department)) {
+                departments.insert(department);
+                totals.addItem(amount, income);
+            }
         };
         const Status read = ReadEachRow(connection, SummaryQuery(connection.dialect(), office.code, in.start, in.end),
                                         kReportQueryTimeout, readRow);
         if (!read)
             return read.error();
-        if (sums[0].isZero()) {
+        if (item)
+            appendItem();
+        totalledDepartments.unite(departments);
+
+        if (sums.amount.isZero()) {
             TableRow nameOnly;
             nameOnly.Kind = RowKind::NameOnly;
             nameOnly.set(Serial, QString::number(serialOf(RowKind::NameOnly)));
@@ -224,14 +323,7 @@ Status FillPreInvoiceSummary(Connection& connection, const SummaryInput& in, con
         subtotal.Kind = RowKind::Subtotal;
         subtotal.set(Serial, QString::number(serialOf(RowKind::Subtotal)));
         subtotal.set(Office, QStringLiteral("小计"));
-        // Another office of a department already totalled shows the same bills again.
-        const bool firstOfDepartment = !totalledDepartments.contains(office.deptCode);
-        totalledDepartments.insert(office.deptCode);
-        for (int k = 0; k < 3; ++k) {
-            subtotal.setAmount(Amount + k, sums[k]);
-            if (firstOfDepartment)
-                totals[k] += sums[k];
-        }
+        setSums(subtotal, sums);
         subtotal.set(Link, kDetailMark).Fore = kLinkColour;
         subtotal.set(OfficeCode, office.code);
         subtotal.Keys = {QString(), office.code, office.name};
@@ -244,8 +336,7 @@ Status FillPreInvoiceSummary(Connection& connection, const SummaryInput& in, con
     total.Kind = RowKind::Total;
     total.set(Serial, QString::number(serialOf(RowKind::Total)));
     total.set(Office, QStringLiteral("合计"));
-    for (int k = 0; k < 3; ++k)
-        total.setAmount(Amount + k, totals[k]);
+    setSums(total, totals);
     setBack(total, Office, Link, kTotalColour);
     fit(total);
     table.appendRow(std::move(total));

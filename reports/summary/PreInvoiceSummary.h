@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <span>
@@ -66,16 +67,23 @@ void AppendOfficeLines(QueryBuilder& q);
 // pre-issued, and neither refunded, voided nor internally exchanged.
 void AppendOpenAtEnd(QueryBuilder& q, const QDate& start, const QDate& end);
 
-// One grouped query per office: the office's lines of bills invoiced from `start` to
-// `end` (both days included), neither refunded, voided nor internally exchanged, and
-// collected after the end day, or not at all while marked pre-issued; per charge item with
-// a set-up row: code, name, amount (JE) and amount without tax (SR), ordered by code.
+// The rows of the offices `officeCodes` in 设置管理处, ended rows included: per row the
+// office code and the department it names (对应部门代号).
+Query OfficeDepartmentsQuery(SqlDialect dialect, const QStringList& officeCodes);
+
+// One grouped query per office: the lines of bills invoiced from `start` to `end` (both
+// days included), neither refunded, voided nor internally exchanged, and collected after the
+// end day, or not at all while marked pre-issued, of the departments that the office's rows
+// in 设置管理处 name, ended rows included. Per department and charge item, set up in
+// setupsfxm or not: the department (开票部门编号), the item's code (收费项目代号) and name
+// (XM, NULL without a set-up row), the amount (JE) and the amount without tax (SR); ordered
+// by the item's code.
 Query SummaryQuery(SqlDialect dialect, const QString& officeCode, const QDate& start, const QDate& end);
 
 struct SummaryOffice {
     QString code;
     QString name;
-    QString deptCode; // the department whose bills the office shows (职能部门new.职能部门编号)
+    QString deptCode; // the department of the office's active row, as the office list names it
 };
 
 struct SummaryInput {
@@ -86,10 +94,12 @@ struct SummaryInput {
 
 // Replaces the table's rows by the summary of `in`: per office its item rows (or a
 // name-only row when its amounts add up to zero) and its 小计 row, then the 合计 row; the
-// columns grow to fit each item, subtotal and total row. An office shows the bills of its
-// department, so two offices of one department show the same bills: the 合计 counts each
-// bill once, adding the subtotal of the first ticked office of each department. On a
-// failure returns its error; the table then holds the rows written before it.
+// columns grow to fit each item, subtotal and total row. An office shows the bills of every
+// department its rows name, once for each such row, and every line of them, its item set up
+// or not (an item without a set-up row has an empty name), as its drill-down does. The 合计
+// counts the lines of each department that a ticked office's rows name once, however many
+// offices or rows name it. On a failure returns its error; the table then holds the rows
+// written before it.
 Status FillPreInvoiceSummary(Connection& connection, const SummaryInput& in, const TextMeasure& measure,
                             ReportTable& table);
 

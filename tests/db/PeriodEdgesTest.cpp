@@ -87,8 +87,8 @@ TEST_F(PeriodEdges, TotalsSumTheBillsIssuedInThePeriod)
 
 TEST_F(PeriodEdges, SummaryTakesTheBillsIssuedInThePeriodAndOpenAtItsEnd)
 {
-    // JE, the fifth column: I1 and I3 (never collected), O2 (collected the day after).
-    EXPECT_EQ(sumOfColumn(SummaryQuery(SqlDialect::sqlite(), QStringLiteral("O1"), kFirst, kLast), 4),
+    // JE, the fourth column: I1 and I3 (never collected), O2 (collected the day after).
+    EXPECT_EQ(sumOfColumn(SummaryQuery(SqlDialect::sqlite(), QStringLiteral("O1"), kFirst, kLast), 3),
               Money::fromWhole(1 + 4 + 512));
 }
 

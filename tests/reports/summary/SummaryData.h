@@ -26,9 +26,10 @@ namespace kestrune {
 // refunded (8), internally exchanged (9).
 //
 // Summary of G1, G2, G3 (grid rows): 1 "1" 第一 管理处 物业费 116.01 6.57 109.44;
-// 2 "2" 水费… 50.00 0.00 50.00; 3 "2" 小计 166.01 6.57 159.44; 4 "4" 西区管理处 物业费 (empty);
-// 5 "5" 西区管理处 (no name, empty); 6 "5" 西区管理处 name only; 7 "6" 小计 0.00 0.00 0.00;
-// 8 "8" 小计 水费… 30.00 30.00 (empty); 9 "8" 小计 30.00 30.00 0.00; 10 "9" 合计 196.01 36.57 159.44.
+// 2 "2" 水费… 50.00 0.00 50.00; 3 "3" (item 009, no name) 77.00 7.00 70.00; 4 "3" 小计 243.01
+// 13.57 229.44; 5 "5" 西区管理处 物业费 (empty); 6 "6" 西区管理处 (no name, empty); 7 "6"
+// 西区管理处 name only; 8 "7" 小计 0.00 0.00 0.00; 9 "9" 小计 水费… 30.00 30.00 (empty);
+// 10 "9" 小计 30.00 30.00 0.00; 11 "10" 合计 273.01 43.57 229.44.
 namespace summary_data {
 
 inline const QString kLongItem = QStringLiteral("水费（含二次供水加压费用）");
@@ -84,13 +85,31 @@ inline void insertLine(SqliteFixture& db, const Bill& b, const QString& item, co
               {b.id, b.slip, b.number, item, amount, tax, itemText, periods});
 }
 
+// A row of office `code` under department `dept`, ended on `ended` (NULL: active).
+inline void insertOfficeRow(SqliteFixture& db, const QString& code, const QString& name, const QString& dept,
+                            const QVariant& ended = {})
+{
+    db.insert(QStringLiteral("设置管理处"),
+              {QStringLiteral("GYD_DH"), QStringLiteral("GYD_Name"), QStringLiteral("对应部门代号"), QStringLiteral("终止日期")},
+              {code, name, dept, ended});
+}
+
 inline void insertOffice(SqliteFixture& db, const QString& code, const QString& name, const QString& dept,
                          const QString& deptName, const QVariant& ended = {})
 {
     db.insert(QStringLiteral("职能部门new"), {QStringLiteral("职能部门编号"), QStringLiteral("职能部门名称")}, {dept, deptName});
-    db.insert(QStringLiteral("设置管理处"),
-              {QStringLiteral("GYD_DH"), QStringLiteral("GYD_Name"), QStringLiteral("对应部门代号"), QStringLiteral("终止日期")},
-              {code, name, dept, ended});
+    insertOfficeRow(db, code, name, dept, ended);
+}
+
+// The charging database keys no office code: 设置管理处 rebuilt with its rows and without
+// the key, so that an office can have a row per department it has belonged to.
+inline void dropOfficeKey(SqliteFixture& db)
+{
+    db.exec(QStringLiteral("CREATE TABLE 设置管理处_旧 AS SELECT * FROM 设置管理处;"
+                           "DROP TABLE 设置管理处;"
+                           "CREATE TABLE 设置管理处 (GYD_DH TEXT, GYD_Name TEXT, 对应部门代号 TEXT, 终止日期 TEXT);"
+                           "INSERT INTO 设置管理处 SELECT * FROM 设置管理处_旧;"
+                           "DROP TABLE 设置管理处_旧"));
 }
 
 inline void fill(SqliteFixture& db)

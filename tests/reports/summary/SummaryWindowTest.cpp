@@ -91,6 +91,17 @@ protected:
     {
         child<QListWidget>("List2")->item(item)->setCheckState(Qt::Checked);
     }
+    // The summary exported through 输出EXCEL, read back.
+    XlsxReadBack exportSummary()
+    {
+        FakeSaveDialog dialog;
+        const QString path = dir.filePath(QStringLiteral("summary.xlsx"));
+        dialog.answers = {path};
+        messages.boxes.clear();
+        button("Command1_1")->click();
+        EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("预开票汇总表导出成功!")});
+        return ReadBackXlsx(path);
+    }
     QStringList gridRow(const ReportGrid* g, int row, int last) const
     {
         QStringList cells;
@@ -147,52 +158,56 @@ TEST_F(SummaryWindowTest, RunsDrillsIntoItemAndSubtotalRowsAndExportsBothWorkboo
     button("Command1_0")->click();
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("统计结束！")});
     EXPECT_EQ(child<QLabel>("StatusBar1_Panel7")->text(), QStringLiteral("统计结束！"));
-    ASSERT_EQ(grid->rowCount(), 11);
+    ASSERT_EQ(grid->rowCount(), 12);
     const QString longItem = summary_data::kLongItem;
     const QList<QStringList> expected = {
         {QStringLiteral("1"), QStringLiteral("第一 管理处"), QStringLiteral("物业费"), QStringLiteral("116.01"),
          QStringLiteral("6.57"), QStringLiteral("109.44"), QStringLiteral("明细")},
         {QStringLiteral("2"), QStringLiteral("第一 管理处"), longItem, QStringLiteral("50.00"), QStringLiteral("0.00"),
          QStringLiteral("50.00"), QStringLiteral("明细")},
-        {QStringLiteral("2"), QStringLiteral("小计"), QString(), QStringLiteral("166.01"), QStringLiteral("6.57"),
-         QStringLiteral("159.44"), QStringLiteral("明细")},
-        {QStringLiteral("4"), QStringLiteral("西区管理处"), QStringLiteral("物业费"), QString(), QString(), QString(),
+        // Item 009 has no set-up row: a row of its own without a name.
+        {QStringLiteral("3"), QStringLiteral("第一 管理处"), QString(), QStringLiteral("77.00"), QStringLiteral("7.00"),
+         QStringLiteral("70.00"), QStringLiteral("明细")},
+        {QStringLiteral("3"), QStringLiteral("小计"), QString(), QStringLiteral("243.01"), QStringLiteral("13.57"),
+         QStringLiteral("229.44"), QStringLiteral("明细")},
+        {QStringLiteral("5"), QStringLiteral("西区管理处"), QStringLiteral("物业费"), QString(), QString(), QString(),
          QStringLiteral("明细")},
-        {QStringLiteral("5"), QStringLiteral("西区管理处"), QString(), QString(), QString(), QString(), QStringLiteral("明细")},
-        {QStringLiteral("5"), QStringLiteral("西区管理处"), QString(), QString(), QString(), QString(), QString()},
-        {QStringLiteral("6"), QStringLiteral("小计"), QString(), QStringLiteral("0.00"), QStringLiteral("0.00"),
+        {QStringLiteral("6"), QStringLiteral("西区管理处"), QString(), QString(), QString(), QString(), QStringLiteral("明细")},
+        {QStringLiteral("6"), QStringLiteral("西区管理处"), QString(), QString(), QString(), QString(), QString()},
+        {QStringLiteral("7"), QStringLiteral("小计"), QString(), QStringLiteral("0.00"), QStringLiteral("0.00"),
          QStringLiteral("0.00"), QStringLiteral("明细")},
-        {QStringLiteral("8"), QStringLiteral("小计"), longItem, QStringLiteral("30.00"), QStringLiteral("30.00"), QString(),
+        {QStringLiteral("9"), QStringLiteral("小计"), longItem, QStringLiteral("30.00"), QStringLiteral("30.00"), QString(),
          QStringLiteral("明细")},
-        {QStringLiteral("8"), QStringLiteral("小计"), QString(), QStringLiteral("30.00"), QStringLiteral("30.00"),
+        {QStringLiteral("9"), QStringLiteral("小计"), QString(), QStringLiteral("30.00"), QStringLiteral("30.00"),
          QStringLiteral("0.00"), QStringLiteral("明细")},
-        {QStringLiteral("9"), QStringLiteral("合计"), QString(), QStringLiteral("196.01"), QStringLiteral("36.57"),
-         QStringLiteral("159.44"), QString()},
+        {QStringLiteral("10"), QStringLiteral("合计"), QString(), QStringLiteral("273.01"), QStringLiteral("43.57"),
+         QStringLiteral("229.44"), QString()},
     };
-    for (int r = 1; r <= 10; ++r)
+    for (int r = 1; r <= 11; ++r)
         EXPECT_EQ(gridRow(grid, r, 6), expected[r - 1]) << r;
     EXPECT_EQ(grid->text(1, 8), QStringLiteral("G1"));
+    EXPECT_EQ(grid->text(3, 7), QStringLiteral("009"));
     EXPECT_EQ(grid->cellForeColor(1, 6), fromBgr(0xFF0000));
-    EXPECT_EQ(grid->cellBackColor(3, 1), fromBgr(0xFFFFC0));
-    EXPECT_EQ(grid->cellBackColor(10, 6), fromBgr(0xFFC0C0));
+    EXPECT_EQ(grid->cellBackColor(4, 1), fromBgr(0xFFFFC0));
+    EXPECT_EQ(grid->cellBackColor(11, 6), fromBgr(0xFFC0C0));
     EXPECT_GT(grid->colWidth(2), 0);
 
     // Clicks highlight; a row that loses the highlight gets its own colours back.
     window->MSFlexGrid1_Click(2, 1);
     for (int c = 0; c <= 6; ++c)
         EXPECT_EQ(grid->cellBackColor(2, c), kGrey) << c;
-    window->MSFlexGrid1_Click(3, 1);
+    window->MSFlexGrid1_Click(4, 1);
     EXPECT_FALSE(grid->cellBackColor(2, 1).isValid());
-    EXPECT_EQ(grid->cellBackColor(3, 4), kGrey);
-    window->MSFlexGrid1_Click(6, 2);
-    EXPECT_EQ(grid->cellBackColor(3, 1), fromBgr(0xFFFFC0));
-    EXPECT_EQ(grid->cellBackColor(3, 6), fromBgr(0xFFFFC0));
-    EXPECT_FALSE(grid->cellBackColor(3, 0).isValid());
+    EXPECT_EQ(grid->cellBackColor(4, 4), kGrey);
+    window->MSFlexGrid1_Click(7, 2);
+    EXPECT_EQ(grid->cellBackColor(4, 1), fromBgr(0xFFFFC0));
+    EXPECT_EQ(grid->cellBackColor(4, 6), fromBgr(0xFFFFC0));
+    EXPECT_FALSE(grid->cellBackColor(4, 0).isValid());
     // The grand total takes no click; a name-only row takes no double-click.
-    window->MSFlexGrid1_Click(10, 1);
-    EXPECT_EQ(window->SummaryHighlightRow(), 6);
-    EXPECT_NE(grid->cellBackColor(10, 1), kGrey);
-    grid->setCurrentCell(6, 1);
+    window->MSFlexGrid1_Click(11, 1);
+    EXPECT_EQ(window->SummaryHighlightRow(), 7);
+    EXPECT_NE(grid->cellBackColor(11, 1), kGrey);
+    grid->setCurrentCell(7, 1);
     window->MSFlexGrid1_DblClick();
     EXPECT_FALSE(window->IsDetailShown());
 
@@ -298,7 +313,7 @@ TEST_F(SummaryWindowTest, RunsDrillsIntoItemAndSubtotalRowsAndExportsBothWorkboo
     EXPECT_EQ(grid->cellBackColor(1, 2), kGrey);
 
     // A double-click anywhere on the office's 小计 row: every item, titled by the office.
-    grid->setCurrentCell(3, 2);
+    grid->setCurrentCell(4, 2);
     window->MSFlexGrid1_DblClick();
     EXPECT_EQ(child<QLabel>("Label8")->text(), QStringLiteral("第一 管理处"));
     ASSERT_EQ(detailGrid->rowCount(), 6);
@@ -313,38 +328,51 @@ TEST_F(SummaryWindowTest, RunsDrillsIntoItemAndSubtotalRowsAndExportsBothWorkboo
     EXPECT_TRUE(button("Command4")->isVisible());
     button("Command3")->click();
 
+    // The row of item 009, which has no set-up row: its line alone, as its row counts it.
+    grid->setCurrentCell(3, 2);
+    window->MSFlexGrid1_DblClick();
+    EXPECT_EQ(child<QLabel>("Label8")->text(), QStringLiteral("第一 管理处 "));
+    ASSERT_EQ(detailGrid->rowCount(), 3);
+    EXPECT_EQ(gridRow(detailGrid, 1, 12),
+              (QStringList{QStringLiteral("1"), QStringLiteral("S1"), QStringLiteral("0010"), QString(),
+                           QStringLiteral("杂费"), QString(), QStringLiteral("77.00"), QStringLiteral("7.00"),
+                           QStringLiteral("70.00"), QString(), QString(), QString(), QStringLiteral("2024-03-10")}));
+    EXPECT_EQ(gridRow(detailGrid, 2, 8).mid(6),
+              (QStringList{QStringLiteral("77.00"), QStringLiteral("7.00"), QStringLiteral("70.00")}));
+    button("Command3")->click();
+
     // The 小计 row of the office named "小计" is still a subtotal: its office's detail.
-    grid->setCurrentCell(9, 1);
+    grid->setCurrentCell(10, 1);
     window->MSFlexGrid1_DblClick();
     EXPECT_EQ(child<QLabel>("Label8")->text(), QStringLiteral("小计"));
     ASSERT_EQ(detailGrid->rowCount(), 3);
     EXPECT_EQ(detailGrid->text(1, 1), QStringLiteral("00123"));
     button("Command3")->click();
 
-    // The summary workbook: the bar counts R = 11 rows and is gone before the success text;
+    // The summary workbook: the bar counts R = 12 rows and is gone before the success text;
     // the export leaves the grid's current cell on the last row and last exported column.
     const QString summaryPath = dir.filePath(QStringLiteral("summary.xlsx"));
     dialog.answers = {summaryPath};
     messages.boxes.clear();
     {
-        // Ten body rows need sheet rows 1 to 14: a sheet of 13 rows is refused before the dialog.
-        const ScopedSheetRowLimit limit(13);
+        // Eleven body rows need sheet rows 1 to 15: a sheet of 14 rows is refused before the dialog.
+        const ScopedSheetRowLimit limit(14);
         const qsizetype requests = dialog.requests.size();
         button("Command1_1")->click();
         EXPECT_EQ(dialog.requests.size(), requests);
-        EXPECT_EQ(messages.texts(), QStringList{TooManyRowsMessage(10, 14, 13)});
+        EXPECT_EQ(messages.texts(), QStringList{TooManyRowsMessage(11, 15, 14)});
         EXPECT_TRUE(button("Command1_1")->isVisible());
         messages.boxes.clear();
     }
     bar = child<QProgressBar>("ProgressBar1");
     barAtBox = {};
-    ASSERT_EQ(grid->rowCount(), 11);
+    ASSERT_EQ(grid->rowCount(), 12);
     button("Command1_1")->click();
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("预开票汇总表导出成功!")});
     EXPECT_FALSE(barAtBox.shown);
-    EXPECT_EQ(barAtBox.value, 10);
-    EXPECT_EQ(barAtBox.maximum, 11);
-    EXPECT_EQ(grid->currentRow(), 10);
+    EXPECT_EQ(barAtBox.value, 11);
+    EXPECT_EQ(barAtBox.maximum, 12);
+    EXPECT_EQ(grid->currentRow(), 11);
     EXPECT_EQ(grid->currentColumn(), 6);
     messages.onShow = nullptr;
     EXPECT_EQ(dialog.requests.last().DefaultName, QStringLiteral("预开票汇总表_20240410.xlsx"));
@@ -360,21 +388,28 @@ TEST_F(SummaryWindowTest, RunsDrillsIntoItemAndSubtotalRowsAndExportsBothWorkboo
         EXPECT_EQ(book.text(QStringLiteral("A4")), QStringLiteral("序"));
         EXPECT_EQ(book.text(QStringLiteral("G4")), QStringLiteral("操作"));
         EXPECT_EQ(book.maxColumn, 7);
-        EXPECT_EQ(book.maxRow, 14);
+        EXPECT_EQ(book.maxRow, 15);
         EXPECT_EQ(book.text(QStringLiteral("B5")), QStringLiteral("第一 管理处"));
         EXPECT_DOUBLE_EQ(book.number(QStringLiteral("D5")), 116.01);
         EXPECT_EQ(book.format(QStringLiteral("D5")), QStringLiteral("#0.00"));
         EXPECT_EQ(book.text(QStringLiteral("G5")), QStringLiteral("明细"));
-        EXPECT_TRUE(book.isEmpty(QStringLiteral("D8")));
-        EXPECT_NE(book.format(QStringLiteral("D8")), QStringLiteral("#0.00")); // an empty amount stays plain
+        // Item 009's row without a name, G1's 小计 and the 合计, as the grid shows them.
+        EXPECT_TRUE(book.isEmpty(QStringLiteral("C7")));
+        EXPECT_DOUBLE_EQ(book.number(QStringLiteral("D7")), 77.0);
+        EXPECT_DOUBLE_EQ(book.number(QStringLiteral("E7")), 7.0);
+        EXPECT_DOUBLE_EQ(book.number(QStringLiteral("D8")), 243.01);
+        EXPECT_DOUBLE_EQ(book.number(QStringLiteral("F8")), 229.44);
+        EXPECT_TRUE(book.isEmpty(QStringLiteral("D9")));
+        EXPECT_NE(book.format(QStringLiteral("D9")), QStringLiteral("#0.00")); // an empty amount stays plain
         // Office 小计 rows light cyan across all seven columns, whatever the highlight.
-        for (const char* cell : {"A7", "D7", "G7", "A11", "A13"})
+        for (const char* cell : {"A8", "D8", "G8", "A12", "A14"})
             EXPECT_EQ(book.fill(QString::fromUtf8(cell)), QStringLiteral("FFC0FFFF")) << cell;
         EXPECT_EQ(book.fill(QStringLiteral("A5")), QString());
-        EXPECT_EQ(book.fill(QStringLiteral("A12")), QString()); // the item row of the office named 小计
-        EXPECT_EQ(book.text(QStringLiteral("B14")), QStringLiteral("合计"));
-        EXPECT_EQ(book.fill(QStringLiteral("G14")), QStringLiteral("FFC0C0FF"));
-        EXPECT_DOUBLE_EQ(book.number(QStringLiteral("E14")), 36.57);
+        EXPECT_EQ(book.fill(QStringLiteral("A13")), QString()); // the item row of the office named 小计
+        EXPECT_EQ(book.text(QStringLiteral("B15")), QStringLiteral("合计"));
+        EXPECT_EQ(book.fill(QStringLiteral("G15")), QStringLiteral("FFC0C0FF"));
+        EXPECT_DOUBLE_EQ(book.number(QStringLiteral("D15")), 273.01);
+        EXPECT_DOUBLE_EQ(book.number(QStringLiteral("E15")), 43.57);
     }
 
     // 退出 closes the window.
@@ -406,33 +441,99 @@ TEST_F(SummaryWindowTwoOfficesTest, TheTotalCountsTheBillsOfTwoOfficesOfOneDepar
     tick(3);
     button("Command1_0")->click();
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("统计结束！")});
-    // G1: two items and its 小计 (grid rows 1 to 3); G3 (rows 4, 5); G10 as G1 (rows 6 to 8).
-    ASSERT_EQ(grid->rowCount(), 10);
-    const QStringList subtotal{QStringLiteral("小计"), QString(), QStringLiteral("166.01"), QStringLiteral("6.57"),
-                               QStringLiteral("159.44")};
-    EXPECT_EQ(gridRow(grid, 3, 5).mid(1), subtotal);
-    EXPECT_EQ(gridRow(grid, 8, 5).mid(1), subtotal);
-    EXPECT_EQ(grid->text(6, 1), QStringLiteral("东区二部管理处"));
-    // Department 10 once, then G3's: 166.01 + 30.00, 6.57 + 30.00, 159.44 + 0.00.
-    EXPECT_EQ(gridRow(grid, 9, 5), (QStringList{QStringLiteral("8"), QStringLiteral("合计"), QString(),
-                                                 QStringLiteral("196.01"), QStringLiteral("36.57"), QStringLiteral("159.44")}));
+    // G1: three items and its 小计 (grid rows 1 to 4); G3 (rows 5, 6); G10 as G1 (rows 7 to 10).
+    ASSERT_EQ(grid->rowCount(), 12);
+    const QStringList subtotal{QStringLiteral("小计"), QString(), QStringLiteral("243.01"), QStringLiteral("13.57"),
+                               QStringLiteral("229.44")};
+    EXPECT_EQ(gridRow(grid, 4, 5).mid(1), subtotal);
+    EXPECT_EQ(gridRow(grid, 10, 5).mid(1), subtotal);
+    EXPECT_EQ(grid->text(7, 1), QStringLiteral("东区二部管理处"));
+    // Department 10 once, then G3's: 243.01 + 30.00, 13.57 + 30.00, 229.44 + 0.00.
+    EXPECT_EQ(gridRow(grid, 11, 5), (QStringList{QStringLiteral("10"), QStringLiteral("合计"), QString(),
+                                                  QStringLiteral("273.01"), QStringLiteral("43.57"), QStringLiteral("229.44")}));
 
-    FakeSaveDialog dialog;
-    const QString path = dir.filePath(QStringLiteral("summary.xlsx"));
-    dialog.answers = {path};
-    messages.boxes.clear();
-    button("Command1_1")->click();
-    ASSERT_EQ(messages.texts(), QStringList{QStringLiteral("预开票汇总表导出成功!")});
-    const XlsxReadBack book = ReadBackXlsx(path);
+    const XlsxReadBack book = exportSummary();
     ASSERT_TRUE(book.ok()) << book.error.toStdString();
-    // Grid row 9 on sheet row 13.
-    EXPECT_EQ(book.maxRow, 13);
-    EXPECT_EQ(book.text(QStringLiteral("B13")), QStringLiteral("合计"));
-    EXPECT_DOUBLE_EQ(book.number(QStringLiteral("D13")), 196.01);
-    EXPECT_DOUBLE_EQ(book.number(QStringLiteral("E13")), 36.57);
-    EXPECT_DOUBLE_EQ(book.number(QStringLiteral("F13")), 159.44);
-    EXPECT_DOUBLE_EQ(book.number(QStringLiteral("D7")), 166.01);
-    EXPECT_DOUBLE_EQ(book.number(QStringLiteral("D12")), 166.01);
+    // Grid row 11 on sheet row 15.
+    EXPECT_EQ(book.maxRow, 15);
+    EXPECT_EQ(book.text(QStringLiteral("B15")), QStringLiteral("合计"));
+    EXPECT_DOUBLE_EQ(book.number(QStringLiteral("D15")), 273.01);
+    EXPECT_DOUBLE_EQ(book.number(QStringLiteral("E15")), 43.57);
+    EXPECT_DOUBLE_EQ(book.number(QStringLiteral("F15")), 229.44);
+    EXPECT_DOUBLE_EQ(book.number(QStringLiteral("D8")), 243.01);
+    EXPECT_DOUBLE_EQ(book.number(QStringLiteral("D14")), 243.01);
+}
+
+// The office table without its key, and G1 with an ended row under department 30 (G3's):
+// G1 shows the bills of departments 10 and 30, and the 合计 counts each of them once.
+class SummaryWindowEndedRowTest : public SummaryWindowTest {
+protected:
+    void SetUp() override
+    {
+        summary_data::dropOfficeKey(db);
+        summary_data::insertOfficeRow(db, QStringLiteral("G1"), QStringLiteral("第一 管理处"), QStringLiteral("30"),
+                                      QStringLiteral("2023-12-31 00:00:00"));
+        SummaryWindowTest::SetUp();
+    }
+
+    // The 合计 row of a run of the offices ticked, columns 1 to 5.
+    QStringList totalOfRun(const QList<int>& ticked)
+    {
+        auto* list = child<QListWidget>("List2");
+        for (int i = 0; i < list->count(); ++i)
+            list->item(i)->setCheckState(ticked.contains(i) ? Qt::Checked : Qt::Unchecked);
+        messages.boxes.clear();
+        button("Command1_0")->click();
+        EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("统计结束！")});
+        return gridRow(grid, grid->rowCount() - 1, 5).mid(1);
+    }
+};
+
+TEST_F(SummaryWindowEndedRowTest, TheTotalCountsEachDepartmentOfTheTickedOfficesOnce)
+{
+    auto* list = child<QListWidget>("List2");
+    ASSERT_EQ(list->count(), 3); // the ended row is not listed
+    setDates(QDate(2024, 3, 1), QDate(2024, 3, 31));
+    // Department 10: 243.01 / 13.57 / 229.44; department 30 (bill 12): 30.00 / 30.00 / 0.00.
+    const QStringList departments10And30{QStringLiteral("合计"), QString(), QStringLiteral("273.01"),
+                                         QStringLiteral("43.57"), QStringLiteral("229.44")};
+    // G1 alone: its item 002 holds bill 3's 50.00 and bill 12's 30.00.
+    EXPECT_EQ(totalOfRun({0}), departments10And30);
+    ASSERT_EQ(grid->rowCount(), 6);
+    EXPECT_EQ(gridRow(grid, 2, 5).mid(2), (QStringList{summary_data::kLongItem, QStringLiteral("80.00"),
+                                                        QStringLiteral("30.00"), QStringLiteral("50.00")}));
+    EXPECT_EQ(gridRow(grid, 4, 5).mid(1), (QStringList{QStringLiteral("小计"), QString(), QStringLiteral("273.01"),
+                                                        QStringLiteral("43.57"), QStringLiteral("229.44")}));
+    // Its 小计's drill-down lists the lines of both departments: the same sums.
+    window->MSFlexGrid1_Click(4, 6);
+    ASSERT_TRUE(window->IsDetailShown());
+    ASSERT_EQ(detailGrid->rowCount(), 7);
+    EXPECT_EQ(detailGrid->text(1, 1), QStringLiteral("00123"));
+    EXPECT_EQ(gridRow(detailGrid, 6, 8).mid(6),
+              (QStringList{QStringLiteral("273.01"), QStringLiteral("43.57"), QStringLiteral("229.44")}));
+    button("Command3")->click();
+
+    // With G3, the other department's office: bill 12 in both 小计 rows, once in the 合计.
+    EXPECT_EQ(totalOfRun({0, 2}), departments10And30);
+    EXPECT_EQ(grid->text(6, 3), QStringLiteral("30.00"));
+
+    // 全选: G2's department 20 adds 0.00.
+    child<QCheckBox>("Check3")->click();
+    messages.boxes.clear();
+    button("Command1_0")->click();
+    ASSERT_EQ(grid->rowCount(), 12);
+    EXPECT_EQ(gridRow(grid, 11, 5).mid(1), departments10And30);
+
+    const XlsxReadBack book = exportSummary();
+    ASSERT_TRUE(book.ok()) << book.error.toStdString();
+    // Grid rows 4 (G1's 小计), 10 (G3's) and 11 (合计) on sheet rows 8, 14 and 15.
+    EXPECT_EQ(book.maxRow, 15);
+    EXPECT_DOUBLE_EQ(book.number(QStringLiteral("D8")), 273.01);
+    EXPECT_DOUBLE_EQ(book.number(QStringLiteral("D14")), 30.0);
+    EXPECT_EQ(book.text(QStringLiteral("B15")), QStringLiteral("合计"));
+    EXPECT_DOUBLE_EQ(book.number(QStringLiteral("D15")), 273.01);
+    EXPECT_DOUBLE_EQ(book.number(QStringLiteral("E15")), 43.57);
+    EXPECT_DOUBLE_EQ(book.number(QStringLiteral("F15")), 229.44);
 }
 
 TEST_F(SummaryWindowTest, NothingToExportAndFailedQueriesLeaveNothingPartial)
@@ -450,7 +551,7 @@ TEST_F(SummaryWindowTest, NothingToExportAndFailedQueriesLeaveNothingPartial)
 
     tick(0);
     button("Command1_0")->click();
-    ASSERT_EQ(grid->rowCount(), 9);
+    ASSERT_EQ(grid->rowCount(), 10);
     // A run forgets the highlighted rows.
     window->MSFlexGrid1_Click(2, 1);
     button("Command1_0")->click();
@@ -533,7 +634,7 @@ TEST_F(SummaryWindowTest, ARunRefusesInputAndCloseUntilItEnds)
     EXPECT_FALSE(runEnabled);
     EXPECT_FALSE(closed);
     EXPECT_TRUE(button("Command1_0")->isEnabled());
-    EXPECT_EQ(grid->rowCount(), 5);
+    EXPECT_EQ(grid->rowCount(), 6);
 
     // The same during a detail fill; the button bar stays disabled while the detail is shown.
     bool closeEnabled = true;
@@ -646,13 +747,13 @@ TEST_F(SummaryWindowTest, ColumnsFitTheirRowsTextsWithNinetyTwipsAndNotTheNameOn
     const int officeDesign = grid->colWidth(1);
     button("Command1_0")->click();
     ASSERT_EQ(messages.texts(), QStringList{QStringLiteral("统计结束！")});
-    ASSERT_EQ(grid->text(4, 1), longOffice); // the name-only row of the office without lines
+    ASSERT_EQ(grid->text(5, 1), longOffice); // the name-only row of the office without lines
     const auto measured = [&](const QString& text) { return textWidth().widthTwips(text, grid->font()); };
     ASSERT_GT(measured(longOffice), officeDesign);
     EXPECT_LT(grid->colWidth(1), measured(longOffice));
     EXPECT_GE(grid->colWidth(1), measured(QStringLiteral("第一 管理处")) + 90 - 1);
     EXPECT_EQ(grid->colWidth(2), int(std::nearbyint(measured(summary_data::kLongItem) + 90)));
-    EXPECT_EQ(grid->item(4, 1)->toolTip(), longOffice);
+    EXPECT_EQ(grid->item(5, 1)->toolTip(), longOffice);
 }
 
 // With the detail laid over the summary, Tab goes round the filters and the detail's own
@@ -667,7 +768,7 @@ TEST_F(SummaryWindowTest, TabGoesRoundWhatIsOnViewWithTheDetailOpen)
     child<QCheckBox>("Check3")->click();
     button("Command1_0")->setFocus();
     QTest::keyClick(button("Command1_0"), Qt::Key_Return);
-    ASSERT_EQ(grid->rowCount(), 11);
+    ASSERT_EQ(grid->rowCount(), 12);
     // The run disabled the button it was started with; the button has the focus again.
     EXPECT_EQ(QApplication::focusWidget(), button("Command1_0"));
     window->MSFlexGrid1_Click(1, 6);
