@@ -261,7 +261,7 @@ bool GatherSummaryInput(Connection& db, const QString& deptCode, const QDate& fi
     in.end = last;
     for (const OfficeEntry& office : *offices) {
         if (deptCode.isEmpty() || office.deptCode == deptCode)
-            in.offices.append({office.code, office.name, office.deptCode});
+            in.offices.append({office.code, office.name});
     }
     return !in.offices.isEmpty();
 }

@@ -83,7 +83,6 @@ Query SummaryQuery(SqlDialect dialect, const QString& officeCode, const QDate& s
 struct SummaryOffice {
     QString code;
     QString name;
-    QString deptCode; // the department of the office's active row, as the office list names it
 };
 
 struct SummaryInput {

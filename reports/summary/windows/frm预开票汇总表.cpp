@@ -27,7 +27,6 @@ namespace {
 
 constexpr int kOfficeCodeRole = Qt::UserRole;
 constexpr int kOfficeNameRole = Qt::UserRole + 1;
-constexpr int kDeptCodeRole = Qt::UserRole + 2;
 
 constexpr unsigned int kDarkRed = 0x80;
 constexpr unsigned int kWaitPanelColour = 0xC0C0FF; // light red
@@ -226,7 +225,6 @@ void frm预开票汇总表::Form_Load()
             item->setCheckState(Qt::Unchecked);
             item->setData(kOfficeCodeRole, office.code);
             item->setData(kOfficeNameRole, office.name);
-            item->setData(kDeptCodeRole, office.deptCode);
         }
     }
     List2->setCurrentRow(-1);
@@ -320,8 +318,7 @@ void frm预开票汇总表::RunPreInvoiceSummary()
     for (int i = 0; i < List2->count(); ++i) {
         const QListWidgetItem* item = List2->item(i);
         if (item->checkState() == Qt::Checked)
-            in.offices.append({item->data(kOfficeCodeRole).toString(), item->data(kOfficeNameRole).toString(),
-                               item->data(kDeptCodeRole).toString()});
+            in.offices.append({item->data(kOfficeCodeRole).toString(), item->data(kOfficeNameRole).toString()});
     }
     if (in.offices.isEmpty()) {
         ShowInfoBox(QStringLiteral("请至少勾选一个管理处！"));

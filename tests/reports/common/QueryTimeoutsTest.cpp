@@ -108,7 +108,7 @@ const TimedRead kReads[] = {
     {"PreIssuedSummaryRun", kReportQueryTimeout,
      [](Connection& c, const Inputs& in) {
          ReportTable table = SummaryTableHeader(measure);
-         return FillPreInvoiceSummary(c, {{{in.officeCode, QStringLiteral("管理处"), in.deptCode}}, kStart, kEnd}, measure,
+         return FillPreInvoiceSummary(c, {{{in.officeCode, QStringLiteral("管理处")}}, kStart, kEnd}, measure,
                                       table).ok();
      }},
     {"PreIssuedSummaryDrillDown", kReportQueryTimeout,

@@ -23,11 +23,16 @@ double measure(const QString& text)
     return 100.0 * text.size();
 }
 
-const SummaryOffice kG1{QStringLiteral("G1"), QStringLiteral("第一 管理处"), QStringLiteral("10")};
-const SummaryOffice kG2{QStringLiteral("G2"), QStringLiteral("西区管理处"), QStringLiteral("20")};
-const SummaryOffice kG3{QStringLiteral("G3"), QStringLiteral("小计"), QStringLiteral("30")};
+// An office of the fixture with the department its row names.
+struct FixtureOffice : SummaryOffice {
+    QString deptCode;
+};
+
+const FixtureOffice kG1{{QStringLiteral("G1"), QStringLiteral("第一 管理处")}, QStringLiteral("10")};
+const FixtureOffice kG2{{QStringLiteral("G2"), QStringLiteral("西区管理处")}, QStringLiteral("20")};
+const FixtureOffice kG3{{QStringLiteral("G3"), QStringLiteral("小计")}, QStringLiteral("30")};
 // A second office of department 10 (added by the tests that tick it): it shows G1's bills.
-const SummaryOffice kG10{QStringLiteral("G10"), QStringLiteral("东区二部管理处"), QStringLiteral("10")};
+const FixtureOffice kG10{{QStringLiteral("G10"), QStringLiteral("东区二部管理处")}, QStringLiteral("10")};
 
 class SummaryRun : public ::testing::Test {
 protected:
