@@ -8,7 +8,6 @@
 #include "reports/detail/ItemColumns.h"
 
 #include <QHash>
-#include <QSet>
 
 #include <utility>
 
@@ -20,11 +19,35 @@ namespace 票 = schema::票据;
 namespace 行 = schema::票据开票数据;
 namespace 类型 = schema::票据类型;
 
+// The name the detail query gives the exchanging bill in its look-up of 票据.
+const QString kExchanging = QStringLiteral("换出票据");
+
+QString exchangingColumn(const QString& column)
+{
+    return kExchanging + u'.' + schema::bare(column);
+}
+
+// 1 when an internal exchange names the bill as its other bill: a bill with 内换日期 whose
+// 内换票据编号 is the bill's number and whose 对应调换票据入库单 is the bill's slip or NULL
+// (an exchange that names no slip names every bill of that number). A look-up by the
+// number through the filtered index of the exchanged bills (票据_内换_对方), once per line
+// of the run, whatever the exchanging bill's days and however many exchanges lie outside
+// the period.
+void appendNamedByExchange(QueryBuilder& q)
+{
+    const QString slip = exchangingColumn(票::对应调换票据入库单);
+    q << QStringLiteral("Case When Exists (Select 1 From ") << 票::表 << QStringLiteral(" As ") << kExchanging
+      << QStringLiteral(" Where ") << exchangingColumn(票::内换票据编号) << QStringLiteral("=") << 票::票据编号
+      << QStringLiteral(" And ") << exchangingColumn(票::内换票据编号) << QStringLiteral(" Is Not Null And ")
+      << exchangingColumn(票::内换日期) << QStringLiteral(" Is Not Null And (") << slip << QStringLiteral("=")
+      << 票::入库单编号 << QStringLiteral(" Or ") << slip << QStringLiteral(" Is Null)) Then 1 Else 0 End");
+}
+
 // One row per line of the report's items on a bill of the department and period of an
 // accepted type: the bill's identity and columns (repeated on each of its lines), then the
-// line's item, amount and tax. Ordered by 开票日期, 票据编号, 入库单编号, then the identity,
-// so that a bill's lines come together even where the database compares numbers without
-// case. The rows are summed per bill and
+// line's item, amount and tax, and whether an exchange names the bill. Ordered by
+// 开票日期, 票据编号, 入库单编号, then the identity, so that a bill's lines come together
+// even where the database compares numbers without case. The rows are summed per bill and
 // item here rather than in the database, where a sum per item column would test every line
 // against every item.
 Query composeDetail(SqlDialect dialect, const VatDetailInput& in)
@@ -33,9 +56,9 @@ Query composeDetail(SqlDialect dialect, const VatDetailInput& in)
     q << QStringLiteral("Select ") << 票::票据编号 << QStringLiteral(",") << 类型::票据类型 << QStringLiteral(",")
       << 票::开票日期 << QStringLiteral(",") << 票::收款日期 << QStringLiteral(",") << 票::作废日期 << QStringLiteral(",")
       << 票::金额 << QStringLiteral(",") << 票::收款方式 << QStringLiteral(",") << 票::付款人 << QStringLiteral(",")
-      << 票::地址 << QStringLiteral(",") << 票::被换票票据编号 << QStringLiteral(",") << 票::入库单编号
-      << QStringLiteral(",") << 票::ID << QStringLiteral(",") << 行::收费项目代号 << QStringLiteral(",") << 行::金额
-      << QStringLiteral(",") << 行::税额;
+      << 票::地址 << QStringLiteral(",") << 票::被换票票据编号 << QStringLiteral(",") << 票::ID << QStringLiteral(",")
+      << 行::收费项目代号 << QStringLiteral(",") << 行::金额 << QStringLiteral(",") << 行::税额 << QStringLiteral(",");
+    appendNamedByExchange(q);
     AppendLinesWithBills(q, true);
     q << QStringLiteral(" Where ");
     DATECOND(q, in.StartDate, in.EndDate);
@@ -111,21 +134,17 @@ void placeNumber(DetailRow& row, InvoiceKind kind)
     }
 }
 
-BillStatus exchangedStatus(bool notNegative)
-{
-    return notNegative ? BillStatus::Exchanged : BillStatus::ExchangedNegative;
-}
-
-// The status a bill's own columns give it: None for a normal one. Whether an internal
-// exchange names it, which comes between a replacement and a pre-issue, is settled once
-// every bill of the run is read (markBillsNamedByExchanges).
-BillStatus statusOf(const RowContext& ctx, const DetailRow& row, bool notNegative, const QDate& issued,
+// The status of a bill: None for a normal one.
+BillStatus statusOf(const RowContext& ctx, const ResultSet& rs, const DetailRow& row, const QDate& issued,
                     const QDate& collected)
 {
+    // A NULL amount does not count as 0 or more.
+    const QVariant amount = rs.value(VatDetailColumn::Amount);
+    const bool notNegative = !amount.isNull() && Money::fromVariant(amount) >= Money();
     if (row.IsVoid)
         return notNegative ? BillStatus::Void : BillStatus::VoidNegative;
-    if (row.IsExchanged)
-        return exchangedStatus(notNegative);
+    if (row.IsExchanged || rs.value(VatDetailColumn::NamedByExchange).toInt() != 0)
+        return notNegative ? BillStatus::Exchanged : BillStatus::ExchangedNegative;
     const bool openAtEnd = !collected.isValid() || collected > ctx.input.EndDate;
     if (monthNumber(issued) >= ctx.firstMonth && openAtEnd)
         return BillStatus::PreIssued;
@@ -142,11 +161,6 @@ struct OpenBill {
     qint64 id = 0; // 票据.ID
     DetailRow row;
     ItemLineSums sums;
-    // What the bill's row needs should an internal exchange name the bill.
-    QString slip;
-    bool notNegative = false; // 票据.金额 is 0 or more (a NULL amount is not)
-    QVariant payer;
-    QVariant address;
 };
 
 // The bill of the current result row, from its bill columns, or the conversion failure.
@@ -167,14 +181,11 @@ Status readBill(const RowContext& ctx, const ResultSet& rs, OpenBill& bill)
     row.DateText = DayText(*issued);
     row.IsVoid = !rs.value(VatDetailColumn::VoidDate).isNull();
     row.BillNo = textOf(rs.value(VatDetailColumn::BillNo));
-    bill.slip = textOf(rs.value(VatDetailColumn::SlipNo));
     row.IsExchanged = !rs.value(VatDetailColumn::ReplacedBillNo).isNull();
     placeNumber(row, ctx.kindOf(rs.value(VatDetailColumn::TypeName).toString()));
-    const QVariant amount = rs.value(VatDetailColumn::Amount);
-    bill.notNegative = !amount.isNull() && Money::fromVariant(amount) >= Money();
-    const QVariant& payer = bill.payer = rs.value(VatDetailColumn::Payer);
-    const QVariant& address = bill.address = rs.value(VatDetailColumn::Address);
-    row.Status = statusOf(ctx, row, bill.notNegative, *issued, *collected);
+    const QVariant payer = rs.value(VatDetailColumn::Payer);
+    const QVariant address = rs.value(VatDetailColumn::Address);
+    row.Status = statusOf(ctx, rs, row, *issued, *collected);
     if (row.Status != BillStatus::None) {
         row.Payer = DetailPayerText(payer, address, PayerForm::Classified);
     } else {
@@ -202,71 +213,22 @@ std::optional<DetailRow> closeBill(OpenBill& bill)
     return row;
 }
 
-// A bill row that an internal exchange may still make 换票: one without a status of its
-// own, or pre-issued.
-struct ExchangeCandidate {
-    qsizetype row; // in the bill rows
-    QString slip;
-    bool notNegative;
-    QVariant payer;
-    QVariant address;
-};
-
-// Makes 换票 (换负 below 0) the candidates an internal exchange names, with no amounts and
-// the classified payer: one look-up of the exchanges per distinct number of the run.
-Status markBillsNamedByExchanges(Connection& connection, QList<DetailRow>& bills,
-                                 const QList<ExchangeCandidate>& candidates, int columnCount)
-{
-    QStringList numbers;
-    QSet<QString> seen;
-    for (const ExchangeCandidate& candidate : candidates) {
-        const QString& number = bills[candidate.row].BillNo;
-        if (!seen.contains(number)) {
-            seen.insert(number);
-            numbers << number;
-        }
-    }
-    if (numbers.isEmpty())
-        return {};
-    const Result<BillsNamedByExchanges> named = LoadBillsNamedByExchanges(connection, numbers);
-    if (!named)
-        return named.error();
-    for (const ExchangeCandidate& candidate : candidates) {
-        DetailRow& row = bills[candidate.row];
-        if (!named->names(row.BillNo, candidate.slip))
-            continue;
-        row.Status = exchangedStatus(candidate.notNegative);
-        row.Amounts = QList<Money>(columnCount);
-        row.Total = Money();
-        row.PayMethod.clear();
-        row.Payer = DetailPayerText(candidate.payer, candidate.address, PayerForm::Classified);
-    }
-    return {};
-}
-
 // Runs the detail query and builds the report: bill rows, totals row, payment-method rows.
 // A bill's lines come together in the query's order.
 Result<VatDetailResult> buildRows(Connection& connection, const Query& query, const RowContext& ctx)
 {
     VatDetailResult result;
     QList<DetailRow> bills;
-    QList<ExchangeCandidate> candidates;
     {
         OpenBill bill(ctx.plan);
         bool open = false;
-        const auto keep = [&] {
-            std::optional<DetailRow> row = closeBill(bill);
-            if (!row)
-                return;
-            if (row->Status == BillStatus::None || row->Status == BillStatus::PreIssued)
-                candidates.append({bills.size(), bill.slip, bill.notNegative, bill.payer, bill.address});
-            bills << std::move(*row);
-        };
         const Status read = ReadEachRow(connection, query, kReportQueryTimeout, [&](const ResultSet& rs) -> Status {
             const qint64 id = rs.value(VatDetailColumn::BillId).toLongLong();
             if (!open || id != bill.id) {
-                if (open)
-                    keep();
+                if (open) {
+                    if (std::optional<DetailRow> row = closeBill(bill))
+                        bills << std::move(*row);
+                }
                 if (Status opened = readBill(ctx, rs, bill); !opened)
                     return opened;
                 bill.id = id;
@@ -278,13 +240,13 @@ Result<VatDetailResult> buildRows(Connection& connection, const Query& query, co
         });
         if (!read)
             return read.error();
-        if (open)
-            keep();
+        if (open) {
+            if (std::optional<DetailRow> row = closeBill(bill))
+                bills << std::move(*row);
+        }
     }
     if (bills.isEmpty())
         return result;
-    if (const Status marked = markBillsNamedByExchanges(connection, bills, candidates, ctx.plan.columnCount()); !marked)
-        return marked.error();
 
     const Result<QStringList> methods = LoadPaymentMethods(connection);
     if (!methods)
@@ -299,40 +261,6 @@ Result<VatDetailResult> buildRows(Connection& connection, const Query& query, co
 }
 
 } // namespace
-
-bool BillsNamedByExchanges::names(const QString& number, const QString& slip) const
-{
-    return InEverySlip.contains(number) || InSlip.contains(std::pair(number, slip));
-}
-
-Query ComposeNamingExchangesQuery(SqlDialect dialect, const QStringList& numbers)
-{
-    QueryBuilder q(dialect);
-    q << QStringLiteral("Select ") << 票::内换票据编号 << QStringLiteral(",") << 票::对应调换票据入库单
-      << QStringLiteral(" From ") << 票::表 << QStringLiteral(" Where ") << 票::内换日期
-      << QStringLiteral(" Is Not Null And ") << 票::内换票据编号 << QStringLiteral(" Is Not Null And ");
-    q.inList(票::内换票据编号, numbers);
-    return q.build();
-}
-
-Result<BillsNamedByExchanges> LoadBillsNamedByExchanges(Connection& connection, const QStringList& numbers)
-{
-    BillsNamedByExchanges named;
-    for (qsizetype first = 0; first < numbers.size(); first += kNumbersPerExchangeQuery) {
-        const Query query = ComposeNamingExchangesQuery(connection.dialect(), numbers.mid(first, kNumbersPerExchangeQuery));
-        const Status read = ReadEachRow(connection, query, kReportQueryTimeout, [&](const ResultSet& rs) {
-            const QString number = textOf(rs.value(0));
-            const QVariant slip = rs.value(1);
-            if (slip.isNull())
-                named.InEverySlip.insert(number);
-            else
-                named.InSlip.insert(std::pair(number, slip.toString()));
-        });
-        if (!read)
-            return read.error();
-    }
-    return named;
-}
 
 Query ComposeDetailQuery(SqlDialect dialect, const VatDetailInput& input)
 {

@@ -9,14 +9,12 @@
 
 #include <QDate>
 #include <QHash>
-#include <QSet>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 #include <optional>
-#include <utility>
 
 namespace kestrune {
 
@@ -67,46 +65,25 @@ enum : int {
     Payer,           // 票据.付款人
     Address,         // 票据.地址
     ReplacedBillNo,  // 票据.被换票票据编号
-    SlipNo,          // 票据.入库单编号
     BillId,          // 票据.ID
     ItemCode,        // 票据开票数据.收费项目代号
     LineAmount,      // 票据开票数据.金额
     LineTax,         // 票据开票数据.税额
+    NamedByExchange, // 1 when an internal exchange names the bill as its other bill, else 0
 };
 } // namespace VatDetailColumn
 
 // The detail query of both runs: every line of the report's items on a bill of the
 // department and period of an accepted type, with its bill's columns, ordered by 开票日期,
 // then 票据编号, then 入库单编号, then 票据.ID. The runs sum the lines per bill and item: a bill shows when
-// one of its lines has an amount; a replacement bill (被换票票据编号 set) is always
-// classified and shows no amounts.
+// one of its lines has an amount; a replacement bill (被换票票据编号 set) and a bill an
+// internal exchange names are always classified and show no amounts. Whether an exchange
+// names the bill is looked up for each line through the index of the exchanged bills by the
+// number they name, so it costs what the run's bills need, not what every exchange costs.
 Query ComposeDetailQuery(SqlDialect dialect, const VatDetailInput& input);
 
-// The bills internal exchanges name, as 内换票据编号 and 对应调换票据入库单 of the bills with
-// 内换日期 give them: a number in one slip, or a number in every slip where the exchange
-// names no slip.
-struct BillsNamedByExchanges {
-    QSet<std::pair<QString, QString>> InSlip; // (number, slip)
-    QSet<QString> InEverySlip;               // numbers named without a slip
-
-    bool names(const QString& number, const QString& slip) const;
-};
-
-// The exchanges that name one of `numbers` (a list of at most kNumbersPerExchangeQuery;
-// empty matches nothing): 内换票据编号 and 对应调换票据入库单 of every bill with 内换日期
-// whose 内换票据编号 is one of them, whatever its department, type and days. It searches the
-// filtered index of the exchanged bills once per number: it costs what the run's bills
-// need, not what every exchange ever made costs.
-Query ComposeNamingExchangesQuery(SqlDialect dialect, const QStringList& numbers);
-inline constexpr qsizetype kNumbersPerExchangeQuery = 1000; // bound values per statement
-
-// The bills the exchanges name, among those of `numbers`: one query per
-// kNumbersPerExchangeQuery numbers, each without a time-out.
-Result<BillsNamedByExchanges> LoadBillsNamedByExchanges(Connection& connection, const QStringList& numbers);
-
-// The rows of a run: detail query, classification (the bills exchanges name looked up for
-// the run's bills once they are read), totals and payment-method rows. Its queries run
-// without a time-out.
+// The rows of a run: detail query, classification, totals and payment-method rows. Its
+// queries run without a time-out.
 // A failure of any query returns its error and no rows.
 Result<VatDetailResult> QueryVatDetailRows(Connection& connection, const VatDetailInput& input);
 

@@ -89,8 +89,6 @@ const TimedRead kReads[] = {
     {"VatDetailByBatchRun", kReportQueryTimeout,
      [](Connection& c, const Inputs& in) { return QueryVatDetailRowsByBatch(c, vatInput(in)).ok(); }},
     {"PaymentMethods", kReportQueryTimeout, [](Connection& c, const Inputs&) { return LoadPaymentMethods(c).ok(); }},
-    {"BillsNamedByExchanges", kReportQueryTimeout,
-     [](Connection& c, const Inputs&) { return LoadBillsNamedByExchanges(c, {QStringLiteral("1")}).ok(); }},
     {"PreIssuedDetailRun", kReportQueryTimeout,
      [](Connection& c, const Inputs& in) {
          return QueryPreIssuedRows(c, {in.deptCode, kStart, kEnd, in.invoiceTypes, in.items, {}}).ok();

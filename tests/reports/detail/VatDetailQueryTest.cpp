@@ -76,12 +76,6 @@ TEST(VatDetailQuery, SqlServerTextParses)
         const VatDetailInput in = largeInput(s.items, s.parkingEvery, s.types);
         EXPECT_EQ(tsqlParseError(ComposeDetailQuery(SqlDialect::sqlServer(), in).text).toStdString(), "") << s.what;
     }
-    QStringList numbers;
-    for (qsizetype i = 0; i < kNumbersPerExchangeQuery; ++i)
-        numbers << QString::number(i);
-    const Query exchanges = ComposeNamingExchangesQuery(SqlDialect::sqlServer(), numbers);
-    EXPECT_EQ(tsqlParseError(exchanges.text).toStdString(), "");
-    EXPECT_EQ(countParameterMarkers(exchanges.text), exchanges.values.size());
     EXPECT_EQ(tsqlParseError(ComposePaymentMethodQuery().text).toStdString(), "");
 }
 
