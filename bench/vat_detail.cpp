@@ -220,7 +220,7 @@ bool writeCopyWithMoreExchanges(const QString& base, const QString& copy, const 
         const size_t wanted = static_cast<size_t>(outside) * 9 / 2 * 2;
         if (free.size() < wanted)
             return false;
-        const size_t step = free.size() / wanted;
+        const size_t step = wanted > 0 ? free.size() / wanted : 1;
         if (!query.exec(QStringLiteral("Begin")))
             return false;
         query.prepare(QStringLiteral("Update 票据 Set 内换日期 = ?, 内换票据编号 = ?, 对应调换票据入库单 = ? Where ID = ?"));

@@ -185,7 +185,8 @@ CREATE INDEX 票据开票数据_票据 ON 票据开票数据 (票据编号, 入�
 CREATE INDEX 票据开票数据_票据id ON 票据开票数据 (票据id);
 -- The few bills that took part in an internal exchange (a filtered index on SQL Server), by
 -- the number of the other bill they name: the VAT detail asks, for each bill of its run,
--- whether an exchange names it, so the look-up costs one search per line of the run,
--- however many exchanges the database holds. 内换日期 is kept in it so that the look-up reads no bill.
+-- whether an exchange names it, so the look-up costs one search per bill of the run,
+-- however many exchanges the database holds. 内换日期 is kept in it so that the look-up
+-- reads no bill.
 CREATE INDEX 票据_内换_对方 ON 票据 (内换票据编号, 对应调换票据入库单, 内换日期)
     WHERE 内换日期 IS NOT NULL AND 内换票据编号 IS NOT NULL;

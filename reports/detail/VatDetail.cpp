@@ -19,7 +19,7 @@ namespace 票 = schema::票据;
 namespace 行 = schema::票据开票数据;
 namespace 类型 = schema::票据类型;
 
-// The name the detail query gives the exchanging bill in its look-up of 票据.
+// The name the detail query gives an exchanging bill, the second time it reads 票据.
 const QString kExchanging = QStringLiteral("换出票据");
 
 QString exchangingColumn(const QString& column)
@@ -27,29 +27,36 @@ QString exchangingColumn(const QString& column)
     return kExchanging + u'.' + schema::bare(column);
 }
 
-// 1 when an internal exchange names the bill as its other bill: a bill with 内换日期 whose
-// 内换票据编号 is the bill's number and whose 对应调换票据入库单 is the bill's slip or NULL
-// (an exchange that names no slip names every bill of that number). A look-up by the
-// number through the filtered index of the exchanged bills (票据_内换_对方), once per line
-// of the run, whatever the exchanging bill's days and however many exchanges lie outside
-// the period.
-void appendNamedByExchange(QueryBuilder& q)
+// " From 票据 Left Join <the exchanges that name the bill> Inner Join <its lines, slip and
+// type>". An exchange names the bill when it is a bill with 内换日期 whose 内换票据编号 is
+// the bill's number and whose 对应调换票据入库单 is the bill's slip or NULL (an exchange that
+// names no slip names every bill of that number), whatever its department and days. The
+// join stands beside the bill, before its lines, so it is one search per bill of the run in
+// the filtered index of the exchanged bills (票据_内换_对方), however many exchanges lie
+// outside the period. A bill two exchanges name has its lines twice; such a bill is always
+// classified, and shows none of its amounts.
+void appendBillsWithExchangesAndLines(QueryBuilder& q)
 {
+    namespace 单 = schema::票据入库单;
     const QString slip = exchangingColumn(票::对应调换票据入库单);
-    q << QStringLiteral("Case When Exists (Select 1 From ") << 票::表 << QStringLiteral(" As ") << kExchanging
-      << QStringLiteral(" Where ") << exchangingColumn(票::内换票据编号) << QStringLiteral("=") << 票::票据编号
+    q << QStringLiteral(" From ") << 票::表 << QStringLiteral(" Left Join ") << 票::表 << QStringLiteral(" As ")
+      << kExchanging << QStringLiteral(" On ") << exchangingColumn(票::内换票据编号) << QStringLiteral("=") << 票::票据编号
       << QStringLiteral(" And ") << exchangingColumn(票::内换票据编号) << QStringLiteral(" Is Not Null And ")
       << exchangingColumn(票::内换日期) << QStringLiteral(" Is Not Null And (") << slip << QStringLiteral("=")
-      << 票::入库单编号 << QStringLiteral(" Or ") << slip << QStringLiteral(" Is Null)) Then 1 Else 0 End");
+      << 票::入库单编号 << QStringLiteral(" Or ") << slip << QStringLiteral(" Is Null)") << QStringLiteral(" Inner Join ")
+      << 行::表 << QStringLiteral(" On ") << 行::入库单编号 << QStringLiteral("=") << 票::入库单编号 << QStringLiteral(" And ")
+      << 行::票据编号 << QStringLiteral("=") << 票::票据编号 << QStringLiteral(" Inner Join ") << 单::表
+      << QStringLiteral(" On ") << 票::入库单编号 << QStringLiteral("=") << 单::入库单编号 << QStringLiteral(" Inner Join ")
+      << 类型::表 << QStringLiteral(" On ") << 单::票据类型编号 << QStringLiteral("=") << 类型::票据类型代号;
 }
 
 // One row per line of the report's items on a bill of the department and period of an
 // accepted type: the bill's identity and columns (repeated on each of its lines), then the
-// line's item, amount and tax, and whether an exchange names the bill. Ordered by
-// 开票日期, 票据编号, 入库单编号, then the identity, so that a bill's lines come together
-// even where the database compares numbers without case. The rows are summed per bill and
-// item here rather than in the database, where a sum per item column would test every line
-// against every item.
+// line's item, amount and tax, and an exchange that names the bill (NULL when none does).
+// Ordered by 开票日期, 票据编号, 入库单编号, then the identity, so that a bill's lines come
+// together even where the database compares numbers without case. The rows are summed per
+// bill and item here rather than in the database, where a sum per item column would test
+// every line against every item.
 Query composeDetail(SqlDialect dialect, const VatDetailInput& in)
 {
     QueryBuilder q(dialect);
@@ -57,9 +64,9 @@ Query composeDetail(SqlDialect dialect, const VatDetailInput& in)
       << 票::开票日期 << QStringLiteral(",") << 票::收款日期 << QStringLiteral(",") << 票::作废日期 << QStringLiteral(",")
       << 票::金额 << QStringLiteral(",") << 票::收款方式 << QStringLiteral(",") << 票::付款人 << QStringLiteral(",")
       << 票::地址 << QStringLiteral(",") << 票::被换票票据编号 << QStringLiteral(",") << 票::ID << QStringLiteral(",")
-      << 行::收费项目代号 << QStringLiteral(",") << 行::金额 << QStringLiteral(",") << 行::税额 << QStringLiteral(",");
-    appendNamedByExchange(q);
-    AppendLinesWithBills(q, true);
+      << 行::收费项目代号 << QStringLiteral(",") << 行::金额 << QStringLiteral(",") << 行::税额 << QStringLiteral(",")
+      << exchangingColumn(票::内换日期);
+    appendBillsWithExchangesAndLines(q);
     q << QStringLiteral(" Where ");
     DATECOND(q, in.StartDate, in.EndDate);
     q << QStringLiteral(" And ");
@@ -143,7 +150,7 @@ BillStatus statusOf(const RowContext& ctx, const ResultSet& rs, const DetailRow&
     const bool notNegative = !amount.isNull() && Money::fromVariant(amount) >= Money();
     if (row.IsVoid)
         return notNegative ? BillStatus::Void : BillStatus::VoidNegative;
-    if (row.IsExchanged || rs.value(VatDetailColumn::NamedByExchange).toInt() != 0)
+    if (row.IsExchanged || !rs.value(VatDetailColumn::ExchangeDate).isNull())
         return notNegative ? BillStatus::Exchanged : BillStatus::ExchangedNegative;
     const bool openAtEnd = !collected.isValid() || collected > ctx.input.EndDate;
     if (monthNumber(issued) >= ctx.firstMonth && openAtEnd)

@@ -55,21 +55,21 @@ struct VatDetailResult {
 // columns first.
 namespace VatDetailColumn {
 enum : int {
-    BillNo = 0,      // 票据.票据编号
-    TypeName,        // 票据类型.票据类型
-    IssueDate,       // 票据.开票日期
-    CollectionDate,  // 票据.收款日期
-    VoidDate,        // 票据.作废日期
-    Amount,          // 票据.金额
-    PayMethod,       // 票据.收款方式
-    Payer,           // 票据.付款人
-    Address,         // 票据.地址
-    ReplacedBillNo,  // 票据.被换票票据编号
-    BillId,          // 票据.ID
-    ItemCode,        // 票据开票数据.收费项目代号
-    LineAmount,      // 票据开票数据.金额
-    LineTax,         // 票据开票数据.税额
-    NamedByExchange, // 1 when an internal exchange names the bill as its other bill, else 0
+    BillNo = 0,       // 票据.票据编号
+    TypeName,         // 票据类型.票据类型
+    IssueDate,        // 票据.开票日期
+    CollectionDate,   // 票据.收款日期
+    VoidDate,         // 票据.作废日期
+    Amount,           // 票据.金额
+    PayMethod,        // 票据.收款方式
+    Payer,            // 票据.付款人
+    Address,          // 票据.地址
+    ReplacedBillNo,   // 票据.被换票票据编号
+    BillId,           // 票据.ID
+    ItemCode,         // 票据开票数据.收费项目代号
+    LineAmount,       // 票据开票数据.金额
+    LineTax,          // 票据开票数据.税额
+    ExchangeDate,     // 票据.内换日期 of an internal exchange that names the bill; NULL when none does
 };
 } // namespace VatDetailColumn
 
@@ -78,7 +78,7 @@ enum : int {
 // then 票据编号, then 入库单编号, then 票据.ID. The runs sum the lines per bill and item: a bill shows when
 // one of its lines has an amount; a replacement bill (被换票票据编号 set) and a bill an
 // internal exchange names are always classified and show no amounts. Whether an exchange
-// names the bill is looked up for each line through the index of the exchanged bills by the
+// names the bill is looked up for each bill through the index of the exchanged bills by the
 // number they name, so it costs what the run's bills need, not what every exchange costs.
 Query ComposeDetailQuery(SqlDialect dialect, const VatDetailInput& input);
 

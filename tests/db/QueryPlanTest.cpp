@@ -201,12 +201,13 @@ QString rangeColumnOf(const QString& line)
     return m.hasMatch() ? m.captured(2) : QString();
 }
 
-// "SEARCH <t> USING COVERING INDEX 票据_内换_对方 (内换票据编号=?[ AND 对应调换票据入库单=?])":
-// the exchanged bills that name one number, through the filtered index on the number named.
+// "SEARCH <t> USING COVERING INDEX 票据_内换_对方 (内换票据编号=?[ AND 对应调换票据入库单=?])",
+// with " LEFT-JOIN" after it in a left join: the exchanged bills that name one number,
+// through the filtered index on the number named.
 bool isNamedByExchangeLookup(const QString& line, const QString& table)
 {
     static const QRegularExpression lookup(QStringLiteral(
-        "^SEARCH \\S+ USING COVERING INDEX 票据_内换_对方 \\(内换票据编号=\\?( AND 对应调换票据入库单=\\?)?\\)$"));
+        "^SEARCH \\S+ USING COVERING INDEX 票据_内换_对方 \\(内换票据编号=\\?( AND 对应调换票据入库单=\\?)?\\)( LEFT-JOIN)?$"));
     return line.startsWith(QStringLiteral("SEARCH ") + table + u' ') && lookup.match(line).hasMatch();
 }
 

@@ -21,7 +21,8 @@ namespace {
 // Department D1, the first quarter of 2025, one item 01 物业费, one accepted type T2. Every
 // bill has one line of its own amount, without tax, and is collected when it is issued.
 //  - X1 (slip S2, January) and X2 (February) exchanged with each other, each naming the
-//    other's number and slip; X1 of slip S2b is another bill, which no exchange names.
+//    other's number and slip; X1 of slip S2b is another bill, which no exchange names. U1,
+//    a bill of D2 in May, names X2 a second time, without a slip: X2 is still one row.
 //  - Y1 (March) is named by Z1, a bill of D2 exchanged in April, after the quarter.
 //  - V1 (March) names W1 without a slip: both bills numbered W1 (slips S2 and S2b,
 //    February) are named. No exchange names V1 itself, so it counts.
@@ -40,7 +41,8 @@ INSERT INTO 票据 (票据编号,入库单编号,开票部门编号,开票日期
  ('Y1','S2','D1','2025-03-03 10:00:00','2025-03-03 10:00:00',NULL,NULL,NULL,400,'现金'),
  ('V1','S2','D1','2025-03-20 10:00:00','2025-03-20 10:00:00','2025-03-20 10:00:00','W1',NULL,90,'现金'),
  ('N3','S2','D1','2025-03-25 10:00:00','2025-03-25 10:00:00',NULL,NULL,NULL,25,'现金'),
- ('Z1','S2','D2','2025-04-05 10:00:00','2025-04-05 10:00:00','2025-04-05 10:00:00','Y1','S2',400,'现金');
+ ('Z1','S2','D2','2025-04-05 10:00:00','2025-04-05 10:00:00','2025-04-05 10:00:00','Y1','S2',400,'现金'),
+ ('U1','S2','D2','2025-05-01 10:00:00','2025-05-01 10:00:00','2025-05-01 10:00:00','X2',NULL,10,'现金');
 INSERT INTO 票据开票数据 (票据编号,入库单编号,收费项目代号,金额,税额)
  SELECT 票据编号,入库单编号,'01',金额,0 FROM 票据;
 )SQL";
