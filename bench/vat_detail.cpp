@@ -1,6 +1,6 @@
 // The VAT invoicing detail on a generated charging database of 1,000,000 invoice lines and
 // 40 charge items, for the department with the most bills:
-//  - the run over a quarter (detail query with its look-up of the exchanges that name each
+//  - the run over a quarter (detail query with its join of the exchanges that name each
 //    bill, rows, totals and payment-method rows), and its maintenance-fund variant, against
 //    the plain scan of the same lines: one Sum over the same joins and filters, with the
 //    same range tests on the issue and collection days, so that it reads only the lines of
@@ -20,12 +20,13 @@
 // Growth: the run reads the department's bills of the period through the index on
 // (department, issue day) and those collected in it through the one on (department,
 // collection day), one row per line of the report's items, sorted once: linear in the lines
-// of the period (and n log n in their sort), whatever the database's size. Each line looks
-// up the exchanges that name its bill in the filtered index of the exchanged bills, by the
-// number they name: one search whose depth grows with the logarithm of the number of
-// exchanged bills, so ten times as many exchanges outside the period add at most a level
-// to each search. The first layout costs one pass over the department's lines per charge
-// item, whatever the period.
+// of the period (and n log n in their sort), whatever the database's size. Each bill looks
+// up the exchanges that name it in the filtered index of the exchanged bills, by the number
+// they name (with statistics, before its lines are read; without them SQLite may do it per
+// line): one search whose depth grows with the logarithm of the number of exchanged bills,
+// so ten times as many exchanges outside the period add at most a level to each search. The
+// first layout costs one pass over the department's lines per charge item, whatever the
+// period.
 //
 // Usage: bench_vat_detail [database path]
 // Without a file at the path the database is generated there first and reused afterwards;

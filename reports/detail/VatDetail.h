@@ -29,8 +29,9 @@ namespace kestrune {
 //
 // A bill that an internal exchange names as its other bill (内换票据编号 and
 // 对应调换票据入库单 of a bill with 内换日期; the number alone where that bill names no slip)
-// is 换票 in every run, by bill and by slip, whatever the days of the exchanging bill: whether a bill is 换票
-// never depends on the period, and a quarter's amounts are those of its months.
+// is 换票 in every run, by bill and by slip, whatever the days of the exchanging bill:
+// whether a bill is 换票 never depends on the period, and a quarter's amounts are those of
+// its months.
 
 // Everything one run reads.
 struct VatDetailInput {
@@ -69,14 +70,15 @@ enum : int {
     ItemCode,         // 票据开票数据.收费项目代号
     LineAmount,       // 票据开票数据.金额
     LineTax,          // 票据开票数据.税额
-    ExchangeDate,     // 票据.内换日期 of an internal exchange that names the bill; NULL when none does
+    ExchangeDate,     // 内换日期 of an exchange that names the bill; NULL when none does
 };
 } // namespace VatDetailColumn
 
 // The detail query of both runs: every line of the report's items on a bill of the
-// department and period of an accepted type, with its bill's columns, ordered by 开票日期,
-// then 票据编号, then 入库单编号, then 票据.ID. The runs sum the lines per bill and item: a bill shows when
-// one of its lines has an amount; a replacement bill (被换票票据编号 set) and a bill an
+// department and period of an accepted type (once per exchange that names the bill, where
+// there are several), with its bill's columns, ordered by 开票日期, then 票据编号, then
+// 入库单编号, then 票据.ID. The runs sum the lines per bill and item: a bill shows when one
+// of its lines has an amount; a replacement bill (被换票票据编号 set) and a bill an
 // internal exchange names are always classified and show no amounts. Whether an exchange
 // names the bill is looked up for each bill through the index of the exchanged bills by the
 // number they name, so it costs what the run's bills need, not what every exchange costs.
