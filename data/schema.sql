@@ -183,11 +183,10 @@ CREATE INDEX 票据_部门_收款 ON 票据 (开票部门编号, 收款日期, �
 CREATE UNIQUE INDEX 票据_编号 ON 票据 (票据编号, 入库单编号);
 CREATE INDEX 票据开票数据_票据 ON 票据开票数据 (票据编号, 入库单编号);
 CREATE INDEX 票据开票数据_票据id ON 票据开票数据 (票据id);
--- The few bills that took part in an internal exchange (filtered indexes on SQL Server),
--- once by collection day and once by issue day, with the columns the exchange list reads:
--- each branch of the list's period condition (issued in the period, or collected in it
--- after an earlier issue) is a range on one of them.
-CREATE INDEX 票据_内换 ON 票据 (收款日期, 开票日期, 内换票据编号, 对应调换票据入库单)
-    WHERE 内换日期 IS NOT NULL AND 内换票据编号 IS NOT NULL;
-CREATE INDEX 票据_内换_开票 ON 票据 (开票日期, 内换票据编号, 对应调换票据入库单)
+-- The few bills that took part in an internal exchange (a filtered index on SQL Server), by
+-- the number of the other bill they name: the VAT detail asks, for each bill of its run,
+-- whether an exchange names it, so the look-up costs one search per bill of the run,
+-- however many exchanges the database holds. 内换日期 is kept in it so that the look-up
+-- reads no bill.
+CREATE INDEX 票据_内换_对方 ON 票据 (内换票据编号, 对应调换票据入库单, 内换日期)
     WHERE 内换日期 IS NOT NULL AND 内换票据编号 IS NOT NULL;

@@ -6,26 +6,14 @@ namespace kestrune {
 
 void DATECOND(QueryBuilder& q, const QDate& start, const QDate& end)
 {
-    DATECOND(q, start, end, QString());
-}
-
-void DATECOND(QueryBuilder& q, const QDate& start, const QDate& end, const QString& eachBranch)
-{
     namespace 票据 = schema::票据;
-    const bool repeated = !eachBranch.isEmpty();
     // Collected in the period after an earlier issue day: a bill issued inside the period
     // already counts by the first test, so "issued on an earlier day" comes down to "issued
     // before the first day" (a range on the column, which the department and collection
     // index covers).
     q << QStringLiteral("(");
-    if (repeated)
-        q << QStringLiteral("(") << eachBranch << QStringLiteral(" And ");
     q.dayRange(票据::开票日期, start, end);
-    if (repeated)
-        q << QStringLiteral(")");
     q << QStringLiteral(" Or (");
-    if (repeated)
-        q << eachBranch << QStringLiteral(" And ");
     q.dayRange(票据::收款日期, start, end);
     q << QStringLiteral(" And ") << 票据::开票日期 << QStringLiteral(" < ");
     q.dayStart(start);

@@ -15,10 +15,5 @@ namespace kestrune {
 // (QueryBuilder::dayRange), so that the indexes on department and date serve it; the
 // condition is enclosed in parentheses.
 void DATECOND(QueryBuilder& query, const QDate& start, const QDate& end);
-// The same condition with `eachBranch` (fixed SQL text) also tested inside each of its two
-// branches, "((<eachBranch> And <issued>) Or (<eachBranch> And <collected earlier>))": a
-// planner that serves each branch of an Or from its own index can then use partial
-// indexes whose condition is `eachBranch`.
-void DATECOND(QueryBuilder& query, const QDate& start, const QDate& end, const QString& eachBranch);
 
 } // namespace kestrune

@@ -20,19 +20,6 @@ ItemColumnPlan planOf(const ParkingInputs& in)
     return ItemColumnPlan{in.Items, in.Shares, true};
 }
 
-// Blanks (U+0020) removed at both ends; NULL reads as empty.
-QString trimmedBlanks(const QVariant& value)
-{
-    const QString text = value.isNull() ? QString() : value.toString();
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin] == u' ')
-        ++begin;
-    while (end > begin && text[end - 1] == u' ')
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 } // namespace
 
 Query ComposeParkingQuery(SqlDialect dialect, const ParkingInputs& inputs)
@@ -66,7 +53,7 @@ void AppendParkingSummaryRows(QList<ParkingRow>& rows, const QStringList& method
 
     QList<ParkingRow> methodRows;
     for (const auto& [method, sum] :
-         MethodTotals(rows, methods, [](const ParkingRow& row) { return ParkingListedPaymentMethod(row.PayMethod); })) {
+         MethodTotals(rows, methods, [](const ParkingRow& row) { return ListedPaymentMethod(row.PayMethod); })) {
         ParkingRow row;
         row.Kind = RowKind::PaymentMethod;
         row.NumberRange = methodRows.isEmpty() ? kFirstMethodLabel : QString();
@@ -130,7 +117,7 @@ Result<QList<ParkingRow>> QueryParkingRows(Connection& connection, const Parking
                 closeBill();
                 sums.clear();
                 bill = Bill{id, lines.value(ParkingColumn::BillNo).toString(), lines.value(ParkingColumn::SlipNo).toString(),
-                            lines.value(ParkingColumn::CollectedAt), trimmedBlanks(lines.value(ParkingColumn::PayMethod)),
+                            lines.value(ParkingColumn::CollectedAt), TrimmedBlanks(lines.value(ParkingColumn::PayMethod).toString()),
                             !lines.value(ParkingColumn::OrderNo).isNull()};
             }
             sums.addLine(lines.value(ParkingColumn::ItemCode).toString(), lines.value(ParkingColumn::LineAmount),

@@ -52,8 +52,8 @@ enum : int {
 Query ComposeParkingQuery(SqlDialect dialect, const ParkingInputs& inputs);
 
 // Appends the "合计" row and the payment-method rows to the bill rows: each listed method's
-// sum of the bill rows whose method equals its name ("微信" counted as "微信支付"), one row
-// per method whose sum is not zero, the first labelled "其中".
+// sum of the bill rows whose method counts under its name (ListedPaymentMethod: "微信"
+// counted as "微信支付"), one row per method whose sum is not zero, the first labelled "其中".
 void AppendParkingSummaryRows(QList<ParkingRow>& rows, const QStringList& methods);
 
 // Runs the report (its queries without a time-out): the

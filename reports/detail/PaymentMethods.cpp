@@ -25,9 +25,21 @@ Result<QStringList> LoadPaymentMethods(Connection& connection)
     return methods;
 }
 
-QString ParkingListedPaymentMethod(const QString& billMethod)
+QString TrimmedBlanks(const QString& text)
 {
-    return billMethod == QStringLiteral("微信") ? QStringLiteral("微信支付") : billMethod;
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin] == u' ')
+        ++begin;
+    while (end > begin && text[end - 1] == u' ')
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+QString ListedPaymentMethod(const QString& billMethod)
+{
+    const QString method = TrimmedBlanks(billMethod);
+    return method == QStringLiteral("微信") ? QStringLiteral("微信支付") : method;
 }
 
 } // namespace kestrune

@@ -14,9 +14,13 @@ namespace kestrune {
 Query ComposePaymentMethodQuery();
 Result<QStringList> LoadPaymentMethods(Connection& connection);
 
-// The listed method a parking bill's 收款方式 counts under: parking bills record WeChat
-// payments as "微信", which 收款方式列表 names "微信支付"; every other method counts under
-// its own name.
-QString ParkingListedPaymentMethod(const QString& billMethod);
+// The text with its blanks (U+0020) at both ends removed.
+QString TrimmedBlanks(const QString& text);
+
+// The listed method a bill's 收款方式 counts under in the payment-method rows of the VAT
+// and parking-fee details: the method without the blanks around it, and "微信", as bills
+// record WeChat payments, as "微信支付", the name 收款方式列表 gives it. Every other method
+// counts under its own name; a method that names no listed entry counts under none.
+QString ListedPaymentMethod(const QString& billMethod);
 
 } // namespace kestrune

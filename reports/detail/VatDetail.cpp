@@ -8,7 +8,6 @@
 #include "reports/detail/ItemColumns.h"
 
 #include <QHash>
-#include <QSet>
 
 #include <utility>
 
@@ -20,22 +19,54 @@ namespace 票 = schema::票据;
 namespace 行 = schema::票据开票数据;
 namespace 类型 = schema::票据类型;
 
+// The name the detail query gives an exchanging bill, the second time it reads 票据.
+const QString kExchanging = QStringLiteral("换出票据");
+
+QString exchangingColumn(const QString& column)
+{
+    return kExchanging + u'.' + schema::bare(column);
+}
+
+// " From 票据 Left Join <the exchanges that name the bill> Inner Join <its lines, slip and
+// type>". An exchange names the bill when it is a bill with 内换日期 whose 内换票据编号 is
+// the bill's number and whose 对应调换票据入库单 is the bill's slip or NULL (an exchange that
+// names no slip names every bill of that number), whatever its department and days. The
+// join stands beside the bill, before its lines, so it is one search per bill of the run in
+// the filtered index of the exchanged bills (票据_内换_对方), however many exchanges lie
+// outside the period. A bill two exchanges name has its lines twice; such a bill is always
+// classified, and shows none of its amounts.
+void appendBillsWithExchangesAndLines(QueryBuilder& q)
+{
+    namespace 单 = schema::票据入库单;
+    const QString slip = exchangingColumn(票::对应调换票据入库单);
+    q << QStringLiteral(" From ") << 票::表 << QStringLiteral(" Left Join ") << 票::表 << QStringLiteral(" As ")
+      << kExchanging << QStringLiteral(" On ") << exchangingColumn(票::内换票据编号) << QStringLiteral("=") << 票::票据编号
+      << QStringLiteral(" And ") << exchangingColumn(票::内换票据编号) << QStringLiteral(" Is Not Null And ")
+      << exchangingColumn(票::内换日期) << QStringLiteral(" Is Not Null And (") << slip << QStringLiteral("=")
+      << 票::入库单编号 << QStringLiteral(" Or ") << slip << QStringLiteral(" Is Null)") << QStringLiteral(" Inner Join ")
+      << 行::表 << QStringLiteral(" On ") << 行::入库单编号 << QStringLiteral("=") << 票::入库单编号 << QStringLiteral(" And ")
+      << 行::票据编号 << QStringLiteral("=") << 票::票据编号 << QStringLiteral(" Inner Join ") << 单::表
+      << QStringLiteral(" On ") << 票::入库单编号 << QStringLiteral("=") << 单::入库单编号 << QStringLiteral(" Inner Join ")
+      << 类型::表 << QStringLiteral(" On ") << 单::票据类型编号 << QStringLiteral("=") << 类型::票据类型代号;
+}
+
 // One row per line of the report's items on a bill of the department and period of an
 // accepted type: the bill's identity and columns (repeated on each of its lines), then the
-// line's item, amount and tax. Ordered by 开票日期, 票据编号, 入库单编号, then the identity,
-// so that a bill's lines come together even where the database compares numbers without
-// case. The rows are summed per bill and item here rather than in the database, where a
-// sum per item column would test every line against every item.
+// line's item, amount and tax, and an exchange that names the bill (NULL when none does).
+// Ordered by 开票日期, 票据编号, 入库单编号, then the identity, so that a bill's lines come
+// together even where the database compares numbers without case. The rows are summed per
+// bill and item here rather than in the database, where a sum per item column would test
+// every line against every item.
 Query composeDetail(SqlDialect dialect, const VatDetailInput& in)
 {
     QueryBuilder q(dialect);
     q << QStringLiteral("Select ") << 票::票据编号 << QStringLiteral(",") << 类型::票据类型 << QStringLiteral(",")
       << 票::开票日期 << QStringLiteral(",") << 票::收款日期 << QStringLiteral(",") << 票::作废日期 << QStringLiteral(",")
       << 票::金额 << QStringLiteral(",") << 票::收款方式 << QStringLiteral(",") << 票::付款人 << QStringLiteral(",")
-      << 票::地址 << QStringLiteral(",") << 票::被换票票据编号 << QStringLiteral(",") << 票::入库单编号
-      << QStringLiteral(",") << 票::ID << QStringLiteral(",") << 行::收费项目代号 << QStringLiteral(",") << 行::金额
-      << QStringLiteral(",") << 行::税额;
-    AppendLinesWithBills(q, true);
+      << 票::地址 << QStringLiteral(",") << 票::被换票票据编号 << QStringLiteral(",") << 票::ID << QStringLiteral(",")
+      << 行::收费项目代号 << QStringLiteral(",") << 行::金额 << QStringLiteral(",") << 行::税额 << QStringLiteral(",")
+      << exchangingColumn(票::内换日期);
+    appendBillsWithExchangesAndLines(q);
     q << QStringLiteral(" Where ");
     DATECOND(q, in.StartDate, in.EndDate);
     q << QStringLiteral(" And ");
@@ -78,7 +109,6 @@ struct RowContext {
 
     VatDetailVariant variant;
     const VatDetailInput& input;
-    QSet<std::pair<QString, QString>> exchanged; // (bill number, slip) of the exchange list
     ItemColumnPlan plan{input.Items, input.PropertyShares};
     int firstMonth = monthNumber(input.StartDate);
     // The invoice kind of each type name met so far: a run shows a handful of types.
@@ -112,17 +142,15 @@ void placeNumber(DetailRow& row, InvoiceKind kind)
 }
 
 // The status of a bill: None for a normal one.
-BillStatus statusOf(const RowContext& ctx, const ResultSet& rs, const DetailRow& row, const QString& slip,
-                    const QDate& issued, const QDate& collected)
+BillStatus statusOf(const RowContext& ctx, const ResultSet& rs, const DetailRow& row, const QDate& issued,
+                    const QDate& collected)
 {
     // A NULL amount does not count as 0 or more.
     const QVariant amount = rs.value(VatDetailColumn::Amount);
     const bool notNegative = !amount.isNull() && Money::fromVariant(amount) >= Money();
     if (row.IsVoid)
         return notNegative ? BillStatus::Void : BillStatus::VoidNegative;
-    if (row.IsExchanged)
-        return notNegative ? BillStatus::Exchanged : BillStatus::ExchangedNegative;
-    if (ctx.variant == VatDetailVariant::Detail && ctx.exchanged.contains(std::pair(row.BillNo, slip)))
+    if (row.IsExchanged || !rs.value(VatDetailColumn::ExchangeDate).isNull())
         return notNegative ? BillStatus::Exchanged : BillStatus::ExchangedNegative;
     const bool openAtEnd = !collected.isValid() || collected > ctx.input.EndDate;
     if (monthNumber(issued) >= ctx.firstMonth && openAtEnd)
@@ -139,7 +167,6 @@ struct OpenBill {
 
     qint64 id = 0; // 票据.ID
     DetailRow row;
-    QString slip;
     ItemLineSums sums;
 };
 
@@ -161,12 +188,11 @@ Status readBill(const RowContext& ctx, const ResultSet& rs, OpenBill& bill)
     row.DateText = DayText(*issued);
     row.IsVoid = !rs.value(VatDetailColumn::VoidDate).isNull();
     row.BillNo = textOf(rs.value(VatDetailColumn::BillNo));
-    bill.slip = textOf(rs.value(VatDetailColumn::SlipNo));
     row.IsExchanged = !rs.value(VatDetailColumn::ReplacedBillNo).isNull();
     placeNumber(row, ctx.kindOf(rs.value(VatDetailColumn::TypeName).toString()));
     const QVariant payer = rs.value(VatDetailColumn::Payer);
     const QVariant address = rs.value(VatDetailColumn::Address);
-    row.Status = statusOf(ctx, rs, row, bill.slip, *issued, *collected);
+    row.Status = statusOf(ctx, rs, row, *issued, *collected);
     if (row.Status != BillStatus::None) {
         row.Payer = DetailPayerText(payer, address, PayerForm::Classified);
     } else {
@@ -243,26 +269,6 @@ Result<VatDetailResult> buildRows(Connection& connection, const Query& query, co
 
 } // namespace
 
-Query ComposeInternalExchangeQuery(SqlDialect dialect, const QDate& start, const QDate& end)
-{
-    QueryBuilder q(dialect);
-    q << QStringLiteral("Select ") << 票::内换票据编号 << QStringLiteral(",") << 票::对应调换票据入库单
-      << QStringLiteral(" From ") << 票::表 << QStringLiteral(" Where ");
-    // The exchange tests stand in each branch of the period's Or, so that each branch is a
-    // range on one of the two partial indexes of the exchanged bills (票据_内换_开票 for the
-    // issue days, 票据_内换 for the collection days), not a scan of every exchanged bill.
-    DATECOND(q, start, end, 票::内换日期 + QStringLiteral(" Is Not Null And ") + 票::内换票据编号 + QStringLiteral(" Is Not Null"));
-    return q.build();
-}
-
-Result<InternalExchangeList> LoadInternalExchangeList(Connection& connection, const QDate& start, const QDate& end)
-{
-    return ReadRows<InternalExchangeBill>(connection, ComposeInternalExchangeQuery(connection.dialect(), start, end),
-                                          kReportQueryTimeout, [](const ResultSet& rs) {
-                                              return InternalExchangeBill{textOf(rs.value(0)), textOf(rs.value(1))};
-                                          });
-}
-
 Query ComposeDetailQuery(SqlDialect dialect, const VatDetailInput& input)
 {
     return composeDetail(dialect, input);
@@ -270,19 +276,13 @@ Query ComposeDetailQuery(SqlDialect dialect, const VatDetailInput& input)
 
 Result<VatDetailResult> QueryVatDetailRows(Connection& connection, const VatDetailInput& input)
 {
-    const Result<InternalExchangeList> exchanges = LoadInternalExchangeList(connection, input.StartDate, input.EndDate);
-    if (!exchanges)
-        return exchanges.error();
-
-    RowContext ctx(VatDetailVariant::Detail, input);
-    for (const InternalExchangeBill& bill : *exchanges)
-        ctx.exchanged.insert(std::pair(bill.BillNo, bill.SlipNo));
+    const RowContext ctx(VatDetailVariant::Detail, input);
     return buildRows(connection, ComposeDetailQuery(connection.dialect(), input), ctx);
 }
 
 Result<VatDetailResult> QueryVatDetailRowsByBatch(Connection& connection, const VatDetailInput& input)
 {
-    RowContext ctx(VatDetailVariant::ByBatch, input);
+    const RowContext ctx(VatDetailVariant::ByBatch, input);
     return buildRows(connection, ComposeDetailQuery(connection.dialect(), input), ctx);
 }
 
@@ -325,7 +325,7 @@ DetailRow DetailTotalsRow(const QList<DetailRow>& billRows, int itemColumnCount)
 QList<DetailRow> PaymentMethodRows(const QList<DetailRow>& billRows, const QStringList& methods)
 {
     QList<DetailRow> rows;
-    for (const auto& [method, sum] : MethodTotals(billRows, methods, [](const DetailRow& row) { return row.PayMethod; })) {
+    for (const auto& [method, sum] : MethodTotals(billRows, methods, [](const DetailRow& row) { return ListedPaymentMethod(row.PayMethod); })) {
         DetailRow methodRow;
         methodRow.Kind = RowKind::PaymentMethod;
         methodRow.DateText = rows.isEmpty() ? QStringLiteral("其中") : QString();

@@ -24,8 +24,9 @@ namespace {
 // The plans SQLite makes for the reports' real queries on a database of data/schema.sql:
 // a department's bills of a period are found through an index of the department with the
 // date the period tests, never by reading all of the department's bills (or all bills);
-// the exchanged bills of a period (any department) through ranges on the dates the period
-// tests; a bill found from another row is looked up by its key. Checked without statistics (a
+// the bills that name a bill of the run in an internal exchange through the filtered index
+// of the exchanged bills, by the number they name; a bill found from another row is looked
+// up by its key. Checked without statistics (a
 // database opened as it came) and after ANALYZE (a maintained one).
 
 const QDate kFirst(2024, 3, 1);
@@ -95,15 +96,18 @@ TotalsInput totalsInput()
 // How a query must reach 票据.
 enum class BillAccess {
     DepartmentAndDate, // by department and period; a bill found from another row by its key
-    Key,               // by the bill key only
-    Date,              // by the period alone, whatever the department
+    // As DepartmentAndDate, and for the bills read, the bills an internal exchange names
+    // them in (any department, any day), by the number named through the filtered index of
+    // the exchanged bills: a search per bill read, never a read of all exchanged bills.
+    DepartmentAndDateNamedByExchange,
+    Key, // by the bill key only
 };
 
 struct PlanCase {
     const char* what;
     std::function<QList<Query>()> compose; // SQLite form, real bound values
     BillAccess access;
-    QStringList rangeColumns; // DepartmentAndDate, Date: the date columns the period tests
+    QStringList rangeColumns; // DepartmentAndDate…: the date columns the period tests
 };
 
 const QString kIssued = QStringLiteral("开票日期");
@@ -117,10 +121,8 @@ std::vector<PlanCase> planCases()
     const PreIssuedInputs preIssued = PreIssuedInputFor(kDept, kFirst, kLast, kTypes, items());
     const ParkingInputs parking = ParkingInputFor(kDept, kFirst, kLast, {items().last()});
     return {
-        {"VAT detail", [=] { return one(ComposeDetailQuery(d, vat)); }, BillAccess::DepartmentAndDate,
+        {"VAT detail", [=] { return one(ComposeDetailQuery(d, vat)); }, BillAccess::DepartmentAndDateNamedByExchange,
          {kIssued, kCollected}},
-        {"VAT internal exchanges", [=] { return one(ComposeInternalExchangeQuery(d, kFirst, kLast)); },
-         BillAccess::Date, {kIssued, kCollected}},
         {"VAT charge items", [=] { return one(VatChargeItemQuery(d, kDept, kFirst, kLast)); },
          BillAccess::DepartmentAndDate, {kIssued, kCollected}},
         {"pre-issued detail", [=] { return one(ComposePreIssuedQuery(d, preIssued)); },
@@ -165,11 +167,28 @@ QStringList planOf(Connection& connection, const Query& query)
     return lines;
 }
 
-// A plan line that reads 票据 itself (not 票据开票数据 or another table named after it).
-bool readsBills(const QString& line)
+// The names the query gives 票据 beside its own: "From 票据 As 换出票据" makes the plan
+// read "SEARCH 换出票据 ...".
+QStringList billAliasesOf(const Query& query)
 {
-    static const QRegularExpression bills(QStringLiteral("^(SCAN|SEARCH) 票据( |$)"));
-    return bills.match(line).hasMatch();
+    static const QRegularExpression alias(QStringLiteral("(?:From|Join) 票据 As (\\S+)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    QStringList aliases;
+    for (const QRegularExpressionMatch& m : alias.globalMatch(query.text))
+        aliases << m.captured(1);
+    return aliases;
+}
+
+// A plan line that reads 票据 itself, under its name or an alias (not 票据开票数据 or
+// another table named after it); `table` is the name it reads it under.
+bool readsBills(const QString& line, const QStringList& aliases, QString* table)
+{
+    static const QRegularExpression read(QStringLiteral("^(?:SCAN|SEARCH) (\\S+)( |$)"));
+    const QRegularExpressionMatch m = read.match(line);
+    if (!m.hasMatch() || (m.captured(1) != QStringLiteral("票据") && !aliases.contains(m.captured(1))))
+        return false;
+    *table = m.captured(1);
+    return true;
 }
 
 // "SEARCH 票据 USING [COVERING ]INDEX <i> (开票部门编号=? AND <date>>? AND <date><?)": the
@@ -182,14 +201,14 @@ QString rangeColumnOf(const QString& line)
     return m.hasMatch() ? m.captured(2) : QString();
 }
 
-// "SEARCH 票据 USING [COVERING ]INDEX <i> (<date>>? AND <date><?)": bills of any department
-// by a range on a date the period tests.
-QString dateRangeColumnOf(const QString& line)
+// "SEARCH <t> USING COVERING INDEX 票据_内换_对方 (内换票据编号=?[ AND 对应调换票据入库单=?])",
+// with " LEFT-JOIN" after it in a left join: the exchanged bills that name one number,
+// through the filtered index on the number named.
+bool isNamedByExchangeLookup(const QString& line, const QString& table)
 {
-    static const QRegularExpression range(
-        QStringLiteral("^SEARCH 票据 USING (COVERING )?INDEX \\S+ \\((开票日期|收款日期)>\\? AND \\2<\\?\\)$"));
-    const QRegularExpressionMatch m = range.match(line);
-    return m.hasMatch() ? m.captured(2) : QString();
+    static const QRegularExpression lookup(QStringLiteral(
+        "^SEARCH \\S+ USING COVERING INDEX 票据_内换_对方 \\(内换票据编号=\\?( AND 对应调换票据入库单=\\?)?\\)( LEFT-JOIN)?$"));
+    return line.startsWith(QStringLiteral("SEARCH ") + table + u' ') && lookup.match(line).hasMatch();
 }
 
 bool isKeyLookup(const QString& line)
@@ -205,34 +224,39 @@ void checkPlans(SqliteFixture& db, const char* statistics)
             const QStringList plan = planOf(db.connection(), query);
             const std::string shown = (QStringLiteral("\n") + plan.join(u'\n')).toStdString();
             SCOPED_TRACE(std::string(c.what) + ", " + statistics + ":" + shown);
+            const QStringList aliases = billAliasesOf(query);
             QStringList rangesUsed;
             int billReads = 0;
+            int exchangeLookups = 0;
             for (const QString& line : plan) {
                 // A full read of the invoice lines would cost as much as a full read of the bills.
                 EXPECT_FALSE(line.startsWith(QStringLiteral("SCAN 票据开票数据"))) << line.toStdString();
-                if (!readsBills(line))
+                QString table;
+                if (!readsBills(line, aliases, &table))
                     continue;
                 ++billReads;
                 switch (c.access) {
-                case BillAccess::DepartmentAndDate: {
+                case BillAccess::DepartmentAndDate:
+                case BillAccess::DepartmentAndDateNamedByExchange: {
                     const QString column = rangeColumnOf(line);
-                    EXPECT_TRUE(!column.isEmpty() || isKeyLookup(line)) << line.toStdString();
+                    const bool exchangeLookup = c.access == BillAccess::DepartmentAndDateNamedByExchange
+                                                && isNamedByExchangeLookup(line, table);
+                    EXPECT_TRUE(!column.isEmpty() || isKeyLookup(line) || exchangeLookup) << line.toStdString();
                     if (!column.isEmpty())
                         rangesUsed << column;
+                    if (exchangeLookup)
+                        ++exchangeLookups;
                     break;
                 }
                 case BillAccess::Key:
                     EXPECT_TRUE(isKeyLookup(line)) << line.toStdString();
                     break;
-                case BillAccess::Date: {
-                    const QString column = dateRangeColumnOf(line);
-                    EXPECT_FALSE(column.isEmpty()) << line.toStdString();
-                    rangesUsed << column;
-                    break;
-                }
                 }
             }
             EXPECT_GT(billReads, 0);
+            if (c.access == BillAccess::DepartmentAndDateNamedByExchange) {
+                EXPECT_GT(exchangeLookups, 0) << "no look-up of the exchanges that name a bill";
+            }
             for (const QString& column : c.rangeColumns)
                 EXPECT_TRUE(rangesUsed.contains(column)) << "no range on " << column.toStdString();
         }

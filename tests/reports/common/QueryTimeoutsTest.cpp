@@ -89,8 +89,6 @@ const TimedRead kReads[] = {
     {"VatDetailByBatchRun", kReportQueryTimeout,
      [](Connection& c, const Inputs& in) { return QueryVatDetailRowsByBatch(c, vatInput(in)).ok(); }},
     {"PaymentMethods", kReportQueryTimeout, [](Connection& c, const Inputs&) { return LoadPaymentMethods(c).ok(); }},
-    {"InternalExchangeList", kReportQueryTimeout,
-     [](Connection& c, const Inputs&) { return LoadInternalExchangeList(c, kStart, kEnd).ok(); }},
     {"PreIssuedDetailRun", kReportQueryTimeout,
      [](Connection& c, const Inputs& in) {
          return QueryPreIssuedRows(c, {in.deptCode, kStart, kEnd, in.invoiceTypes, in.items, {}}).ok();

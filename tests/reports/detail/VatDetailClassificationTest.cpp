@@ -12,7 +12,8 @@ namespace kestrune {
 
 // How each bill of a VAT invoicing detail run is classified: the order of the tests, the
 // sign test on the bill's own amount (a NULL amount is not "0 or more"), the month and day
-// limits of the pre-issue test, and the internal-exchange list matched on number and slip.
+// limits of the pre-issue test, and the bills internal exchanges name, matched on number and
+// slip, in both runs.
 
 namespace {
 
@@ -37,41 +38,40 @@ struct BillCase {
     const char* voided;    // nullptr: valid
     const char* replaced;  // 被换票票据编号, nullptr: none
     QVariant amount;       // 票据.金额
-    const char* detail;    // status word, or the total of a normal row
-    const char* byBatch;
+    const char* expected;  // status word, or the total of a normal row, in both runs
 };
 
 const QVariant kNull;
 
 const BillCase kBills[] = {
     // Void: "作废" from 0 on, "负票" below 0 and for a missing amount.
-    {"A01", "2024-03-12 10:00:00", "2024-03-12 10:00:00", "2024-03-13 10:00:00", nullptr, kNull, "负票", "负票"},
-    {"A02", "2024-03-12 10:00:00", "2024-03-12 10:00:00", "2024-03-13 10:00:00", nullptr, 0, "作废", "作废"},
-    {"A03", "2024-03-12 10:00:00", "2024-03-12 10:00:00", "2024-03-13 10:00:00", nullptr, -0.01, "负票", "负票"},
+    {"A01", "2024-03-12 10:00:00", "2024-03-12 10:00:00", "2024-03-13 10:00:00", nullptr, kNull, "负票"},
+    {"A02", "2024-03-12 10:00:00", "2024-03-12 10:00:00", "2024-03-13 10:00:00", nullptr, 0, "作废"},
+    {"A03", "2024-03-12 10:00:00", "2024-03-12 10:00:00", "2024-03-13 10:00:00", nullptr, -0.01, "负票"},
     // Replacing another bill.
-    {"A04", "2024-03-12 10:00:00", "2024-03-12 10:00:00", nullptr, "X1", kNull, "换负", "换负"},
-    {"A05", "2024-03-12 10:00:00", "2024-03-12 10:00:00", nullptr, "X2", 0, "换票", "换票"},
-    // Handed out in an internal exchange (see kExchanges): only the detail run marks it.
-    {"A06", "2024-03-12 10:00:00", "2024-03-12 10:00:00", nullptr, nullptr, kNull, "换负", "10.00"},
+    {"A04", "2024-03-12 10:00:00", "2024-03-12 10:00:00", nullptr, "X1", kNull, "换负"},
+    {"A05", "2024-03-12 10:00:00", "2024-03-12 10:00:00", nullptr, "X2", 0, "换票"},
+    // Named by an internal exchange (E1 in SetUp).
+    {"A06", "2024-03-12 10:00:00", "2024-03-12 10:00:00", nullptr, nullptr, kNull, "换负"},
     // Collected on the end day: not pre-issued.
-    {"A07", "2024-03-05 10:00:00", "2024-03-31 23:00:00", nullptr, nullptr, 10, "10.00", "10.00"},
+    {"A07", "2024-03-05 10:00:00", "2024-03-31 23:00:00", nullptr, nullptr, 10, "10.00"},
     // Collected the day after the end day.
-    {"A08", "2024-03-10 00:00:00", "2024-04-01 00:00:00", nullptr, nullptr, 10, "预开", "预开"},
-    {"A09", "2024-03-31 23:59:00", nullptr, nullptr, nullptr, 10, "预开", "预开"},
+    {"A08", "2024-03-10 00:00:00", "2024-04-01 00:00:00", nullptr, nullptr, 10, "预开"},
+    {"A09", "2024-03-31 23:59:00", nullptr, nullptr, nullptr, 10, "预开"},
     // Issued in an earlier month, collected in the period.
-    {"A10", "2024-02-29 10:00:00", "2024-03-10 10:00:00", nullptr, nullptr, 10, "10.00", "10.00"},
+    {"A10", "2024-02-29 10:00:00", "2024-03-10 10:00:00", nullptr, nullptr, 10, "10.00"},
     // Issued in the start month before the start day, collected in the period.
-    {"A11", "2024-03-01 10:00:00", "2024-03-10 10:00:00", nullptr, nullptr, 10, "10.00", "10.00"},
+    {"A11", "2024-03-01 10:00:00", "2024-03-10 10:00:00", nullptr, nullptr, 10, "10.00"},
     // Void and exchanged: void comes first.
-    {"A12", "2024-03-12 10:00:00", "2024-03-12 10:00:00", "2024-03-12 11:00:00", nullptr, 5, "作废", "作废"},
+    {"A12", "2024-03-12 10:00:00", "2024-03-12 10:00:00", "2024-03-12 11:00:00", nullptr, 5, "作废"},
     // Replacing another bill and not collected: the replacement comes before the pre-issue.
-    {"A13", "2024-03-12 10:00:00", nullptr, nullptr, "X3", 5, "换票", "换票"},
-    // Exchanged and not collected: the detail run says 换票, the other run 预开.
-    {"A14", "2024-03-12 10:00:00", nullptr, nullptr, nullptr, 5, "换票", "预开"},
-    // Only part of a listed number: not exchanged.
-    {"A1", "2024-03-12 10:00:00", "2024-03-12 10:00:00", nullptr, nullptr, 5, "10.00", "10.00"},
-    // The listed number in another slip (A15 is listed in slip S5, this one is in S5b).
-    {"A15", "2024-03-12 10:00:00", "2024-03-12 10:00:00", nullptr, nullptr, 5, "10.00", "10.00"},
+    {"A13", "2024-03-12 10:00:00", nullptr, nullptr, "X3", 5, "换票"},
+    // Named by an exchange and not collected: the exchange comes before the pre-issue.
+    {"A14", "2024-03-12 10:00:00", nullptr, nullptr, nullptr, 5, "换票"},
+    // Only part of a named number: not exchanged.
+    {"A1", "2024-03-12 10:00:00", "2024-03-12 10:00:00", nullptr, nullptr, 5, "10.00"},
+    // The named number in another slip (E4 names A15 of slip S5; this one is in S5b).
+    {"A15", "2024-03-12 10:00:00", "2024-03-12 10:00:00", nullptr, nullptr, 5, "10.00"},
 };
 
 class VatDetailClassification : public ::testing::Test {
@@ -82,7 +82,7 @@ protected:
             "INSERT INTO 票据类型 (票据类型代号,票据类型,定额) VALUES ('T5','收据',0);"
             "INSERT INTO 票据入库单 (入库单编号,票据类型编号) VALUES ('S5','T5'),('S5b','T5');"
             "INSERT INTO 收款方式列表 (收款方式) VALUES ('现金');"
-            // The bills of D2 that took part in internal exchanges in the period.
+            // The bills of D2 that took part in internal exchanges, each naming a bill of D1.
             "INSERT INTO 票据 (票据编号,入库单编号,开票部门编号,开票日期,收款日期,内换日期,内换票据编号,"
             "对应调换票据入库单,金额) VALUES "
             "('E1','S5','D2','2024-03-12 10:00:00','2024-03-12 10:00:00','2024-03-12 10:00:00','A06','S5',1),"
@@ -137,9 +137,8 @@ TEST_F(VatDetailClassification, EachBillGetsItsStatusWordOrItsAmounts)
     struct Run {
         const char* name;
         Result<VatDetailResult> (*run)(Connection&, const VatDetailInput&);
-        bool detail;
     };
-    for (const Run& r : {Run{"detail", &QueryVatDetailRows, true}, Run{"by batch", &QueryVatDetailRowsByBatch, false}}) {
+    for (const Run& r : {Run{"detail", &QueryVatDetailRows}, Run{"by batch", &QueryVatDetailRowsByBatch}}) {
         const Result<VatDetailResult> result = r.run(db.connection(), input());
         ASSERT_TRUE(result.ok()) << result.error().description.toStdString();
         const qsizetype bills = std::size(kBills);
@@ -153,7 +152,7 @@ TEST_F(VatDetailClassification, EachBillGetsItsStatusWordOrItsAmounts)
         }
         Money wantSum;
         for (const BillCase& b : kBills) {
-            const QString want = QString::fromUtf8(r.detail ? b.detail : b.byBatch);
+            const QString want = QString::fromUtf8(b.expected);
             EXPECT_EQ(got.value(QString::fromUtf8(b.no)), want) << r.name << " " << b.no;
             if (want == QStringLiteral("10.00"))
                 wantSum += Money::fromUnits(1000);

@@ -76,9 +76,6 @@ TEST(VatDetailQuery, SqlServerTextParses)
         const VatDetailInput in = largeInput(s.items, s.parkingEvery, s.types);
         EXPECT_EQ(tsqlParseError(ComposeDetailQuery(SqlDialect::sqlServer(), in).text).toStdString(), "") << s.what;
     }
-    const Query exchange = ComposeInternalExchangeQuery(SqlDialect::sqlServer(), QDate(2024, 3, 1), QDate(2024, 3, 31));
-    EXPECT_EQ(tsqlParseError(exchange.text).toStdString(), "");
-    EXPECT_EQ(countParameterMarkers(exchange.text), exchange.values.size());
     EXPECT_EQ(tsqlParseError(ComposePaymentMethodQuery().text).toStdString(), "");
 }
 

@@ -173,7 +173,7 @@ TEST_F(VatDetailRun, BuildsEveryClassTotalsAndPaymentRows)
         "2024-03-21 |  | 1007 |  |  | 0.00 0.00 0.00 0.00 0.00 | 0.00 | 换负 | 丙",
         // Void and replacing another bill: void wins.
         "2024-03-22 | 1008 |  |  |  | 0.00 0.00 0.00 0.00 0.00 | 0.00 | 作废 | 丁",
-        // Handed out in an internal exchange of another department (1009 in slip S1).
+        // Named by an internal exchange of another department (1009 in slip S1).
         "2024-03-23 | 1009 |  |  |  | 0.00 0.00 0.00 0.00 0.00 | 0.00 | 换票 | 戊",
         // The same number in slip S1b is another bill, not exchanged.
         "2024-03-24 | 1009 |  |  |  | 15.00 0.00 0.00 0.00 0.00 | 15.00 | 转账 | 己",
@@ -202,10 +202,10 @@ TEST_F(VatDetailRun, BuildsEveryClassTotalsAndPaymentRows)
     EXPECT_FALSE(result->Rows[5].IsExchanged);
     EXPECT_TRUE(result->Rows[7].IsExchanged);
     EXPECT_TRUE(result->Rows[10].IsVoid && result->Rows[10].IsExchanged);
-    EXPECT_FALSE(result->Rows[11].IsExchanged); // classified by the exchange list only
+    EXPECT_FALSE(result->Rows[11].IsExchanged); // classified by the exchange that names it only
 }
 
-TEST_F(VatDetailRun, ByBatchReadsReplacementsInOneQueryWithoutTheExchangeList)
+TEST_F(VatDetailRun, ByBatchMarksTheSameBillsAndDiffersInPayersAndTheElectronicColumn)
 {
     const Result<VatDetailResult> detail = QueryVatDetailRows(db.connection(), marchInput());
     const Result<VatDetailResult> result = QueryVatDetailRowsByBatch(db.connection(), marchInput());
@@ -217,17 +217,14 @@ TEST_F(VatDetailRun, ByBatchReadsReplacementsInOneQueryWithoutTheExchangeList)
     const QStringList changed = expected({
         // Every row takes the classified payer form.
         "2024-03-16 |  | 1003 |  |  | 10.10 0.00 23.33 10.00 0.00 | 43.43 | 现金 |  2栋",
-        // No exchange list here: a normal row.
-        "2024-03-23 | 1009 |  |  |  | 40.00 0.00 0.00 0.00 0.00 | 40.00 | 现金 | 戊",
         // 全电发票 goes to the receipt column in this run.
         "2024-03-28 |  |  |  | 1022 | 11.32 0.68 0.00 0.00 0.00 | 12.00 | 转账 | 全电",
-        "合  计 |  |  |  |  | 343.03 13.07 93.33 40.00 10.00 | 499.43 |  | ",
-        "其中 |  |  |  |  |  | 227.43 | 现金 | ",
     });
-    const int positions[] = {5, 12, 20, 22, 23};
-    for (int i = 0; i < 5; ++i)
+    const int positions[] = {5, 20};
+    for (int i = 0; i < 2; ++i)
         want[positions[i] - 1] = changed[i];
-    // Replacement bills (1006, 1007, 1008) come from the one query, classified as before.
+    // Replacement bills (1006, 1007, 1008) and the bill an exchange names (1009 of S1) are
+    // classified as in the other run, so the totals are the same.
     expectRows(result->Rows, want);
 }
 
@@ -294,41 +291,6 @@ TEST_F(VatDetailRun, ItemCodesAreBoundNotWrittenIntoTheText)
 }
 
 // ---- The parking split of one bill ----
-
-// The exchange list of 2024-03-10 .. 2024-03-31: the exchanged bills (both exchange
-// columns set) issued in the period, or collected in it after an earlier issue day, of any
-// department. Each bill names itself as the exchanged number.
-TEST(VatDetailExchanges, TheListHoldsTheExchangedBillsOfThePeriodOnly)
-{
-    SqliteFixture db;
-    db.exec(QStringLiteral(
-        "INSERT INTO 票据 (票据编号,入库单编号,开票部门编号,开票日期,收款日期,内换日期,内换票据编号,对应调换票据入库单,金额) "
-        "VALUES "
-        // Issued in the period, on its first and on its last day, collected or not.
-        "('I1','S1','D1','2024-03-10 00:00:00',NULL,'2024-03-11','I1','S1',1),"
-        "('I2','S1','D2','2024-03-31 23:59:59','2024-04-05 10:00:00','2024-03-31','I2','S2',1),"
-        // Issued before, collected in the period (first and last day) or after it.
-        "('C1','S1','D1','2024-01-05 10:00:00','2024-03-10 00:00:00','2024-01-05','C1','S1',1),"
-        "('C2','S1','D3','2024-03-09 23:59:59','2024-03-31 23:59:59','2024-03-09','C2','S1',1),"
-        "('C3','S1','D1','2024-01-05 10:00:00','2024-04-01 00:00:00','2024-01-05','C3','S1',1),"
-        // Outside the period by issue day, collected or not.
-        "('O1','S1','D1','2024-03-09 23:59:59',NULL,'2024-03-09','O1','S1',1),"
-        "('O2','S1','D1','2024-04-01 00:00:00','2024-04-01 00:00:00','2024-04-01','O2','S1',1),"
-        // In the period by either branch, but not exchanged (one exchange column empty).
-        "('N1','S1','D1','2024-03-15 10:00:00','2024-03-15 10:00:00',NULL,'N1','S1',1),"
-        "('N2','S1','D1','2024-03-15 10:00:00','2024-03-15 10:00:00','2024-03-15',NULL,'S1',1),"
-        "('N3','S1','D1','2024-02-15 10:00:00','2024-03-15 10:00:00',NULL,'N3','S1',1),"
-        "('N4','S1','D1','2024-02-15 10:00:00','2024-03-15 10:00:00','2024-02-15',NULL,'S1',1)"));
-    const Result<InternalExchangeList> list =
-        LoadInternalExchangeList(db.connection(), QDate(2024, 3, 10), QDate(2024, 3, 31));
-    ASSERT_TRUE(list.ok()) << list.error().description.toStdString();
-    QStringList found;
-    for (const InternalExchangeBill& bill : *list)
-        found << bill.BillNo + u'/' + bill.SlipNo;
-    found.sort();
-    EXPECT_EQ(found, (QStringList{QStringLiteral("C1/S1"), QStringLiteral("C2/S1"), QStringLiteral("I1/S1"),
-                                  QStringLiteral("I2/S2")}));
-}
 
 struct SplitCase {
     const char* what;
@@ -502,9 +464,9 @@ TEST(VatDetailRows, PaymentMethodRowsKeepTableOrderAndDropExactZeros)
     const QList<DetailRow> rows =
         PaymentMethodRows(bills, {QStringLiteral("现金"), QStringLiteral("转账"), QStringLiteral("微信支付"),
                                   QStringLiteral("支票")});
-    // 现金: 10.10 + 20.20 - 30.30 + 100.00; " 现金" is not 现金.
+    // 现金: 10.10 + 20.20 - 30.30 + 7.00 + 100.00; " 现金" counts as 现金, its blank ignored.
     expectRows(rows, expected({
-        "其中 |  |  |  |  |  | 100.00 | 现金 | ",
+        "其中 |  |  |  |  |  | 107.00 | 现金 | ",
         " |  |  |  |  |  | 50.00 | 微信支付 | ",
     }));
     EXPECT_EQ(rows[0].Kind, RowKind::PaymentMethod);
