@@ -94,6 +94,24 @@ protected:
         child<QListWidget>(window, "List1")->setCurrentRow(department);
         child<QPushButton>(window, "Command3")->click();
     }
+    // 导出Excel into `fileName` of the test's folder, which must succeed; the workbook as a
+    // spreadsheet program reads it.
+    XlsxReadBack exportWorkbook(frm票据核对表* window, const QString& fileName)
+    {
+        const QString path = dir.filePath(fileName);
+        saveDialog.answers << path;
+        child<QPushButton>(window, "Command2")->click();
+        EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("票据核对表导出成功！")});
+        return ReadBackXlsx(path);
+    }
+    // The texts of the first `columns` cells of grid row `row`.
+    static QStringList gridRow(const ReportGrid* grid, int row, int columns)
+    {
+        QStringList texts;
+        for (int c = 0; c < columns; ++c)
+            texts << grid->text(row, c);
+        return texts;
+    }
 
     FixedClock clock{QDate(2024, 3, 15)};
     QTemporaryDir dir;
@@ -324,11 +342,7 @@ TEST_F(CheckWindowTest, TheNoteSaysMatchedOnlyWhenEveryDifferenceIsZero)
         messages.boxes.clear();
         run(window, QStringLiteral("2024"), QString::fromLatin1(c.first), QString::fromLatin1(c.last));
         ASSERT_TRUE(messages.boxes.isEmpty()) << messages.texts().join(u'\n').toStdString();
-        const QString path = dir.filePath(QStringLiteral("核对%1.xlsx").arg(++exported));
-        saveDialog.answers << path;
-        child<QPushButton>(window, "Command2")->click();
-        ASSERT_EQ(messages.texts(), QStringList{QStringLiteral("票据核对表导出成功！")});
-        const XlsxReadBack book = ReadBackXlsx(path);
+        const XlsxReadBack book = exportWorkbook(window, QStringLiteral("核对%1.xlsx").arg(++exported));
         ASSERT_TRUE(book.ok()) << book.error.toStdString();
         EXPECT_EQ(book.text(cellName(c.lastRow, 2)), c.note);
         EXPECT_EQ(book.maxRow, c.lastRow);
@@ -351,19 +365,12 @@ TEST_F(CheckWindowTest, ADigitalInvoiceOfAnyNameIsCheckedAgainstItsHandover)
     // One item (001): 15 columns; the 6 % row, March's 小计 and the 合计.
     ASSERT_EQ(grid->columnCount(), 15);
     ASSERT_EQ(grid->rowCount(), 2 + 3);
-    QStringList rate;
-    for (int c = 0; c < 15; ++c)
-        rate << grid->text(2, c);
     // Special 999.00 - 9.00, digital 10.60 - 0.60; handed over 999.00 + 10.60.
-    EXPECT_EQ(rate, QString::fromUtf8("1|202403|6|990.00|9.00|0.00|0.00|10.00|0.60|1009.60|1009.60||||").split(u'|'));
+    EXPECT_EQ(gridRow(grid, 2, 15), QString::fromUtf8("1|202403|6|990.00|9.00|0.00|0.00|10.00|0.60|1009.60|1009.60||||").split(u'|'));
     EXPECT_EQ(grid->text(3, 2), QStringLiteral("小计"));
     EXPECT_EQ(grid->text(3, 13), QStringLiteral("0.00"));
 
-    const QString path = dir.filePath(QStringLiteral("西区.xlsx"));
-    saveDialog.answers << path;
-    child<QPushButton>(window, "Command2")->click();
-    ASSERT_EQ(messages.texts(), QStringList{QStringLiteral("票据核对表导出成功！")});
-    const XlsxReadBack book = ReadBackXlsx(path);
+    const XlsxReadBack book = exportWorkbook(window, QStringLiteral("西区.xlsx"));
     ASSERT_TRUE(book.ok()) << book.error.toStdString();
     EXPECT_EQ(book.text(QStringLiteral("C7")), QStringLiteral("小计"));
     EXPECT_TRUE(book.has(QStringLiteral("N7")));
@@ -398,18 +405,10 @@ TEST_F(CheckWindowTest, AnExchangedPreIssuedBillStandsOnBothSidesOfTheCheck)
         QString::fromUtf8("6|合计||1090.00|22.00|0.00|0.00|0.00|0.00|999.00|113.00|1112.00|113.00|113.00||").split(u'|'),
     };
     ASSERT_EQ(grid->rowCount(), 2 + expected.size());
-    for (int r = 0; r < expected.size(); ++r) {
-        QStringList shown;
-        for (int c = 0; c < 16; ++c)
-            shown << grid->text(2 + r, c);
-        EXPECT_EQ(shown, expected[r]) << "row " << r + 1;
-    }
+    for (int r = 0; r < expected.size(); ++r)
+        EXPECT_EQ(gridRow(grid, 2 + r, 16), expected[r]) << "row " << r + 1;
 
-    const QString path = dir.filePath(QStringLiteral("内换.xlsx"));
-    saveDialog.answers << path;
-    child<QPushButton>(window, "Command2")->click();
-    ASSERT_EQ(messages.texts(), QStringList{QStringLiteral("票据核对表导出成功！")});
-    const XlsxReadBack book = ReadBackXlsx(path);
+    const XlsxReadBack book = exportWorkbook(window, QStringLiteral("内换.xlsx"));
     ASSERT_TRUE(book.ok()) << book.error.toStdString();
     // Grid row g on sheet row g + 4, column c in sheet column c + 1: the 小计 rows' 差额 in O8
     // and O10, the note under the 合计 row on row 12.
